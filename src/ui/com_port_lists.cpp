@@ -1,0 +1,131 @@
+#include "ui/com_port_lists.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace ui {
+
+// The port items of one menu and the handler of its latest fill. Being exclusive, the group
+// keeps the chosen item checked when the user chooses it again.
+class ComPortActionGroup : public QActionGroup {
+  Q_OBJECT
+
+public:
+  explicit ComPortActionGroup(QMenu* menu) : QActionGroup(menu)
+  {
+    setExclusive(true);
+    connect(this, &QActionGroup::triggered, this, &ComPortActionGroup::reportChoice);
+  }
+
+  ComPortMenuHandler handler;
+
+private:
+  void reportChoice(QAction* action)
+  {
+    if (handler) {
+      handler(action->data().toInt());
+    }
+  }
+};
+
+namespace {
+
+ComPortActionGroup* PortGroupOf(QMenu* menu)
+{
+  auto* group = menu->findChild<ComPortActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+  return group ? group : new ComPortActionGroup(menu);
+}
+
+QAction* PortAction(QMenu* menu, ComPortActionGroup* group, int index)
+{
+  const QList<QAction*> actions = group->actions();
+  if (index < actions.size()) {
+    return actions[index];
+  }
+  auto* action = new QAction(menu);
+  action->setCheckable(true);
+  group->addAction(action);
+  menu->addAction(action);
+  return action;
+}
+
+}  // namespace
+
+QString ComPortCaption(const ComPortEntry& port)
+{
+  QString caption = QStringLiteral("COM") + QString::number(port.number);
+  if (!port.devicePath.isEmpty()) {
+    caption += QStringLiteral("  (") + port.devicePath + QLatin1Char(')');
+  }
+  return caption;
+}
+
+int ComboSelectComPort(QComboBox* combo, int n)
+{
+  const int index = combo->findData(n);
+  combo->setCurrentIndex(index);
+  return index;
+}
+
+int ComboGetComPort(const QComboBox* combo)
+{
+  return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+}
+
+void FillComPortCombo(const std::vector<ComPortEntry>& ports, QComboBox* combo)
+{
+  const QSignalBlocker quiet(combo);
+  const int selected = ComboGetComPort(combo);
+  combo->clear();
+  for (const ComPortEntry& port : ports) {
+    combo->addItem(ComPortCaption(port), port.number);
+  }
+  combo->setCurrentIndex(selected > 0 ? combo->findData(selected) : -1);
+}
+
+void FillComPortMenu(const std::vector<ComPortEntry>& ports, QMenu* menu, int current,
+                     const ComPortMenuHandler& handler)
+{
+  ComPortActionGroup* group = PortGroupOf(menu);
+  group->handler = handler;
+  int index = 0;
+  for (const ComPortEntry& port : ports) {
+    QAction* action = PortAction(menu, group, index++);
+    // A "&" in a device path is text, not a keyboard accelerator.
+    action->setText(ComPortCaption(port).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->setData(port.number);
+    action->setChecked(port.number == current);
+    action->setVisible(true);
+  }
+  const QList<QAction*> actions = group->actions();
+  for (qsizetype i = index; i < actions.size(); ++i) {
+    actions[i]->setChecked(false);
+    actions[i]->setVisible(false);
+  }
+}
+
+int CheckedComPortMenuTag(const QMenu* menu)
+{
+  for (const QAction* action : menu->actions()) {
+    if (action->isChecked()) {
+      return action->data().toInt();
+    }
+  }
+  return 1;
+}
+
+int CountVisibleMenuItems(const QMenu* menu)
+{
+  int count = 0;
+  for (const QAction* action : menu->actions()) {
+    count += action->isVisible() ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace ui
+
+#include "com_port_lists.moc"

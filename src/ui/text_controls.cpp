@@ -1,0 +1,49 @@
+#include "ui/text_controls.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace ui {
+
+int ComboSelectText(QComboBox* combo)
+{
+  const QString text = combo->currentText();
+  const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  combo->setCurrentIndex(index);
+  if (index < 0 && combo->isEditable()) {
+    combo->setEditText(text);
+  }
+  return index;
+}
+
+void MemoGotoLine(QPlainTextEdit* memo, int line)
+{
+  QTextDocument* document = memo->document();
+  QTextCursor cursor(document);
+  if (line >= document->blockCount()) {
+    cursor.movePosition(QTextCursor::End);
+  } else if (line > 0) {
+    cursor.setPosition(document->findBlockByNumber(line).position());
+  }
+  memo->setTextCursor(cursor);
+}
+
+bool TryStrToFloat(const QString& text, double& value, const QLocale& locale)
+{
+  QLocale strict = locale;
+  strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double converted = strict.toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(converted)) {
+    return false;
+  }
+  value = converted;
+  return true;
+}
+
+}  // namespace ui
