@@ -1,0 +1,120 @@
+#include "model/routing_tables.h"
+
+#include <vector>
+
+#include "model/text_fields.h"
+
+namespace model {
+namespace {
+
+const TRoutingPath kEmptyPath{};
+const TRoutingTableEntry kUnusedEntry{};
+
+// An empty field is -1; false when a non-empty field is not a whole number.
+bool ParseField(std::string_view field, std::int32_t& value) {
+  field = TextFields::TrimControls(field);
+  if (field.empty()) {
+    value = kUnusedAddress;
+    return true;
+  }
+  return TextFields::ParseDecimal(field, value);
+}
+
+}  // namespace
+
+void TStoredNumbersObj::Clear() {
+  for (int i = 0; i < kCount; ++i) ClearEntry(i);
+}
+
+void TStoredNumbersObj::ClearEntry(int i) {
+  if (IsIndex(i)) RoutingPaths::ClearPath(entries_[i]);
+}
+
+int TStoredNumbersObj::CompareEntry(int i, const TStoredNumbersObj& other, int j) const {
+  return RoutingPaths::ComparePaths(Entry(i), other.Entry(j));
+}
+
+bool TStoredNumbersObj::Equals(const TStoredNumbersObj& other) const {
+  for (int k = 0; k < kCount; ++k) {
+    if (CompareEntry(k, other, k) != 0) return false;
+  }
+  return true;
+}
+
+bool TStoredNumbersObj::SetEntryText(int i, std::string_view text) {
+  return IsIndex(i) && RoutingPaths::ParsePath(text, entries_[i]);
+}
+
+std::string TStoredNumbersObj::EntryText(int i) const { return RoutingPaths::PathToText(Entry(i)); }
+
+const TRoutingPath& TStoredNumbersObj::Entry(int i) const {
+  return IsIndex(i) ? entries_[i] : kEmptyPath;
+}
+
+void TStoredNumbersObj::SetEntry(int i, const TRoutingPath& path) {
+  if (IsIndex(i)) entries_[i] = path;
+}
+
+void TRoutingPathsObj::Clear() {
+  for (auto& entry : entries_) RoutingPaths::ClearRoutingEntry(entry);
+}
+
+bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (!IsIndex(i) || colon == std::string_view::npos) return false;
+  const std::string_view addresses = text.substr(0, colon);
+  const std::size_t dash = addresses.find('-');
+  const std::string_view first = addresses.substr(0, dash);
+  const std::string_view second =
+      dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
+
+  TRoutingTableEntry parsed;
+  if (!ParseField(first, parsed.SourceAddress) || !ParseField(second, parsed.SecondAddress)) {
+    return false;
+  }
+  const std::vector<std::string_view> hops =
+      TextFields::SplitFields(text.substr(colon + 1), ',', kPathLength);
+  for (std::size_t h = 0; h < hops.size(); ++h) {
+    if (!ParseField(hops[h], parsed.Hops[h])) return false;
+  }
+  parsed.Used = 1;
+  entries_[i] = parsed;
+  return true;
+}
+
+std::string TRoutingPathsObj::PathText(int i) const {
+  const TRoutingTableEntry& entry = Entry(i);
+  if (!entry.Used) return {};
+  std::string text;
+  if (entry.SourceAddress >= 0) {
+    text = std::to_string(entry.SourceAddress);
+    if (entry.SecondAddress >= 0) text += "-" + std::to_string(entry.SecondAddress);
+  }
+  // The first hop is written even when unused (":-1").
+  text += ":" + std::to_string(entry.Hops[0]);
+  for (int h = 1; h < kPathLength && entry.Hops[h] >= 0; ++h) {
+    text += "," + std::to_string(entry.Hops[h]);
+  }
+  return text;
+}
+
+int TRoutingPathsObj::ComparePath(int i, const TRoutingPathsObj& other, int j) const {
+  return RoutingPaths::ComparePaths(Entry(i).Hops, other.Entry(j).Hops);
+}
+
+bool TRoutingPathsObj::Equals(const TRoutingPathsObj& other) const {
+  for (int k = 0; k < kCount; ++k) {
+    if (ComparePath(k, other, k) != 0) return false;
+  }
+  return true;
+}
+
+const TRoutingTableEntry& TRoutingPathsObj::Entry(int i) const {
+  return IsIndex(i) ? entries_[i] : kUnusedEntry;
+}
+
+void TRoutingPathsObj::SetEntry(int i, const TRoutingTableEntry& entry) {
+  if (IsIndex(i)) entries_[i] = entry;
+}
+
+}  // namespace model

@@ -1,0 +1,49 @@
+#include "model/text_fields.h"
+
+#include <charconv>
+
+namespace model::TextFields {
+namespace {
+
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+template <typename Int>
+bool ParseSigned(std::string_view text, Int& value) {
+  // from_chars takes a "-" but not a "+"; a "+" is taken here, once, before digits only.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return false;
+  }
+  Int parsed{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+std::string_view TrimControls(std::string_view text) {
+  while (!text.empty() && IsControlOrBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsControlOrBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
+                                          std::size_t maxFields) {
+  std::vector<std::string_view> fields;
+  while (fields.size() + 1 < maxFields) {
+    const std::size_t at = text.find(delimiter);
+    if (at == std::string_view::npos) break;
+    fields.push_back(text.substr(0, at));
+    text.remove_prefix(at + 1);
+  }
+  fields.push_back(text);
+  return fields;
+}
+
+bool ParseDecimal(std::string_view text, std::int32_t& value) { return ParseSigned(text, value); }
+
+bool ParseDecimal(std::string_view text, std::int64_t& value) { return ParseSigned(text, value); }
+
+}  // namespace model::TextFields
