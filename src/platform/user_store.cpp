@@ -1,0 +1,264 @@
+#include "platform/user_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/atomic_file.h"
+#include "platform/system_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+std::filesystem::path homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    return found->pw_dir;
+  return std::filesystem::temp_directory_path();
+}
+
+// A value is written as it is unless reading it back would change it; then it is quoted with
+// backslash escapes.
+bool needsQuotes(std::string_view value) {
+  if (value.empty()) return false;
+  return value.front() == '"' || kBlanks.find(value.front()) != std::string_view::npos ||
+         kBlanks.find(value.back()) != std::string_view::npos ||
+         value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string quotedValue(std::string_view value) {
+  std::string out = "\"";
+  for (char c : value) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string unquotedValue(std::string_view value) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::string(value);
+  value = value.substr(1, value.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char next = value[++i];
+    out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+  }
+  return out;
+}
+
+void requireSectionName(std::string_view name) {
+  if (name.find_first_of("]\r\n") != std::string_view::npos || trimmed(name) != name)
+    throw std::invalid_argument("invalid section name '" + std::string(name) + "'");
+}
+
+void requireKeyName(std::string_view key) {
+  if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos ||
+      trimmed(key) != key || key.front() == '[' || key.front() == ';' || key.front() == '#')
+    throw std::invalid_argument("invalid value name '" + std::string(key) + "'");
+}
+
+}  // namespace
+
+std::filesystem::path userStoreFolder() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  // The XDG rules ignore a relative path here.
+  std::filesystem::path base = configHome != nullptr && configHome[0] == '/'
+                                   ? std::filesystem::path(configHome)
+                                   : homeFolder() / ".config";
+  return base / "k762config";
+}
+
+std::filesystem::path UserStore::pathFor(std::string_view keyRoot) {
+  std::string name;
+  std::size_t start = 0;
+  while (start <= keyRoot.size()) {
+    const auto end = std::min(keyRoot.find_first_of("\\/", start), keyRoot.size());
+    const std::string_view part = keyRoot.substr(start, end - start);
+    if (!part.empty() && part != "." && part != "..") {
+      if (!name.empty()) name += '.';
+      name += part;
+    }
+    start = end + 1;
+  }
+  if (name.empty()) name = "default";
+  return userStoreFolder() / (name + ".ini");
+}
+
+UserStore::UserStore(std::filesystem::path file) : file_(std::move(file)) { reload(); }
+
+void UserStore::reload() {
+  // The part before the first header is always the first section.
+  sections_.assign(1, Section{});
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    const int error = errno;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file_, ignored)) return;
+    throw SystemError("Cannot read " + file_.string(), error != 0 ? error : EIO);
+  }
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SystemError("Cannot read " + file_.string(), EIO);
+  parse(content);
+}
+
+void UserStore::parse(std::string_view content) {
+  std::size_t current = 0;
+  while (!content.empty()) {
+    const auto end = content.find('\n');
+    std::string_view raw = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    const std::string_view line = trimmed(raw);
+    if (line.empty()) continue;
+    if (line.front() == '[' && line.back() == ']') {
+      // A repeated header continues the section it names.
+      const std::string_view name = trimmed(line.substr(1, line.size() - 2));
+      const Section& section = sectionForWriting(name);
+      current = static_cast<std::size_t>(&section - sections_.data());
+      continue;
+    }
+    const auto equals = line.find('=');
+    const bool comment = line.front() == ';' || line.front() == '#';
+    const std::string_view key = trimmed(line.substr(0, equals));
+    if (comment || equals == std::string_view::npos || key.empty()) {
+      sections_[current].lines.push_back(Line{false, {}, std::string(raw)});
+      continue;
+    }
+    sections_[current].lines.push_back(
+        Line{true, std::string(key), unquotedValue(trimmed(line.substr(equals + 1)))});
+  }
+}
+
+std::string UserStore::render() const {
+  std::string out;
+  for (const Section& section : sections_) {
+    const bool first = &section == &sections_.front();
+    if (first && section.lines.empty()) continue;
+    if (!out.empty()) out += '\n';
+    if (!first) out += "[" + section.name + "]\n";
+    for (const Line& line : section.lines) {
+      if (!line.isValue) {
+        out += line.text + '\n';
+        continue;
+      }
+      out += line.key + '=' + (needsQuotes(line.text) ? quotedValue(line.text) : line.text) + '\n';
+    }
+  }
+  return out;
+}
+
+void UserStore::save() const {
+  std::error_code error;
+  std::filesystem::create_directories(file_.parent_path(), error);
+  if (error) throw SystemError("Cannot create " + file_.parent_path().string(), error.value());
+  writeFileAtomically(file_, render());
+}
+
+UserStore::Section* UserStore::findSection(std::string_view name) {
+  for (Section& section : sections_)
+    if (sameName(section.name, name)) return &section;
+  return nullptr;
+}
+
+const UserStore::Section* UserStore::findSection(std::string_view name) const {
+  return const_cast<UserStore*>(this)->findSection(name);
+}
+
+UserStore::Section& UserStore::sectionForWriting(std::string_view name) {
+  if (Section* existing = findSection(name)) return *existing;
+  return sections_.emplace_back(Section{std::string(name), {}});
+}
+
+bool UserStore::hasSection(std::string_view section) const {
+  return findSection(section) != nullptr;
+}
+
+std::vector<std::string> UserStore::sections() const {
+  std::vector<std::string> names;
+  for (const Section& section : sections_)
+    if (&section != &sections_.front() || !section.lines.empty()) names.push_back(section.name);
+  return names;
+}
+
+std::vector<std::string> UserStore::keys(std::string_view section) const {
+  std::vector<std::string> names;
+  if (const Section* found = findSection(section))
+    for (const Line& line : found->lines)
+      if (line.isValue) names.push_back(line.key);
+  return names;
+}
+
+std::optional<std::string> UserStore::value(std::string_view section, std::string_view key) const {
+  if (const Section* found = findSection(section))
+    for (const Line& line : found->lines)
+      if (line.isValue && sameName(line.key, key)) return line.text;
+  return std::nullopt;
+}
+
+void UserStore::createSection(std::string_view section) {
+  requireSectionName(section);
+  sectionForWriting(section);
+}
+
+void UserStore::setValue(std::string_view section, std::string_view key, std::string_view value) {
+  requireSectionName(section);
+  requireKeyName(key);
+  Section& target = sectionForWriting(section);
+  for (Line& line : target.lines) {
+    if (line.isValue && sameName(line.key, key)) {
+      line.text = value;
+      return;
+    }
+  }
+  target.lines.push_back(Line{true, std::string(key), std::string(value)});
+}
+
+bool UserStore::deleteValue(std::string_view section, std::string_view key) {
+  Section* found = findSection(section);
+  if (found == nullptr) return false;
+  const auto removed = std::erase_if(
+      found->lines, [&](const Line& line) { return line.isValue && sameName(line.key, key); });
+  return removed > 0;
+}
+
+bool UserStore::deleteSection(std::string_view section) {
+  if (section.empty()) return false;
+  return std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); }) > 0;
+}
+
+}  // namespace platform
