@@ -96,7 +96,7 @@ TEST_F(CommTimeoutsTest, AllZeroWaitsForEveryByte) {
   int calls = 0;
   const Read got = read(3, {}, [&] {
     // One byte per idle call, so the read has to wait three times.
-    if (++calls <= 3) (void)!::write(pty_.masterFd(), "123" + (calls - 1), 1);
+    if (++calls <= 3) (void)!::write(pty_.masterFd(), &"123"[calls - 1], 1);
   });
   EXPECT_EQ(got.result.status, IoStatus::Done);
   EXPECT_EQ(got.bytes, "123");
