@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "at_items.h"
+#include "fake_unit.h"
+
+namespace testsupport {
+
+// What a command line asks of the modem beyond the answering unit's settings.
+struct LineOutcome {
+  bool ok = false;
+  std::vector<std::string> lines;         // information lines, before the result
+  std::chrono::milliseconds delay{0};     // extra time the unit takes before it answers
+  bool hangUp = false;                    // ATH: the radio session ends
+  bool reset = false;                     // ATZ: the unit restarted
+  bool linkChanged = false;               // &U, B, #E, S24 or S25 took a new value
+};
+
+// The state a command handler works on: a copy of the answering unit, committed only when every
+// item of the line succeeded, so a line with a bad item changes nothing.
+struct CommandContext {
+  FakeUnit& unit;
+  LineOutcome& outcome;
+  std::chrono::milliseconds routingClearDelay;
+};
+
+// The argument kind of a command or setting name; nullopt for an unknown name.
+std::optional<ArgumentKind> commandArgumentKind(std::string_view name);
+
+// Runs one command line (without its CR) on a unit. An empty line is the connection query. A line
+// that does not start with "AT", holds an unknown or malformed item, or a value the unit refuses
+// gives ok = false and leaves the unit as it was.
+LineOutcome runCommandLine(FakeUnit& unit, std::string_view line,
+                           std::chrono::milliseconds routingClearDelay = {});
+
+// Applies write items ("&M1 S7=9 FT=460.0125") to a unit as if sent after "AT"; for tests and the
+// executable's options. Returns false (and changes nothing) when the unit refuses them.
+bool applyItems(FakeUnit& unit, std::string_view items);
+
+}  // namespace testsupport

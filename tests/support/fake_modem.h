@@ -1,0 +1,138 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "output_queue.h"
+#include "port_holder.h"
+#include "pty_pair.h"
+#include "radio_network.h"
+#include "transcript.h"
+
+namespace testsupport {
+
+// A fake 762R-M modem on a pseudo-terminal: the program opens slavePath() as its serial port and
+// the fake answers AT commands from its own thread, as the local unit of a simulated radio
+// network would. It echoes each byte at once; on CR it echoes CR LF and answers with information
+// lines "text\r\n" and a result "OK\r\n" or "ERROR\r\n" ("<d>OK" in a radio session). Every byte
+// both ways goes into transcript(). Knobs make it slow, silent, late, garbled or vanish.
+// Serving starts in the constructor and stops (joined) in the destructor; every call is
+// thread-safe.
+class FakeModem {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Holder = PortHolder::Holder;
+  enum class Framing {
+    Compact,  // no blank lines: "ATI\r\n" "KARVO...\r\n" "OK\r\n"
+    HayesV1,  // each answer line framed "\r\n" text "\r\n", as many real modems do
+  };
+
+  FakeModem();
+  explicit FakeModem(RadioNetwork network);
+  ~FakeModem();
+  FakeModem(const FakeModem&) = delete;
+  FakeModem& operator=(const FakeModem&) = delete;
+
+  const std::string& slavePath() const { return pty_.slavePath(); }
+  // The K762_PORTS entry that maps a COM number to the slave: "7=/dev/pts/5".
+  std::string portsEntry(int comNumber) const;
+
+  // The simulated network (units, their identity and settings, the session), changed or read
+  // under the fake's lock, so never in the middle of a command.
+  void edit(const std::function<void(RadioNetwork&)>& change);
+  void editLocal(const std::function<void(FakeUnit&)>& change);
+  RadioNetwork network() const;
+  FakeUnit local() const;
+  void startSession(int address);
+  void endSession();
+  bool inSession() const;
+
+  // Knobs that hold until changed.
+  void setReplyDelay(std::chrono::milliseconds delay);      // before each answer
+  void setLineGap(std::chrono::milliseconds gap);           // between answer lines
+  void setRoutingClearDelay(std::chrono::milliseconds delay);  // extra time for "&P="
+  void setUnprefixedAnswers(bool on);       // results without "<d>" in a session
+  void setPacing(bool on);                  // each sent byte takes its time at the line's speed
+  void setDropSessionOnLinkChange(bool on);  // &U, B, #E, S24, S25 changed: the session drops
+  void setFraming(Framing framing);
+
+  // Knobs for the next commands (a command is a line ended by CR, the bare CR included).
+  void silenceNext(int commands);            // no echo, no answer, not executed
+  void garbleNextEchoes(int commands);       // echo altered (same length); executed as sent
+  void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
+  // During the next answer the master closes after this many answer bytes, as an unplugged
+  // adapter vanishes; the fake serves no more.
+  void vanishDuringNextReply(std::size_t answerBytes = 4);
+  bool vanished() const { return vanished_; }
+
+  // Holds the port's exclusive lock as another program would; throws when it cannot.
+  void holdPort(Holder holder = Holder::ThisProcess);
+  void releasePort();
+
+  Transcript& transcript() { return transcript_; }
+  const Transcript& transcript() const { return transcript_; }
+
+ private:
+  struct Knobs {
+    std::chrono::milliseconds replyDelay{0};
+    std::chrono::milliseconds lineGap{0};
+    std::chrono::milliseconds routingClearDelay{0};
+    std::chrono::milliseconds lateBy{0};
+    bool unprefixed = false;
+    bool pacing = false;
+    bool dropSessionOnLinkChange = false;
+    Framing framing = Framing::Compact;
+    int silence = 0;
+    int garble = 0;
+    int late = 0;
+    std::optional<std::size_t> vanishAfter;
+  };
+  // The command line being received and what the knobs made of it at its first byte.
+  struct LineState {
+    bool started = false;
+    bool silent = false;
+    bool garbled = false;
+    bool late = false;
+    std::string bytes;
+    std::string heldBack;  // echo and answer of a late line
+  };
+
+  void serve();
+  bool waitForEvents();
+  void readInput();
+  void work(Clock::time_point now);
+  void handleByte(char byte, Clock::time_point now);
+  void startLine();
+  void echo(std::string bytes, Clock::time_point now);
+  void finishLine(Clock::time_point now);
+  std::vector<OutputQueue::Chunk> answer(const std::string& line);
+  std::string framed(const std::string& text) const;
+  void cutForVanishing(std::vector<OutputQueue::Chunk>& chunks);
+  std::size_t writeToMaster(std::string_view bytes);
+  bool readerHasTaken(Clock::time_point now) const;
+  void vanish();
+
+  PtyPair pty_;
+  Transcript transcript_;
+  mutable std::mutex mutex_;
+  RadioNetwork network_;
+  Knobs knobs_;
+  std::optional<PortHolder> holder_;
+  std::atomic<bool> vanished_{false};
+  // Used by the serving thread only.
+  OutputQueue output_;
+  std::string input_;
+  std::size_t inputPos_ = 0;
+  LineState line_;
+  std::optional<Clock::time_point> vanishFrom_;  // the last bytes before vanishing went out
+  int stopFd_ = -1;
+  std::thread thread_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,178 @@
+// The fake modem's knobs: each fault a test can ask of it, seen through raw exchanges and the
+// transcript's times. Durations are short; only lower bounds of times are asserted.
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "fake_modem_test_support.h"
+
+namespace testsupport {
+namespace {
+
+using std::chrono::milliseconds;
+using Direction = Transcript::Direction;
+
+class FakeModemKnobs : public ::testing::Test, protected FakeModemLine {
+ protected:
+  // Times at which the fake wrote bytes, each with what it wrote.
+  std::vector<Transcript::Entry> sentEntries() const {
+    std::vector<Transcript::Entry> sent;
+    for (auto& entry : modem.transcript().entries()) {
+      if (entry.direction == Direction::Sent) sent.push_back(entry);
+    }
+    return sent;
+  }
+  // When the fake wrote the byte that completed this text of its output.
+  Transcript::Clock::time_point sentTimeOf(std::string_view text) const {
+    std::string sent;
+    for (auto& entry : sentEntries()) {
+      sent += entry.bytes;
+      if (sent.find(text) != std::string::npos) return entry.time;
+    }
+    ADD_FAILURE() << "never sent: " << text;
+    return {};
+  }
+};
+
+TEST_F(FakeModemKnobs, SilenceIgnoresTheNextCommands) {
+  modem.silenceNext(2);
+  port.write("ATI\r");
+  port.write("ATS7=9\r");
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");  // nothing came before this echo
+  EXPECT_EQ(modem.transcript().commandLines(),
+            (std::vector<std::string>{"ATI\r", "ATS7=9\r", "AT\r"}));
+  EXPECT_EQ(modem.local().settings.registers[7], 5);  // not executed
+}
+
+// The garbled echo keeps its length; the command itself is executed as sent.
+TEST_F(FakeModemKnobs, GarbledEchoOfTheNextCommand) {
+  modem.garbleNextEchoes(1);
+  EXPECT_EQ(exchange("ATS7=9\r"), "@UR6<8\r\nOK\r\n");
+  EXPECT_EQ(modem.local().settings.registers[7], 9);
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+}
+
+// A late answer comes after the requester gave up and went on: the next command is answered
+// first, then the held-back echo and answer arrive.
+TEST_F(FakeModemKnobs, LateAnswerArrivesAfterTheNextCommand) {
+  modem.answerLate(1, milliseconds(300));
+  port.write("ATI\r");
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+  EXPECT_EQ(readToResult(), "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
+  auto asked = modem.transcript().commands().front().time;
+  EXPECT_GE(sentTimeOf("ATI\r\nKARVO") - asked, milliseconds(300));
+}
+
+TEST_F(FakeModemKnobs, DelayBeforeEachReplyAndGapBetweenLines) {
+  modem.setReplyDelay(milliseconds(150));
+  modem.setLineGap(milliseconds(80));
+  EXPECT_EQ(exchange("ATI\r"), "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
+  auto asked = modem.transcript().commands().front().time;
+  auto echoed = sentTimeOf("ATI\r\n");
+  auto firstLine = sentTimeOf("V3.10\r\n");
+  auto result = sentTimeOf("OK\r\n");
+  EXPECT_GE(firstLine - echoed, milliseconds(150));
+  EXPECT_GE(result - firstLine, milliseconds(80));
+  EXPECT_LT(echoed - asked, firstLine - asked);
+}
+
+TEST_F(FakeModemKnobs, ClearingTheRoutingTableTakesItsDelay) {
+  modem.setRoutingClearDelay(milliseconds(200));
+  EXPECT_EQ(exchange("ATS30=5 &P=\r"), "ATS30=5 &P=\r\nOK\r\n");
+  auto asked = modem.transcript().commands().front().time;
+  EXPECT_GE(sentTimeOf("&P=\r\nOK\r\n") - asked, milliseconds(200));
+}
+
+TEST_F(FakeModemKnobs, EchoQuietAndVerboseStatesAreHonoured) {
+  EXPECT_EQ(exchange("ATE0\r"), "ATE0\r\nOK\r\n");
+  EXPECT_EQ(exchange("ATI\r"), "KARVO K762R-M V3.10\r\nOK\r\n");
+  EXPECT_EQ(exchange("ATV0\r"), "0\r\n");
+  EXPECT_EQ(exchange("AT&Q0\r"), "4\r\n");
+  port.write("ATQ1\r");
+  port.write("ATI\r");
+  // Quiet: the information line comes, no result; the last line's result shows again.
+  EXPECT_EQ(exchange("ATQ0V1E1\r"), "KARVO K762R-M V3.10\r\nOK\r\n");
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+}
+
+TEST_F(FakeModemKnobs, HayesFramingPutsALineEndBeforeEachLine) {
+  modem.setFraming(FakeModem::Framing::HayesV1);
+  EXPECT_EQ(exchange("ATI\r"), "ATI\r\r\nKARVO K762R-M V3.10\r\n\r\nOK\r\n");
+}
+
+class FakeModemSessionKnobs : public FakeModemKnobs {
+ protected:
+  void SetUp() override {
+    modem.edit([](RadioNetwork& network) { network.addRemote(12); });
+    modem.startSession(12);
+  }
+};
+
+TEST_F(FakeModemSessionKnobs, UnprefixedAnswers) {
+  modem.setUnprefixedAnswers(true);
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\nOK\r\n");
+  modem.setUnprefixedAnswers(false);
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\n<12>OK\r\n");
+}
+
+// Changing a setting the link depends on (&U, B, #E, S24, S25) drops the session when asked: the
+// echo comes from the local unit, the answer never comes.
+TEST_F(FakeModemSessionKnobs, LinkChangeDropsTheSessionWhenAsked) {
+  EXPECT_EQ(exchange("ATS7=9\r"), "ATS7=9\r\n<12>OK\r\n");
+  EXPECT_EQ(exchange("ATB1\r"), "ATB1\r\n<12>OK\r\n");
+  EXPECT_TRUE(modem.inSession());
+  modem.setDropSessionOnLinkChange(true);
+  EXPECT_EQ(exchange("ATS7=8\r"), "ATS7=8\r\n<12>OK\r\n");
+  port.write("ATS24=0 S25=7 &W\r");
+  EXPECT_EQ(exchange("\r"), "ATS24=0 S25=7 &W\r\n\r\nOK\r\n");
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(modem.network().remote(12)->saved.registers[25], 7);
+}
+
+// Each byte takes its wire time at the speed the program set: 1200 baud 8N1 is 8.33 ms a byte.
+TEST_F(FakeModemKnobs, PacingAtTheLineSpeed) {
+  port.setSpeed(1200);
+  modem.setPacing(true);
+  std::string reply = exchange("ATI\r");
+  ASSERT_EQ(reply, "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
+  auto sent = sentEntries();
+  auto span = sent.back().time - sent.front().time;
+  EXPECT_GE(span, std::chrono::microseconds(8333) * (reply.size() - 1));
+}
+
+TEST_F(FakeModemKnobs, VanishesMidReply) {
+  modem.vanishDuringNextReply(5);
+  port.write("ATI4\r");
+  std::string bytes;
+  EXPECT_TRUE(port.readUntilGone(bytes));
+  EXPECT_EQ(bytes, "ATI4\r\nKARVO");
+  EXPECT_TRUE(modem.vanished());
+}
+
+bool lockable(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return locked;
+}
+
+TEST_F(FakeModemKnobs, HoldsThePortFromThisProcessOrAChild) {
+  for (auto holder : {FakeModem::Holder::ThisProcess, FakeModem::Holder::ChildProcess}) {
+    SCOPED_TRACE(holder == FakeModem::Holder::ThisProcess ? "this_process" : "child_process");
+    ASSERT_TRUE(lockable(modem.slavePath()));
+    modem.holdPort(holder);
+    EXPECT_FALSE(lockable(modem.slavePath()));
+    modem.releasePort();
+    EXPECT_TRUE(lockable(modem.slavePath()));
+  }
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");  // the fake serves on, whoever holds the lock
+}
+
+}  // namespace
+}  // namespace testsupport

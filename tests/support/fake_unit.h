@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unit_settings.h"
+
+namespace testsupport {
+
+// What a unit says about itself in answer to "ATI" and "ATI4".
+struct UnitIdentity {
+  std::string modelLine = "KARVO K762R-M";
+  std::string firmware = "3.10";            // sent as " V3.10" after the model line
+  std::string date = "Date: 2011-03-14";
+  std::string serialNumber = "01234567890";  // or "EMPTY"
+  std::string hardwareRev = "C";
+  std::string radioBoard = "Q310W V1.07";
+
+  // major x 256 + minor of the firmware text ("3.10" gives 778); -1 when it is not "n.m".
+  int firmwareNumber() const;
+  std::string firmwareLine() const { return modelLine + " V" + firmware; }
+};
+
+// The frequency limits of a unit's radio, in Hz.
+struct RadioRange {
+  std::int64_t txMin = 450'000'000;
+  std::int64_t txMax = 470'000'000;
+  std::int64_t rxMin = 450'000'000;
+  std::int64_t rxMax = 470'000'000;
+};
+
+// One simulated unit: identity, the settings in force and those saved with &W, live status
+// registers (kept in settings.registers), passwords and run-time modes.
+struct FakeUnit {
+  UnitIdentity identity;
+  UnitSettings settings = UnitSettings::defaults();
+  UnitSettings saved = UnitSettings::defaults();
+  RadioRange range;
+  std::string advancedPassword = "advanced";
+  std::string remotePassword;  // empty: remote access without a password
+  bool protectedMode = false;
+  int testMode = 0;
+
+  int address() const { return settings.get("&U"); }
+  bool hasFirmware3() const { return identity.firmwareNumber() >= kFirmware3; }
+
+  // The lines of the AT&V reply: the settings in force as tokens, no prose.
+  std::vector<std::string> configurationLines() const;
+  // The lines of the AT&P? reply: one "&Pn=entry" line per used entry.
+  std::vector<std::string> routingLines() const;
+
+  // A frequency item's value ("460.0063") on this unit's channel grid: truncated to 100 Hz and
+  // floored onto the grid of the board and channel step; nullopt when malformed or off the
+  // board.
+  std::optional<std::int64_t> gridFrequency(std::string_view text) const;
+
+  // ATZ: the saved settings come back, live registers stay; run-time modes end.
+  void reset();
+  // AT&F: the factory settings come into force (not saved); live registers stay.
+  void restoreFactorySettings();
+};
+
+// Hz printed as MHz with four decimals, truncated: 460006250 gives "460.0062".
+std::string frequencyText(std::int64_t hz);
+
+}  // namespace testsupport

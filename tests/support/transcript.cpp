@@ -1,0 +1,84 @@
+#include "transcript.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+void Transcript::record(Direction direction, std::string_view bytes) {
+  if (bytes.empty()) return;
+  auto now = Clock::now();
+  {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({now, direction, std::string(bytes)});
+    if (direction == Direction::Received) {
+      for (char c : bytes) {
+        partialLine_ += c;
+        if (c == '\r') {
+          lines_.push_back({std::move(partialLine_), now});
+          partialLine_.clear();
+        }
+      }
+    }
+  }
+  changed_.notify_all();
+}
+
+void Transcript::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  lines_.clear();
+  partialLine_.clear();
+}
+
+std::vector<Transcript::Entry> Transcript::entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+namespace {
+
+std::string joined(const std::vector<Transcript::Entry>& entries,
+                   Transcript::Direction direction) {
+  std::string bytes;
+  for (const auto& entry : entries) {
+    if (entry.direction == direction) bytes += entry.bytes;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string Transcript::received() const {
+  std::lock_guard lock(mutex_);
+  return joined(entries_, Direction::Received);
+}
+
+std::string Transcript::sent() const {
+  std::lock_guard lock(mutex_);
+  return joined(entries_, Direction::Sent);
+}
+
+std::vector<std::string> Transcript::commandLines() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> texts;
+  for (const auto& line : lines_) texts.push_back(line.text);
+  return texts;
+}
+
+std::vector<Transcript::Line> Transcript::commands() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+int Transcript::count(std::string_view line) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const Line& l) { return l.text == line; }));
+}
+
+bool Transcript::waitForCommands(std::size_t n, std::chrono::milliseconds deadline) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, deadline, [&] { return lines_.size() >= n; });
+}
+
+}  // namespace testsupport
