@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/text_fields.h"
+#include "model/text_tokens.h"
 
 namespace model {
 namespace {
@@ -60,20 +61,18 @@ void TRoutingPathsObj::Clear() {
 }
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (!IsIndex(i) || colon == std::string_view::npos) return false;
-  const std::string_view addresses = text.substr(0, colon);
-  const std::size_t dash = addresses.find('-');
-  const std::string_view first = addresses.substr(0, dash);
-  const std::string_view second =
-      dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
+  std::string addresses;
+  std::string hopText;
+  if (!IsIndex(i) || !SplitString(text, ":", addresses, hopText)) return false;
+  std::string first;
+  std::string second;
+  SplitString(addresses, "-", first, second);  // without "-" the second address is empty
 
   TRoutingTableEntry parsed;
   if (!ParseField(first, parsed.SourceAddress) || !ParseField(second, parsed.SecondAddress)) {
     return false;
   }
-  const std::vector<std::string_view> hops =
-      TextFields::SplitFields(text.substr(colon + 1), ',', kPathLength);
+  const std::vector<std::string_view> hops = TextFields::SplitFields(hopText, ',', kPathLength);
   for (std::size_t h = 0; h < hops.size(); ++h) {
     if (!ParseField(hops[h], parsed.Hops[h])) return false;
   }
