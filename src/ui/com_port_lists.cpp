@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "model/com_ports.h"
+
 namespace ui {
 
 // The port items of one menu and the handler of its latest fill. Being exclusive, the group
@@ -54,13 +56,25 @@ QAction* PortAction(QMenu* menu, ComPortActionGroup* group, int index)
 
 }  // namespace
 
-QString ComPortCaption(const ComPortEntry& port)
+QString ComPortCaption(const platform::ComPort& port)
 {
-  QString caption = QStringLiteral("COM") + QString::number(port.number);
-  if (!port.devicePath.isEmpty()) {
-    caption += QStringLiteral("  (") + port.devicePath + QLatin1Char(')');
+  QString caption = QString::fromStdString(platform::comName(port.number));
+  if (!port.path.empty()) {
+    caption += QStringLiteral("  (") + QString::fromStdString(port.path) + QLatin1Char(')');
   }
   return caption;
+}
+
+std::vector<platform::ComPort> PresentComPorts()
+{
+  const platform::ComPortMap map = platform::ComPortMap::current();
+  std::vector<int> numbers;
+  model::EnumerateComPorts(numbers, map);
+  std::vector<platform::ComPort> ports;
+  for (int n : numbers) {
+    ports.push_back({n, map.devicePath(n).value_or(std::string())});
+  }
+  return ports;
 }
 
 int ComboSelectComPort(QComboBox* combo, int n)
@@ -75,24 +89,29 @@ int ComboGetComPort(const QComboBox* combo)
   return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
-void FillComPortCombo(const std::vector<ComPortEntry>& ports, QComboBox* combo)
+void FillComPortCombo(const std::vector<platform::ComPort>& ports, QComboBox* combo)
 {
   const QSignalBlocker quiet(combo);
   const int selected = ComboGetComPort(combo);
   combo->clear();
-  for (const ComPortEntry& port : ports) {
+  for (const platform::ComPort& port : ports) {
     combo->addItem(ComPortCaption(port), port.number);
   }
   combo->setCurrentIndex(selected > 0 ? combo->findData(selected) : -1);
 }
 
-void FillComPortMenu(const std::vector<ComPortEntry>& ports, QMenu* menu, int current,
+void RefreshComPortCombo(QComboBox* combo)
+{
+  FillComPortCombo(PresentComPorts(), combo);
+}
+
+void FillComPortMenu(const std::vector<platform::ComPort>& ports, QMenu* menu, int current,
                      const ComPortMenuHandler& handler)
 {
   ComPortActionGroup* group = PortGroupOf(menu);
   group->handler = handler;
   int index = 0;
-  for (const ComPortEntry& port : ports) {
+  for (const platform::ComPort& port : ports) {
     QAction* action = PortAction(menu, group, index++);
     // A "&" in a device path is text, not a keyboard accelerator.
     action->setText(ComPortCaption(port).replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -105,6 +124,11 @@ void FillComPortMenu(const std::vector<ComPortEntry>& ports, QMenu* menu, int cu
     actions[i]->setChecked(false);
     actions[i]->setVisible(false);
   }
+}
+
+void RefreshComPortMenu(QMenu* menu, int current, const ComPortMenuHandler& handler)
+{
+  FillComPortMenu(PresentComPorts(), menu, current, handler);
 }
 
 int CheckedComPortMenuTag(const QMenu* menu)

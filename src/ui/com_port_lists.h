@@ -8,19 +8,19 @@
 #include <functional>
 #include <vector>
 
+#include "platform/com_port_map.h"
+
 class QComboBox;
 class QMenu;
 
 namespace ui {
 
-// One port as a list shows it.
-struct ComPortEntry {
-  int number = 0;
-  QString devicePath;
-};
-
 // "COMn  (path)", or plain "COMn" when the path is not known.
-QString ComPortCaption(const ComPortEntry& port);
+QString ComPortCaption(const platform::ComPort& port);
+
+// The ports present now (EnumerateComPorts), each with its device path from the same snapshot of
+// the COM map.
+std::vector<platform::ComPort> PresentComPorts();
 
 // Selects the item of port n and returns its index; with no such item nothing is selected and the
 // result is -1.
@@ -33,7 +33,10 @@ int ComboGetComPort(const QComboBox* combo);
 // was selected before (nothing when it is gone or nothing was selected). A refill is not the
 // user's choice: the combo emits no signals while it runs, so handlers should listen to
 // activated() or be guarded while a page fills its controls.
-void FillComPortCombo(const std::vector<ComPortEntry>& ports, QComboBox* combo);
+void FillComPortCombo(const std::vector<platform::ComPort>& ports, QComboBox* combo);
+
+// FillComPortCombo with the ports present now.
+void RefreshComPortCombo(QComboBox* combo);
 
 // Called with the port number of the menu item the user chose.
 using ComPortMenuHandler = std::function<void(int port)>;
@@ -42,8 +45,11 @@ using ComPortMenuHandler = std::function<void(int port)>;
 // current port, visible, calling the handler when chosen (the handler replaces the one of any
 // earlier fill). Items are created as needed and kept; surplus ones are hidden and unchecked. The
 // port items form an exclusive group, so choosing the checked item again keeps it checked.
-void FillComPortMenu(const std::vector<ComPortEntry>& ports, QMenu* menu, int current,
+void FillComPortMenu(const std::vector<platform::ComPort>& ports, QMenu* menu, int current,
                      const ComPortMenuHandler& handler);
+
+// FillComPortMenu with the ports present now.
+void RefreshComPortMenu(QMenu* menu, int current, const ComPortMenuHandler& handler);
 
 // The port number of the first checked item of the menu; 1 when none is checked.
 int CheckedComPortMenuTag(const QMenu* menu);

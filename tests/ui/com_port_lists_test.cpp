@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "scoped_env.h"
+#include "temp_dir.h"
+
 namespace {
 
-std::vector<ui::ComPortEntry> Ports(std::initializer_list<int> numbers)
+std::vector<platform::ComPort> Ports(std::initializer_list<int> numbers)
 {
-  std::vector<ui::ComPortEntry> ports;
+  std::vector<platform::ComPort> ports;
   for (int n : numbers) {
-    ports.push_back({n, QStringLiteral("/dev/ttyS%1").arg(n - 1)});
+    ports.push_back({n, "/dev/ttyS" + std::to_string(n - 1)});
   }
   return ports;
 }
@@ -141,6 +145,31 @@ TEST_F(PortMenuFixture, ChoosingCallsTheLatestHandlerOnce)
 
   menu.actions()[1]->trigger();
   EXPECT_EQ(ui::CheckedComPortMenuTag(&menu), 2) << "choosing the checked port keeps it";
+}
+
+// The refreshes list what the COM map finds present, each port with its own device.
+TEST(RefreshComPorts, ShowThePresentPortsOfTheMap)
+{
+  testsupport::TempDir dir;
+  const std::string a = dir.write("a", "").string();
+  const std::string b = dir.write("b", "").string();
+  testsupport::ScopedEnv map("K762_PORTS", "7=" + a + ";3=" + b + ";5=" + a + ".absent");
+  const QString captionA = QString::fromStdString("COM7  (" + a + ")");
+
+  QComboBox combo;
+  ui::FillComPortCombo(Ports({5, 7}), &combo);
+  ui::ComboSelectComPort(&combo, 7);
+  ui::RefreshComPortCombo(&combo);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), QString::fromStdString("COM3  (" + b + ")"));
+  EXPECT_EQ(combo.itemText(1), captionA);
+  EXPECT_EQ(ui::ComboGetComPort(&combo), 7);
+
+  QMenu menu;
+  ui::RefreshComPortMenu(&menu, 7, {});
+  EXPECT_EQ(ui::CountVisibleMenuItems(&menu), 2);
+  EXPECT_EQ(menu.actions()[1]->text(), captionA);
+  EXPECT_EQ(ui::CheckedComPortMenuTag(&menu), 7);
 }
 
 }  // namespace
