@@ -93,7 +93,12 @@ IoResult readWithTimeouts(const SerialDevice& device, char* buffer, std::size_t 
     }
     // A hung-up terminal reads as empty for ever; poll told us so first.
     if (hungUp) return failure(count, EIO);
-    if (atOnce) return {count, IoStatus::Done, 0};
+    if (atOnce) {
+      // Still tell a quiet line from one that has gone.
+      if (pollOnce(device.fd(), POLLIN, Clock::duration::zero()) == PollResult::HungUp)
+        return failure(count, EIO);
+      return {count, IoStatus::Done, 0};
+    }
     const auto deadline = earliest(total, intervalEnd);
     if (deadline && Clock::now() >= *deadline) return {count, IoStatus::TimedOut, 0};
     const PollResult polled = pollOnce(device.fd(), POLLIN, waitUntil(deadline, idle));

@@ -107,6 +107,7 @@ TEST_F(CommTimeoutsTest, AVanishedPeerEndsEveryWait) {
   const Read got = read(10, {});  // would otherwise wait for ever
   EXPECT_EQ(got.result.status, IoStatus::Gone);
   EXPECT_EQ(got.result.count, 0u);
+  EXPECT_EQ(read(10, {kMaxDword, 0, 0}).result.status, IoStatus::Gone);
   EXPECT_EQ(platform::waitForInput(device_, 60s), platform::WaitResult::Gone);
   EXPECT_EQ(platform::writeWithTimeouts(device_, "AT\r", {}).status, IoStatus::Gone);
 }
