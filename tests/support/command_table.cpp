@@ -3,6 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "dialling.h"
+#include "prompts.h"
+#include "streams.h"
+
 namespace testsupport {
 
 namespace {
@@ -93,11 +97,71 @@ bool factorySettings(CommandContext& c, const AtItem& item) {
   return true;
 }
 
-// &T0..&T4 switch test modes; the RSSI stream &T5 is not served.
+// &T0..&T4 switch test modes; &T5 streams the signal strength until a CR.
 bool testMode(CommandContext& c, const AtItem& item) {
   auto mode = numberOf(item.text);
+  if (mode == 5) {
+    c.outcome.interaction = signalStrengthStream();
+    return true;
+  }
   if (!mode || *mode > 4) return false;
   c.unit.testMode = *mode;
+  return true;
+}
+
+bool protectedMode(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 0) return false;
+  c.outcome.interaction = protectedModePrompt();
+  return true;
+}
+
+// The serial number and hardware revision are set in protected mode only.
+bool serialNumber(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 0 || !c.unit.protectedMode) return false;
+  c.outcome.interaction = serialNumberPrompt();
+  return true;
+}
+
+bool hardwareRevision(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 0 || !c.unit.protectedMode) return false;
+  c.outcome.interaction = hardwareRevisionPrompt();
+  return true;
+}
+
+bool remotePassword(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 0) return false;
+  c.outcome.interaction = remotePasswordPrompt();
+  return true;
+}
+
+bool key(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 0) return false;
+  c.outcome.interaction = keyPrompt();
+  return true;
+}
+
+// Of the calibration commands only the signal strength default (#C8) is served.
+bool calibrate(CommandContext& c, const AtItem& item) {
+  if (numberOf(item.text) != 8) return false;
+  c.outcome.interaction = signalStrengthDefaultPrompt();
+  return true;
+}
+
+bool statistics(CommandContext& c, const AtItem& item) {
+  auto lines = statisticsLines(item.text);
+  c.outcome.lines.insert(c.outcome.lines.end(), lines.begin(), lines.end());
+  return true;
+}
+
+bool bitErrorRate(CommandContext& c, const AtItem& item) {
+  auto path = parseRadioPath(item.text);
+  if (!path || path->empty()) return false;
+  c.outcome.interaction = bitErrorRateStream();
+  return true;
+}
+
+bool dialling(CommandContext& c, const AtItem& item) {
+  c.outcome.interaction = dial(item.text);
   return true;
 }
 
@@ -187,6 +251,15 @@ constexpr CommandInfo kCommands[] = {
     {"FT", ArgumentKind::Frequency, frequency},
     {"FR", ArgumentKind::Frequency, frequency},
     {"#O", ArgumentKind::Number, digitalIO},
+    {"#R", ArgumentKind::Number, protectedMode},
+    {"#N", ArgumentKind::Number, serialNumber},
+    {"#V", ArgumentKind::Number, hardwareRevision},
+    {"#P", ArgumentKind::Number, remotePassword},
+    {"#S", ArgumentKind::Number, key},
+    {"#C", ArgumentKind::Number, calibrate},
+    {"\\S", ArgumentKind::Number, statistics},
+    {"#B", ArgumentKind::Rest, bitErrorRate},
+    {"D", ArgumentKind::Rest, dialling},
 };
 
 const CommandInfo* findCommand(std::string_view name) {
@@ -223,7 +296,8 @@ bool runItems(FakeUnit& unit, std::string_view text, LineOutcome& outcome,
   FakeUnit working = unit;
   CommandContext context{working, outcome, routingClearDelay};
   for (const AtItem& item : *items) {
-    if (!runItem(context, item)) return false;
+    // A prompt, stream or dial takes over the line: nothing may follow it.
+    if (outcome.interaction || !runItem(context, item)) return false;
   }
   outcome.linkChanged = linkSettingsDiffer(unit.settings, working.settings);
   unit = std::move(working);
@@ -249,12 +323,15 @@ LineOutcome runCommandLine(FakeUnit& unit, std::string_view line,
     outcome.ok = true;
     return outcome;
   }
-  return LineOutcome{};
+  return LineOutcome{};  // nothing of a refused line counts, its interaction neither
 }
 
 bool applyItems(FakeUnit& unit, std::string_view items) {
   LineOutcome outcome;
-  return runItems(unit, items, outcome, {});
+  FakeUnit working = unit;
+  if (!runItems(working, items, outcome, {}) || outcome.interaction) return false;
+  unit = std::move(working);
+  return true;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "at_items.h"
 #include "fake_unit.h"
+#include "interaction.h"
 
 namespace testsupport {
 
@@ -19,6 +21,9 @@ struct LineOutcome {
   bool hangUp = false;                    // ATH: the radio session ends
   bool reset = false;                     // ATZ: the unit restarted
   bool linkChanged = false;               // &U, B, #E, S24 or S25 took a new value
+  // A prompt, stream or dial that takes over the line after the information lines; the line's
+  // last item. The result line is then the interaction's.
+  std::unique_ptr<Interaction> interaction;
 };
 
 // The state a command handler works on: a copy of the answering unit, committed only when every

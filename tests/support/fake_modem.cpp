@@ -182,7 +182,11 @@ bool FakeModem::waitForEvents() {
     count = 2;
   }
   std::optional<timespec> timeout;
-  if (auto next = output_.nextTime()) timeout = toTimespec(*next - Clock::now());
+  std::optional<Clock::time_point> wake = output_.nextTime();
+  if (interaction_ && interaction_->tickEvery() && output_.idle()) {
+    wake = wake ? std::min(*wake, nextTick_) : nextTick_;
+  }
+  if (wake) timeout = toTimespec(*wake - Clock::now());
   if (vanishFrom_) timeout = toTimespec(kVanishPoll);
   int ready = ppoll(fds, count, timeout ? &*timeout : nullptr, nullptr);
   if (ready < 0 && errno != EINTR) {
@@ -223,12 +227,21 @@ void FakeModem::work(Clock::time_point now) {
       vanishFrom_ = now;
       return;
     }
-    if (!output_.idle() || inputPos_ == input_.size()) return;
+    if (!output_.idle()) return;
+    if (inputPos_ == input_.size()) {
+      tickInteraction(now);
+      if (output_.idle()) return;
+      continue;
+    }
     handleByte(input_[inputPos_++], now);
   }
 }
 
 void FakeModem::handleByte(char byte, Clock::time_point now) {
+  if (interaction_) {
+    interact(byte, now);
+    return;
+  }
   if (!line_.started) startLine();
   if (byte == '\r') {
     finishLine(now);
@@ -280,33 +293,113 @@ void FakeModem::finishLine(Clock::time_point now) {
   line_ = {};
 }
 
+// Assembles an answer as timed chunks: bytes with no pause between them go out in one write.
+class FakeModem::AnswerBuilder {
+ public:
+  AnswerBuilder(const FakeModem& modem, Clock::duration firstPause)
+      : modem_(modem), pause_(firstPause) {}
+
+  void raw(const std::string& text) { append(text); }
+  void pause(Clock::duration d) { pause_ += d; }
+  void line(const std::string& text) {
+    append(modem_.framed(text));
+    pause_ = modem_.knobs_.lineGap;
+  }
+  std::vector<OutputQueue::Chunk> take() { return std::move(chunks_); }
+
+ private:
+  void append(const std::string& bytes) {
+    if (bytes.empty()) return;
+    if (!chunks_.empty() && pause_ == Clock::duration{}) {
+      chunks_.back().bytes += bytes;
+    } else {
+      chunks_.push_back({bytes, pause_});
+    }
+    pause_ = {};
+  }
+
+  const FakeModem& modem_;
+  Clock::duration pause_;
+  std::vector<OutputQueue::Chunk> chunks_;
+};
+
 // Runs the line on the answering unit and turns the outcome into timed chunks.
 std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line) {
   FakeUnit& unit = network_.answering();
   bool session = network_.inSession();
-  std::string prefix =
-      session && !knobs_.unprefixed ? "<" + std::to_string(network_.sessionAddress()) + ">" : "";
   LineOutcome outcome = runCommandLine(unit, line, knobs_.routingClearDelay);
-  std::vector<std::string> lines = outcome.lines;
   bool dropped = session && outcome.linkChanged && knobs_.dropSessionOnLinkChange;
-  if (outcome.hangUp) prefix.clear();  // the local unit answers once the link is down
-  if (!dropped && unit.settings.get("Q") == 0) {
-    bool verbose = unit.settings.get("V") == 1;
-    lines.push_back(prefix + (outcome.ok ? (verbose ? "OK" : "0") : (verbose ? "ERROR" : "4")));
-  }
-  if (outcome.hangUp || outcome.reset || dropped) network_.endSession();
+  if (outcome.hangUp) network_.endSession();  // the local unit answers once the link is down
 
-  std::vector<OutputQueue::Chunk> chunks;
-  Clock::duration pause = knobs_.replyDelay + outcome.delay;
-  for (const std::string& text : lines) {
-    if (!chunks.empty() && pause == Clock::duration{}) {
-      chunks.back().bytes += framed(text);
-    } else {
-      chunks.push_back({framed(text), pause});
-    }
-    pause = knobs_.lineGap;
+  AnswerBuilder answer(*this, knobs_.replyDelay + outcome.delay);
+  for (const std::string& text : outcome.lines) answer.line(text);
+  if (outcome.interaction) {
+    InteractionStep step = outcome.interaction->start(network_);
+    addStep(answer, step);
+    if (step.result == InteractionResult::None) startInteraction(std::move(outcome.interaction));
+  } else if (!dropped) {
+    addResult(answer, outcome.ok ? InteractionResult::Ok : InteractionResult::Error);
   }
-  return chunks;
+  if (outcome.reset || dropped) network_.endSession();
+  return answer.take();
+}
+
+void FakeModem::startInteraction(std::unique_ptr<Interaction> interaction) {
+  interaction_ = std::move(interaction);
+  if (auto every = interaction_->tickEvery()) nextTick_ = Clock::now() + *every;
+}
+
+void FakeModem::addStep(AnswerBuilder& answer, const InteractionStep& step) {
+  answer.raw(step.text);
+  answer.pause(step.pause);
+  for (const std::string& text : step.lines) answer.line(text);
+  addResult(answer, step.result);
+}
+
+// The result line of the answering unit's Q and V state, prefixed "<d>" in a radio session.
+void FakeModem::addResult(AnswerBuilder& answer, InteractionResult result) {
+  struct ResultText {
+    InteractionResult result;
+    const char* verbose;
+    const char* numeric;
+    bool prefixed;
+  };
+  static constexpr ResultText kResults[] = {
+      {InteractionResult::Ok, "OK", "0", true},
+      {InteractionResult::Error, "ERROR", "4", true},
+      {InteractionResult::NoCarrier, "NO CARRIER", "3", false},
+  };
+  const FakeUnit& unit = network_.answering();
+  if (unit.settings.get("Q") != 0) return;
+  bool verbose = unit.settings.get("V") == 1;
+  std::string prefix;
+  if (network_.inSession() && !knobs_.unprefixed) {
+    prefix = "<" + std::to_string(network_.sessionAddress()) + ">";
+  }
+  for (const ResultText& text : kResults) {
+    if (text.result != result) continue;
+    answer.line((text.prefixed ? prefix : "") + (verbose ? text.verbose : text.numeric));
+  }
+}
+
+// While a prompt, stream or dial has the line, every byte goes to it.
+void FakeModem::interact(char byte, Clock::time_point now) {
+  InteractionStep step = interaction_->receive(byte, network_);
+  emitStep(step, now);
+}
+
+void FakeModem::emitStep(const InteractionStep& step, Clock::time_point now) {
+  AnswerBuilder answer(*this, {});
+  addStep(answer, step);
+  for (auto& chunk : answer.take()) output_.push(std::move(chunk), now);
+  if (step.result != InteractionResult::None) interaction_.reset();
+}
+
+void FakeModem::tickInteraction(Clock::time_point now) {
+  auto every = interaction_ ? interaction_->tickEvery() : std::nullopt;
+  if (!every || now < nextTick_) return;
+  nextTick_ += *every;
+  emitStep(interaction_->tick(network_), now);
 }
 
 std::string FakeModem::framed(const std::string& text) const {
@@ -332,10 +425,10 @@ void FakeModem::cutForVanishing(std::vector<OutputQueue::Chunk>& chunks) {
 }
 
 std::size_t FakeModem::writeToMaster(std::string_view bytes) {
-  ssize_t n = ::write(pty_.masterFd(), bytes.data(), bytes.size());
-  if (n <= 0) return 0;
-  transcript_.record(Transcript::Direction::Sent, bytes.substr(0, n));
-  return static_cast<std::size_t>(n);
+  return transcript_.recordWrite(bytes, [this](std::string_view out) -> std::size_t {
+    ssize_t n = ::write(pty_.masterFd(), out.data(), out.size());
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  });
 }
 
 bool FakeModem::readerHasTaken(Clock::time_point now) const {

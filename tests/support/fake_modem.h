@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "interaction.h"
 #include "output_queue.h"
 #include "port_holder.h"
 #include "pty_pair.h"
@@ -111,7 +113,14 @@ class FakeModem {
   void startLine();
   void echo(std::string bytes, Clock::time_point now);
   void finishLine(Clock::time_point now);
+  class AnswerBuilder;
   std::vector<OutputQueue::Chunk> answer(const std::string& line);
+  void addStep(AnswerBuilder& answer, const InteractionStep& step);
+  void addResult(AnswerBuilder& answer, InteractionResult result);
+  void startInteraction(std::unique_ptr<Interaction> interaction);
+  void interact(char byte, Clock::time_point now);
+  void emitStep(const InteractionStep& step, Clock::time_point now);
+  void tickInteraction(Clock::time_point now);
   std::string framed(const std::string& text) const;
   void cutForVanishing(std::vector<OutputQueue::Chunk>& chunks);
   std::size_t writeToMaster(std::string_view bytes);
@@ -130,6 +139,8 @@ class FakeModem {
   std::string input_;
   std::size_t inputPos_ = 0;
   LineState line_;
+  std::unique_ptr<Interaction> interaction_;  // a prompt, stream or dial that has the line
+  Clock::time_point nextTick_{};
   std::optional<Clock::time_point> vanishFrom_;  // the last bytes before vanishing went out
   int stopFd_ = -1;
   std::thread thread_;

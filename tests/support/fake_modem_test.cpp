@@ -48,7 +48,12 @@ TEST_F(FakeModemExchange, RepliesOfTheDefaultUnit) {
       {"unknown_item", "AT&Q0\r", "AT&Q0\r\nERROR\r\n"},
       {"unknown_identification", "ATI7\r", "ATI7\r\nERROR\r\n"},
       {"not_a_command", "HELLO\r", "HELLO\r\nERROR\r\n"},
-      {"later_command_not_served", "ATD3,12\r", "ATD3,12\r\nERROR\r\n"},
+      {"dial_to_nobody", "ATD3,12\r", "ATD3,12\r\nNO CARRIER\r\n"},
+      {"calibration_not_served", "AT#C0\r", "AT#C0\r\nERROR\r\n"},
+      {"serial_number_outside_protected_mode", "AT#N\r", "AT#N\r\nERROR\r\n"},
+      {"prompt_must_end_the_line", "AT#R S7=9\r", "AT#R S7=9\r\nERROR\r\n"},
+      {"statistics", "AT\\S\r",
+       "AT\\S\r\nCommunication Statistics\r\nSent 0\r\nReceived 0\r\nRetries 0\r\nOK\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ struct FakeModemLine {
   RawPort port{modem.slavePath()};
 
   // Writes a command and reads everything up to and including its result line ("OK", "ERROR",
-  // "<d>OK", ...); on time-out returns what came.
+  // "<d>OK", "NO CARRIER", ...); on time-out returns what came.
   std::string exchange(std::string_view command) {
     port.write(command);
     return readToResult();
@@ -31,7 +31,7 @@ struct FakeModemLine {
 
   static bool isResult(std::string_view line) {
     if (line.starts_with("<")) line.remove_prefix(std::min(line.find('>') + 1, line.size()));
-    return line == "OK" || line == "ERROR" || line == "0" || line == "4";
+    return line == "OK" || line == "ERROR" || line == "NO CARRIER" || line == "0" || line == "4";
   }
 };
 

@@ -9,18 +9,30 @@ void Transcript::record(Direction direction, std::string_view bytes) {
   auto now = Clock::now();
   {
     std::lock_guard lock(mutex_);
-    entries_.push_back({now, direction, std::string(bytes)});
-    if (direction == Direction::Received) {
-      for (char c : bytes) {
-        partialLine_ += c;
-        if (c == '\r') {
-          lines_.push_back({std::move(partialLine_), now});
-          partialLine_.clear();
-        }
-      }
-    }
+    add(now, direction, bytes);
   }
   changed_.notify_all();
+}
+
+std::size_t Transcript::recordWrite(std::string_view bytes,
+                                    const std::function<std::size_t(std::string_view)>& write) {
+  std::lock_guard lock(mutex_);
+  auto now = Clock::now();
+  std::size_t written = write(bytes);
+  if (written > 0) add(now, Direction::Sent, bytes.substr(0, written));
+  return written;
+}
+
+void Transcript::add(Clock::time_point time, Direction direction, std::string_view bytes) {
+  entries_.push_back({time, direction, std::string(bytes)});
+  if (direction != Direction::Received) return;
+  for (char c : bytes) {
+    partialLine_ += c;
+    if (c == '\r') {
+      lines_.push_back({std::move(partialLine_), time});
+      partialLine_.clear();
+    }
+  }
 }
 
 void Transcript::clear() {

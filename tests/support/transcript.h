@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class Transcript {
   };
 
   void record(Direction direction, std::string_view bytes);
+  // Runs a write of bytes (returning how many went out) and records what went out, holding the
+  // transcript meanwhile: whoever has read the bytes finds them recorded.
+  std::size_t recordWrite(std::string_view bytes,
+                          const std::function<std::size_t(std::string_view)>& write);
   void clear();
 
   std::vector<Entry> entries() const;
@@ -47,6 +52,8 @@ class Transcript {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
+  void add(Clock::time_point time, Direction direction, std::string_view bytes);
+
   std::vector<Entry> entries_;
   std::vector<Line> lines_;
   std::string partialLine_;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "interaction.h"
+
+namespace testsupport {
+
+// "AT#R": "Password : ", then the typed password and CR. The advanced password (on firmware below
+// V3.0 also the fixed radio password) opens the protected command mode; an empty one closes it.
+std::unique_ptr<Interaction> protectedModePrompt();
+
+// "AT#N" / "AT#V" in protected mode: "Serial Number:" / "Hardware Rev:", then the value and CR,
+// stored in the unit's identity.
+std::unique_ptr<Interaction> serialNumberPrompt();
+std::unique_ptr<Interaction> hardwareRevisionPrompt();
+
+// "AT#P": "Enter Password:", "Confirm Password:", then "Password Changed"; sets the unit's
+// remote access password. A mismatch is an error.
+std::unique_ptr<Interaction> remotePasswordPrompt();
+
+// "AT#S": "New AES Key:", then 16 groups of three digits, each echoed and followed by ":";
+// after the last "AES Key Saved". A group above 255 is an error.
+std::unique_ptr<Interaction> keyPrompt();
+
+// "AT#C8": the warning, "Proceed? (y/n)", "Set Default Calibration? (y/n)"; "y" twice succeeds,
+// anything else is an error.
+std::unique_ptr<Interaction> signalStrengthDefaultPrompt();
+
+}  // namespace testsupport
