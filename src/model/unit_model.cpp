@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/int_helpers.h"
+#include "model/serial_link.h"
 
 namespace model {
 namespace {
@@ -23,7 +24,11 @@ std::string_view ConnectionChannelText(TConnectionChannel channel) {
   return OptionText(kConnectionChannelNames, static_cast<int>(channel));
 }
 
-TK762Runit::TK762Runit() {
+TK762Runit::TK762Runit(UnitHost& host)
+    : Host(host),
+      OwnLink(std::make_unique<TVVComm2>(host)),
+      RadioLink(std::make_unique<TVVComm2>(host)) {
+  Link = OwnLink.get();
   LinkIdentity.Reset();
   StoredIdentity.Reset();
   SetDefaults();

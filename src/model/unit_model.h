@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/routing_path_obj.h"
+#include "model/unit_host.h"
 #include "model/unit_records.h"
 
 namespace model {
@@ -29,7 +31,9 @@ std::string_view ConnectionChannelText(TConnectionChannel channel);
 // their own (unit_engine.cpp, unit_reading.cpp, ...), working on the fields declared here.
 class TK762Runit {
  public:
-  TK762Runit();
+  // Creates the unit's two links; the host is how the unit and its links reach the user
+  // interface while they wait for a modem.
+  explicit TK762Runit(UnitHost& host);
   TK762Runit(const TK762Runit&) = delete;
   TK762Runit& operator=(const TK762Runit&) = delete;
   ~TK762Runit();
@@ -100,6 +104,7 @@ class TK762Runit {
 
   // --- Fields ---
 
+  UnitHost& Host;
   std::vector<std::string> WriteLines;  // the lines of the write being built
   std::chrono::milliseconds EchoTimeout{4000};    // for the first character of an echo
   std::chrono::milliseconds ReplyGapTimeout{200}; // silence that ends a reply
@@ -119,7 +124,9 @@ class TK762Runit {
   bool PlainAnswerSeen = false;
   TRoutingPathObj DialPath;
 
-  TVVComm2* Link = nullptr;  // the link in use
+  TVVComm2* Link = nullptr;            // the link in use: one of the next two
+  std::unique_ptr<TVVComm2> OwnLink;   // this unit's port
+  std::unique_ptr<TVVComm2> RadioLink; // the via-unit's port, when reached over the radio
 
   std::string ReplyText;         // the reply lines of the last "AT&V" (and "AT&P?")
   std::string UnknownTokenText;  // reply tokens the parser did not know, each after a blank

@@ -7,8 +7,13 @@
 namespace model {
 namespace {
 
+NullUnitHost& Host() {
+  static NullUnitHost host;
+  return host;
+}
+
 TEST(TK762Runit, NewUnitHoldsTheDefaults) {
-  const TK762Runit unit;
+  const TK762Runit unit(Host());
   EXPECT_TRUE(unit.Changed);
   EXPECT_FALSE(unit.IsUnchanged());
   EXPECT_TRUE(unit.WritePreparationPending);
@@ -16,6 +21,9 @@ TEST(TK762Runit, NewUnitHoldsTheDefaults) {
   EXPECT_EQ(unit.Name, "Unit");
   EXPECT_EQ(unit.RetryLimitOverRadio, 5);
   EXPECT_EQ(unit.ConnectionChannel, TConnectionChannel::ConfigPort);
+  ASSERT_NE(unit.OwnLink, nullptr);
+  ASSERT_NE(unit.RadioLink, nullptr);
+  EXPECT_EQ(unit.Link, unit.OwnLink.get());
   EXPECT_TRUE(unit.LinkIdentity.SerialEmpty && unit.LinkIdentity.SerialInvalid);
   EXPECT_EQ(unit.StoredIdentity, TUnitIdentification{});
 
@@ -89,7 +97,7 @@ const ChangeCase kChanges[] = {
 TEST(TK762Runit, IsUnchangedComparesWhatAWriteWouldSend) {
   for (const auto& c : kChanges) {
     SCOPED_TRACE(c.name);
-    TK762Runit unit;
+    TK762Runit unit(Host());
     ASSERT_TRUE(unit.Edited.Configuration.RoutingPaths.SetPathText(4, "1-3:3,4"));
     unit.MarkWritten();
     unit.SetChanged(false);
@@ -102,7 +110,7 @@ TEST(TK762Runit, IsUnchangedComparesWhatAWriteWouldSend) {
 }
 
 TEST(TK762Runit, CopiesBetweenBlocksKeepDescriptionKeyAndReserved) {
-  TK762Runit unit;
+  TK762Runit unit(Host());
   TUnitConfiguration& read = unit.Read.Configuration;
   read.UnitAddress = 17;
   read.SRegisters[24] = 0x12;
@@ -138,7 +146,7 @@ TEST(TK762Runit, CopiesBetweenBlocksKeepDescriptionKeyAndReserved) {
 }
 
 TEST(TK762Runit, SetDefaultsKeepsTheKeyAndClearsBothRoutingTables) {
-  TK762Runit unit;
+  TK762Runit unit(Host());
   TAESKey key{};
   key[3] = 9;
   unit.SetAESKey(key);
@@ -162,7 +170,7 @@ TEST(TK762Runit, SetDefaultsKeepsTheKeyAndClearsBothRoutingTables) {
 }
 
 TEST(TK762Runit, ChangedAndReadFlags) {
-  TK762Runit unit;
+  TK762Runit unit(Host());
   unit.WritePreparationPending = false;
   unit.SetChanged(false);
   EXPECT_FALSE(unit.StatusStale);
@@ -189,7 +197,7 @@ TEST(TK762Runit, ResetReadStateForgetsAConfigurationOfAnotherUnit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TK762Runit unit;
+    TK762Runit unit(Host());
     unit.StoredIdentity.SerialNumber = c.stored;
     unit.LinkIdentity.SerialNumber = c.onLink;
     unit.LinkIdentity.Date = "link";
@@ -202,7 +210,7 @@ TEST(TK762Runit, ResetReadStateForgetsAConfigurationOfAnotherUnit) {
     EXPECT_EQ(unit.StoredIdentity, unit.LinkIdentity);
     EXPECT_FALSE(unit.DifferentUnit);
   }
-  TK762Runit unit;
+  TK762Runit unit(Host());
   unit.StoredIdentity.Date = "stored";
   unit.DifferentUnit = true;
   unit.ClearIdentification();
@@ -211,7 +219,7 @@ TEST(TK762Runit, ResetReadStateForgetsAConfigurationOfAnotherUnit) {
 }
 
 TEST(TK762Runit, SystemAddressPairs) {
-  TK762Runit unit;
+  TK762Runit unit(Host());
   unit.SetSystemAddress(24, 0x1234);
   EXPECT_EQ(unit.Edited.Configuration.SRegisters[24], 0x12);
   EXPECT_EQ(unit.Edited.Configuration.SRegisters[25], 0x34);
@@ -240,7 +248,7 @@ TEST(TK762Runit, RegisterMinimumsApplyToTheReadBlock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.s7) + "/" + std::to_string(c.s11));
-    TK762Runit unit;
+    TK762Runit unit(Host());
     auto& s = unit.Read.Configuration.SRegisters;
     s[7] = static_cast<std::uint8_t>(c.s7);
     s[11] = static_cast<std::uint8_t>(c.s11);
@@ -312,7 +320,7 @@ TEST(TK762Runit, OptionTables) {
   EXPECT_EQ(readOnly, 7);  // S9, S13, S31, S32, S34, S35, S36
   EXPECT_EQ(status, 8);    // S9, S12, S31..S36
 
-  TK762Runit unit;
+  TK762Runit unit(Host());
   unit.Read.Configuration.SRegisters[33] = 2;
   EXPECT_EQ(unit.StateValue(), 2);
   EXPECT_EQ(unit.StateText(), "Active Primary");

@@ -7,6 +7,11 @@
 namespace model {
 namespace {
 
+NullUnitHost& Host() {
+  static NullUnitHost host;
+  return host;
+}
+
 constexpr int kAddressA = 12;
 constexpr int kAddressB = 20;
 
@@ -86,8 +91,8 @@ const PathCase kPaths[] = {
 TEST(TK762Runit, FindPathBetween) {
   for (const auto& c : kPaths) {
     SCOPED_TRACE(c.name);
-    TK762Runit a;
-    TK762Runit b;
+    TK762Runit a(Host());
+    TK762Runit b(Host());
     a.Edited.Configuration.UnitAddress = kAddressA;
     b.Edited.Configuration.UnitAddress = kAddressB;
     c.setUp(a, b);

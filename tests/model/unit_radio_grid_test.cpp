@@ -8,6 +8,11 @@
 namespace model {
 namespace {
 
+NullUnitHost& Host() {
+  static NullUnitHost host;
+  return host;
+}
+
 constexpr std::int64_t kQ310BaseHz = 300000000;
 constexpr std::int64_t kStepHz = 6250;
 
@@ -44,7 +49,7 @@ TEST(TK762Runit, EveryChannelOfTheGridSurvivesTheRadioRoundTrip) {
   for (int k = 0; k <= 3200; ++k) {
     const double f = 450.0 + k * 0.00625;
     const double sent = (k % 2 != 0) ? f + 0.00005 : f;
-    TK762Runit unit;
+    TK762Runit unit(Host());
     unit.ProductIndex = 2;
     unit.Read.Radio.TxFrequency = ReadBack(sent);
     unit.Read.Radio.RxFrequency = ReadBack(sent);
@@ -74,7 +79,7 @@ TEST(TK762Runit, GridAdjustmentOfReadFrequencies) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TK762Runit unit;
+    TK762Runit unit(Host());
     unit.ProductIndex = c.product;
     unit.Read.Radio.ChannelStep = static_cast<std::uint8_t>(c.step);
     unit.Read.Radio.TxFrequency = c.read;
