@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/text_fields.h"
+
 namespace model::Q310VGlobals {
 namespace {
 
@@ -49,15 +51,9 @@ double GridFrequency(const ProductInfo& p, int step, double k) {
   return (k * StepHz(step) + static_cast<double>(p.gridBaseHz)) / kHzPerMHz;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
 // A finite decimal number with "." as separator; blanks around it are allowed.
 bool ParseFrequency(std::string_view text, double& value) {
-  text = TrimBlanks(text);
+  text = TextFields::TrimControls(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,6 +1,5 @@
 #include "model/routing_paths.h"
 
-#include <charconv>
 #include <vector>
 
 #include "model/text_fields.h"

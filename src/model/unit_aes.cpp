@@ -4,6 +4,8 @@
 #include <bit>
 #include <random>
 
+#include "model/text_fields.h"
+
 namespace model {
 namespace {
 
@@ -21,14 +23,6 @@ bool IsHexDigit(char c) {
 int HexValueAnyCase(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return UnitAES::HexDigitValue(c);
-}
-
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ int HexDigitValue(char c) {
 }
 
 std::string HexToBytes(std::string_view text) {
-  std::string digits(Trim(text));
+  std::string digits(TextFields::TrimControls(text));
   std::transform(digits.begin(), digits.end(), digits.begin(),
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   if (digits.size() % 2 != 0) {

@@ -1,4 +1,3 @@
-#include <charconv>
 
 #include "model/text_fields.h"
 #include "model/text_tokens.h"
