@@ -25,7 +25,16 @@ namespace testsupport {
 // lines "text\r\n" and a result "OK\r\n" or "ERROR\r\n" ("<d>OK" in a radio session). Every byte
 // both ways goes into transcript(). Knobs make it slow, silent, late, garbled or vanish.
 // Serving starts in the constructor and stops (joined) in the destructor; every call is
-// thread-safe.
+// thread-safe. Prompts, streams and ATD take over the line until their result (interaction.h).
+//
+//   FakeModem modem;                                   // local unit with factory settings
+//   setenv("K762_PORTS", modem.portsEntry(7).c_str(), 1);
+//   modem.editLocal([](FakeUnit& u) { u.identity.firmware = "2.50"; });
+//   modem.edit([](RadioNetwork& n) { n.addRemote(12); });
+//   modem.startSession(12);                            // or the program dials "ATD3,12"
+//   modem.silenceNext(6);
+//   ... run the program's code on COM7 ...
+//   EXPECT_EQ(modem.transcript().count("AT&V\r"), 6);
 class FakeModem {
  public:
   using Clock = std::chrono::steady_clock;

@@ -71,8 +71,13 @@ const std::vector<Option>& options() {
        [](Setup& s, std::string_view v) { s.network.local().remotePassword = v; }},
       {"--set", "ITEMS", "write items applied and saved at start, e.g. \"&M1 S7=9\"",
        [](Setup& s, std::string_view v) { applyToLocal(s, v); }},
-      {"--remote", "ADDRESS", "add a remote unit with this address (repeatable)",
-       [](Setup& s, std::string_view v) { s.network.addRemote(toInt(v)); }},
+      {"--remote", "ADDRESS[:PASSWORD]",
+       "add a remote unit, with a remote access password if given (repeatable)",
+       [](Setup& s, std::string_view v) {
+         auto colon = v.find(':');
+         FakeUnit& remote = s.network.addRemote(toInt(v.substr(0, colon)));
+         if (colon != std::string_view::npos) remote.remotePassword = v.substr(colon + 1);
+       }},
       {"--session", "ADDRESS", "start in a radio session with that remote unit",
        [](Setup& s, std::string_view v) { s.network.startSession(toInt(v)); }},
       {"--reply-delay", "MS", "delay before each answer",
@@ -136,7 +141,7 @@ void printUsage() {
   for (const Option& option : options()) {
     std::string left = std::string(option.name) +
                        (option.value.empty() ? "" : " " + std::string(option.value));
-    left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
+    left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
     std::cout << "  " << left << option.help << "\n";
   }
 }
