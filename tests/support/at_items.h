@@ -20,10 +20,10 @@ enum class ArgumentKind {
 
 // One item of a command line, as the modem splits it.
 struct AtItem {
-  std::string name;   // upper case: "E", "&V", "\P", "#S", "FT", "S"
-  int index = -1;     // register, stored number or routing entry index; -1 when none
-  char op = 0;        // '?' or '=' where the kind has one, else 0
-  std::string text;   // the argument as written: digits, path, entry, frequency or rest
+  std::string name;  // upper case: "E", "&V", "\P", "#S", "FT", "S"
+  int index = -1;    // register, stored number or routing entry index; -1 when none
+  char op = 0;       // '?' or '=' where the kind has one, else 0
+  std::string text;  // the argument as written: digits, path, entry, frequency or rest
 
   bool operator==(const AtItem&) const = default;
 };

@@ -1,8 +1,9 @@
 // The fake modem's own parts without a pty: the item parser, the store's items and its reports.
 
+#include "at_items.h"
+
 #include <gtest/gtest.h>
 
-#include "at_items.h"
 #include "command_table.h"
 #include "fake_unit.h"
 
@@ -31,9 +32,8 @@ TEST(AtItems, SplitsPackedAndSpacedItems) {
       {"stored_numbers_empty_and_set", "&Z0= &Z1=3,12&Z2=",
        std::vector{item("&Z", "", 0, '='), item("&Z", "3,12", 1, '='), item("&Z", "", 2, '=')}},
       {"routing_clear_then_entries", "S30=5 &P= &P0=5:3,12 &P7=10-19:3,4,140 &P8=",
-       std::vector{item("S", "5", 30, '='), item("&P", "", -1, '='),
-                   item("&P", "5:3,12", 0, '='), item("&P", "10-19:3,4,140", 7, '='),
-                   item("&P", "", 8, '=')}},
+       std::vector{item("S", "5", 30, '='), item("&P", "", -1, '='), item("&P", "5:3,12", 0, '='),
+                   item("&P", "10-19:3,4,140", 7, '='), item("&P", "", 8, '=')}},
       {"routing_query", "&P?", std::vector{item("&P", "", -1, '?')}},
       {"radio_line", " \\C6 FT=460.0063 FR=460.0125 \\P0 &W",
        std::vector{item("\\C", "6"), item("FT", "460.0063", -1, '='),
@@ -144,8 +144,8 @@ TEST(FakeUnitItems, ReadOnlyS13IsTakenAndKept) {
 TEST(FakeUnitItems, RoutingEntriesAndStoredNumbers) {
   FakeUnit unit;
   ASSERT_TRUE(applyItems(unit, "&P0=5:3,12 &P1=10-19:3,4,140 &P2=:2 &P3=7:-1 &Z1=3,12"));
-  EXPECT_EQ(unit.routingLines(), (std::vector<std::string>{"&P0=5:3,12", "&P1=10-19:3,4,140",
-                                                           "&P2=:2", "&P3=7:"}));
+  EXPECT_EQ(unit.routingLines(),
+            (std::vector<std::string>{"&P0=5:3,12", "&P1=10-19:3,4,140", "&P2=:2", "&P3=7:"}));
   ASSERT_TRUE(applyItems(unit, "&P1="));
   EXPECT_EQ(unit.routingLines().size(), 3u);
   ASSERT_TRUE(applyItems(unit, "&P="));
@@ -154,8 +154,8 @@ TEST(FakeUnitItems, RoutingEntriesAndStoredNumbers) {
 }
 
 TEST(FakeUnitIdentity, FirmwareNumber) {
-  const std::pair<std::string_view, int> cases[] = {
-      {"3.10", 778}, {"3.0", 768}, {"2.05", 517}, {"2.50", 562}, {"255.1", -1}, {"3", -1}};
+  const std::pair<std::string_view, int> cases[] = {{"3.10", 778}, {"3.0", 768},  {"2.05", 517},
+                                                    {"2.50", 562}, {"255.1", -1}, {"3", -1}};
   for (const auto& [text, number] : cases) {
     SCOPED_TRACE(text);
     UnitIdentity id;

@@ -140,10 +140,15 @@ bool key(CommandContext& c, const AtItem& item) {
   return true;
 }
 
-// Of the calibration commands only the signal strength default (#C8) is served.
+// #C0..#C6 calibrate the radio in protected mode; #C8 resets the signal strength calibration.
 bool calibrate(CommandContext& c, const AtItem& item) {
-  if (numberOf(item.text) != 8) return false;
-  c.outcome.interaction = signalStrengthDefaultPrompt();
+  auto step = numberOf(item.text);
+  if (step == 8) {
+    c.outcome.interaction = signalStrengthDefaultPrompt();
+    return true;
+  }
+  if (!step || *step > 6 || !c.unit.protectedMode) return false;
+  c.outcome.interaction = calibrationPrompt(*step);
   return true;
 }
 
@@ -238,28 +243,28 @@ bool digitalIO(CommandContext& c, const AtItem& item) {
 }
 
 constexpr CommandInfo kCommands[] = {
-    {"I", ArgumentKind::Number, identify},
-    {"Z", ArgumentKind::Number, resetUnit},
-    {"H", ArgumentKind::Number, hangUp},
-    {"&V", ArgumentKind::Number, viewSettings},
-    {"&W", ArgumentKind::Number, saveSettings},
-    {"&F", ArgumentKind::Number, factorySettings},
-    {"&T", ArgumentKind::Number, testMode},
-    {"S", ArgumentKind::Register, sRegister},
-    {"&Z", ArgumentKind::Path, storedNumber},
-    {"&P", ArgumentKind::Entry, routing},
-    {"FT", ArgumentKind::Frequency, frequency},
-    {"FR", ArgumentKind::Frequency, frequency},
-    {"#O", ArgumentKind::Number, digitalIO},
-    {"#R", ArgumentKind::Number, protectedMode},
-    {"#N", ArgumentKind::Number, serialNumber},
-    {"#V", ArgumentKind::Number, hardwareRevision},
-    {"#P", ArgumentKind::Number, remotePassword},
-    {"#S", ArgumentKind::Number, key},
-    {"#C", ArgumentKind::Number, calibrate},
-    {"\\S", ArgumentKind::Number, statistics},
-    {"#B", ArgumentKind::Rest, bitErrorRate},
-    {"D", ArgumentKind::Rest, dialling},
+    {"I", ArgumentKind::Number, identify},           // ATI model line, ATI4 identification
+    {"Z", ArgumentKind::Number, resetUnit},          // reset to the stored settings
+    {"H", ArgumentKind::Number, hangUp},             // hang up the radio session
+    {"&V", ArgumentKind::Number, viewSettings},      // the settings as tokens
+    {"&W", ArgumentKind::Number, saveSettings},      // store the settings
+    {"&F", ArgumentKind::Number, factorySettings},   // factory settings
+    {"&T", ArgumentKind::Number, testMode},          // test modes, &T5 signal strength stream
+    {"S", ArgumentKind::Register, sRegister},        // S-register query or write
+    {"&Z", ArgumentKind::Path, storedNumber},        // stored number
+    {"&P", ArgumentKind::Entry, routing},            // routing table: query, clear, entry
+    {"FT", ArgumentKind::Frequency, frequency},      // transmit frequency
+    {"FR", ArgumentKind::Frequency, frequency},      // receive frequency
+    {"#O", ArgumentKind::Number, digitalIO},         // digital I/O, #O5/#O6 forced standby
+    {"#R", ArgumentKind::Number, protectedMode},     // protected mode password
+    {"#N", ArgumentKind::Number, serialNumber},      // serial number (protected mode)
+    {"#V", ArgumentKind::Number, hardwareRevision},  // hardware revision (protected mode)
+    {"#P", ArgumentKind::Number, remotePassword},    // remote access password
+    {"#S", ArgumentKind::Number, key},               // encryption key
+    {"#C", ArgumentKind::Number, calibrate},         // calibration, #C8 signal strength default
+    {"\\S", ArgumentKind::Number, statistics},       // communication statistics
+    {"#B", ArgumentKind::Rest, bitErrorRate},        // bit error rate stream along a path
+    {"D", ArgumentKind::Rest, dialling},             // dial along a path
 };
 
 const CommandInfo* findCommand(std::string_view name) {
@@ -286,7 +291,8 @@ bool linkSettingsDiffer(const UnitSettings& a, const UnitSettings& b) {
 }
 
 bool startsWithAT(std::string_view line) {
-  return line.size() >= 2 && (line[0] == 'A' || line[0] == 'a') && (line[1] == 'T' || line[1] == 't');
+  return line.size() >= 2 && (line[0] == 'A' || line[0] == 'a') &&
+         (line[1] == 'T' || line[1] == 't');
 }
 
 bool runItems(FakeUnit& unit, std::string_view text, LineOutcome& outcome,

@@ -16,11 +16,11 @@ namespace testsupport {
 // What a command line asks of the modem beyond the answering unit's settings.
 struct LineOutcome {
   bool ok = false;
-  std::vector<std::string> lines;         // information lines, before the result
-  std::chrono::milliseconds delay{0};     // extra time the unit takes before it answers
-  bool hangUp = false;                    // ATH: the radio session ends
-  bool reset = false;                     // ATZ: the unit restarted
-  bool linkChanged = false;               // &U, B, #E, S24 or S25 took a new value
+  std::vector<std::string> lines;      // information lines, before the result
+  std::chrono::milliseconds delay{0};  // extra time the unit takes before it answers
+  bool hangUp = false;                 // ATH: the radio session ends
+  bool reset = false;                  // ATZ: the unit restarted
+  bool linkChanged = false;            // &U, B, #E, S24 or S25 took a new value
   // A prompt, stream or dial that takes over the line after the information lines; the line's
   // last item. The result line is then the interaction's.
   std::unique_ptr<Interaction> interaction;

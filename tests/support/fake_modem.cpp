@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,7 +26,9 @@ constexpr std::chrono::milliseconds kVanishDrainLimit{1000};
 constexpr std::chrono::milliseconds kVanishPoll{2};
 
 // A garbled echo keeps its length, so a reader that counts echo bytes still reads them all.
-char garbled(char byte) { return byte == '\r' || byte == '\n' ? byte : static_cast<char>(byte ^ 1); }
+char garbled(char byte) {
+  return byte == '\r' || byte == '\n' ? byte : static_cast<char>(byte ^ 1);
+}
 
 timespec toTimespec(std::chrono::steady_clock::duration d) {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();

@@ -65,17 +65,17 @@ class FakeModem {
   bool inSession() const;
 
   // Knobs that hold until changed.
-  void setReplyDelay(std::chrono::milliseconds delay);      // before each answer
-  void setLineGap(std::chrono::milliseconds gap);           // between answer lines
+  void setReplyDelay(std::chrono::milliseconds delay);         // before each answer
+  void setLineGap(std::chrono::milliseconds gap);              // between answer lines
   void setRoutingClearDelay(std::chrono::milliseconds delay);  // extra time for "&P="
-  void setUnprefixedAnswers(bool on);       // results without "<d>" in a session
-  void setPacing(bool on);                  // each sent byte takes its time at the line's speed
+  void setUnprefixedAnswers(bool on);                          // results without "<d>" in a session
+  void setPacing(bool on);                   // each sent byte takes its time at the line's speed
   void setDropSessionOnLinkChange(bool on);  // &U, B, #E, S24, S25 changed: the session drops
   void setFraming(Framing framing);
 
   // Knobs for the next commands (a command is a line ended by CR, the bare CR included).
-  void silenceNext(int commands);            // no echo, no answer, not executed
-  void garbleNextEchoes(int commands);       // echo altered (same length); executed as sent
+  void silenceNext(int commands);       // no echo, no answer, not executed
+  void garbleNextEchoes(int commands);  // echo altered (same length); executed as sent
   void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
   // During the next answer the master closes after this many answer bytes, as an unplugged
   // adapter vanishes; the fake serves no more.

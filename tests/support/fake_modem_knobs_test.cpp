@@ -1,10 +1,9 @@
 // The fake modem's knobs: each fault a test can ask of it, seen through raw exchanges and the
 // transcript's times. Durations are short; only lower bounds of times are asserted.
 
-#include <gtest/gtest.h>
-
-#include <sys/file.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>

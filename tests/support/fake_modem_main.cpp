@@ -17,10 +17,10 @@
 
 namespace {
 
+using std::chrono::milliseconds;
 using testsupport::FakeModem;
 using testsupport::FakeUnit;
 using testsupport::RadioNetwork;
-using std::chrono::milliseconds;
 
 struct Setup {
   int comNumber = 7;
@@ -104,8 +104,8 @@ const std::vector<Option>& options() {
        [](Setup& s, std::string_view v) {
          auto colon = v.find(':');
          if (colon == std::string_view::npos) throw std::invalid_argument("--late needs N:MS");
-         s.knobs.push_back([n = toInt(v.substr(0, colon)), d = toMs(v.substr(colon + 1))](
-                               FakeModem& m) { m.answerLate(n, d); });
+         s.knobs.push_back([n = toInt(v.substr(0, colon)),
+                            d = toMs(v.substr(colon + 1))](FakeModem& m) { m.answerLate(n, d); });
        }},
       {"--vanish", "BYTES", "vanish after this many bytes of the first answer",
        [](Setup& s, std::string_view v) {
@@ -128,9 +128,7 @@ const std::vector<Option>& options() {
          s.knobs.push_back([](FakeModem& m) { m.setFraming(FakeModem::Framing::HayesV1); });
        }},
       {"--hold", "", "hold the port's lock, as another program would",
-       [](Setup& s, std::string_view) {
-         s.knobs.push_back([](FakeModem& m) { m.holdPort(); });
-       }},
+       [](Setup& s, std::string_view) { s.knobs.push_back([](FakeModem& m) { m.holdPort(); }); }},
   };
   return table;
 }
@@ -139,8 +137,8 @@ void printUsage() {
   std::cout << "Usage: fake_modem [options]\n"
                "Serves a fake 762R-M modem on a pseudo-terminal until interrupted.\n\n";
   for (const Option& option : options()) {
-    std::string left = std::string(option.name) +
-                       (option.value.empty() ? "" : " " + std::string(option.value));
+    std::string left =
+        std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
     left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
     std::cout << "  " << left << option.help << "\n";
   }
@@ -191,8 +189,8 @@ int main(int argc, char** argv) {
               << "K762_PORTS=" << modem.portsEntry(setup.comNumber) << std::endl;
     int signal = 0;
     sigwait(&signals, &signal);
-    std::cout << "Stopped after " << modem.transcript().commandLines().size()
-              << " command lines." << std::endl;
+    std::cout << "Stopped after " << modem.transcript().commandLines().size() << " command lines."
+              << std::endl;
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "fake_modem: " << e.what() << "\n";

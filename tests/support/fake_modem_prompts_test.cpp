@@ -104,6 +104,36 @@ TEST_F(FakeModemPrompts, KeyOfSixteenGroups) {
   EXPECT_EQ(modem.local().settings.aesKey, key);
 }
 
+// The value moves one key at a time within 0..255; CR keeps it, ESC restores the old one.
+TEST_F(FakeModemPrompts, CalibrationStepInProtectedMode) {
+  prompt("AT#R\r", "Password : ");
+  port.write("advanced\r");
+  readToResult();
+  EXPECT_EQ(prompt("AT#C4\r", "restore  128\r\n"),
+            "AT#C4\r\nCalibrating PF:\r\n,:   -1\r\n.:   +1\r\n<:   -16\r\n>:   +16\r\n"
+            "<CR>:   save\r\n<ESC>:   exit and restore  128\r\n");
+  const std::pair<char, std::string> keys[] = {{'.', "129"}, {'>', "145"}, {',', "144"},
+                                               {'<', "128"}, {'?', ""},    {'>', "144"}};
+  for (const auto& [key, value] : keys) {
+    SCOPED_TRACE(key);
+    port.write(std::string(1, key));
+    if (!value.empty()) {
+      EXPECT_EQ(port.readUntil("\r\n"), value + "\r\n");
+    }
+  }
+  port.write("\r");
+  EXPECT_EQ(readToResult(), "\r\nOK\r\n");
+  EXPECT_EQ(modem.local().calibration[4], 144);
+
+  EXPECT_NE(prompt("AT#C4\r", "restore  144\r\n").find("Calibrating PF:"), std::string::npos);
+  port.write(">>>>>>>>");
+  EXPECT_EQ(port.readUntil("255\r\n255\r\n"),
+            "160\r\n176\r\n192\r\n208\r\n224\r\n240\r\n255\r\n255\r\n");
+  port.write("\x1b");
+  EXPECT_EQ(readToResult(), "\r\nOK\r\n");
+  EXPECT_EQ(modem.local().calibration[4], 144);
+}
+
 TEST_F(FakeModemPrompts, SignalStrengthDefaultAsksTwice) {
   EXPECT_EQ(prompt("AT#C8\r", "(y/n)"),
             "AT#C8\r\n*** WARNING ***\r\nThis Procedure Will change Radio Signal Strength "
@@ -127,8 +157,7 @@ struct StreamCase {
 // A stream sends its header, then a line each period until a CR; then OK.
 TEST_F(FakeModemPrompts, StreamsRunUntilACarriageReturn) {
   const StreamCase cases[] = {
-      {"rssi", "AT&T5\r", "RSSI Test\r\nPress Enter to stop\r\nSignal Strength\r\n",
-       "-87 dBm\r\n"},
+      {"rssi", "AT&T5\r", "RSSI Test\r\nPress Enter to stop\r\nSignal Strength\r\n", "-87 dBm\r\n"},
       {"bit_error_rate", "AT#B3,12\r", "BER Test\r\n", "Bits 1000 Errors 0\r\n"},
   };
   for (const auto& c : cases) {

@@ -49,7 +49,7 @@ TEST_F(FakeModemExchange, RepliesOfTheDefaultUnit) {
       {"unknown_identification", "ATI7\r", "ATI7\r\nERROR\r\n"},
       {"not_a_command", "HELLO\r", "HELLO\r\nERROR\r\n"},
       {"dial_to_nobody", "ATD3,12\r", "ATD3,12\r\nNO CARRIER\r\n"},
-      {"calibration_not_served", "AT#C0\r", "AT#C0\r\nERROR\r\n"},
+      {"calibration_outside_protected_mode", "AT#C0\r", "AT#C0\r\nERROR\r\n"},
       {"serial_number_outside_protected_mode", "AT#N\r", "AT#N\r\nERROR\r\n"},
       {"prompt_must_end_the_line", "AT#R S7=9\r", "AT#R S7=9\r\nERROR\r\n"},
       {"statistics", "AT\\S\r",

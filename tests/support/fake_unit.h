@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace testsupport {
 // What a unit says about itself in answer to "ATI" and "ATI4".
 struct UnitIdentity {
   std::string modelLine = "KARVO K762R-M";
-  std::string firmware = "3.10";            // sent as " V3.10" after the model line
+  std::string firmware = "3.10";  // sent as " V3.10" after the model line
   std::string date = "Date: 2011-03-14";
   std::string serialNumber = "01234567890";  // or "EMPTY"
   std::string hardwareRev = "C";
@@ -43,6 +44,7 @@ struct FakeUnit {
   std::string remotePassword;  // empty: remote access without a password
   bool protectedMode = false;
   int testMode = 0;
+  std::array<int, 7> calibration{128, 128, 128, 128, 128, 128, 128};  // steps 0..6 of AT#C
 
   int address() const { return settings.get("&U"); }
   bool hasFirmware3() const { return identity.firmwareNumber() >= kFirmware3; }

@@ -1,8 +1,8 @@
 // termios2 comes from the kernel's header, which cannot be mixed with <termios.h>.
+#include "line_speed.h"
+
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
-
-#include "line_speed.h"
 
 namespace testsupport {
 
@@ -11,13 +11,20 @@ std::chrono::nanoseconds characterTime(int ttyFd) {
   if (ioctl(ttyFd, TCGETS2, &settings) != 0 || settings.c_ospeed == 0) return {};
   int dataBits = 5;
   switch (settings.c_cflag & CSIZE) {
-    case CS6: dataBits = 6; break;
-    case CS7: dataBits = 7; break;
-    case CS8: dataBits = 8; break;
-    default: break;
+    case CS6:
+      dataBits = 6;
+      break;
+    case CS7:
+      dataBits = 7;
+      break;
+    case CS8:
+      dataBits = 8;
+      break;
+    default:
+      break;
   }
-  int bits = 1 + dataBits + ((settings.c_cflag & PARENB) ? 1 : 0) +
-             ((settings.c_cflag & CSTOPB) ? 2 : 1);
+  int bits =
+      1 + dataBits + ((settings.c_cflag & PARENB) ? 1 : 0) + ((settings.c_cflag & CSTOPB) ? 2 : 1);
   return std::chrono::nanoseconds(bits * 1'000'000'000LL / settings.c_ospeed);
 }
 

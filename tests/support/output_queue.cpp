@@ -29,8 +29,7 @@ void OutputQueue::releaseLate(Clock::time_point now) {
   }
 }
 
-bool OutputQueue::send(Clock::time_point now, Clock::duration characterTime,
-                       const Writer& write) {
+bool OutputQueue::send(Clock::time_point now, Clock::duration characterTime, const Writer& write) {
   releaseLate(now);
   blocked_ = false;
   next_.reset();

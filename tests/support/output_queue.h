@@ -18,8 +18,8 @@ class OutputQueue {
   using Clock = std::chrono::steady_clock;
   struct Chunk {
     std::string bytes;
-    Clock::duration pause{};   // after the previous chunk has gone out
-    bool closeAfter = false;   // the device vanishes once these bytes are out
+    Clock::duration pause{};  // after the previous chunk has gone out
+    bool closeAfter = false;  // the device vanishes once these bytes are out
   };
   // Writes what it can without blocking; returns the number of bytes taken.
   using Writer = std::function<std::size_t(std::string_view)>;

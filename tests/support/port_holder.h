@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace testsupport {
 
@@ -23,9 +24,9 @@ class PortHolder {
   void holdInChild(const std::string& path);
   void release();
 
-  int fd_ = -1;          // this process's locked descriptor
+  int fd_ = -1;  // this process's locked descriptor
   pid_t child_ = -1;
-  int releaseFd_ = -1;   // closing it tells the child to exit
+  int releaseFd_ = -1;  // closing it tells the child to exit
 };
 
 }  // namespace testsupport

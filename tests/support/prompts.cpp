@@ -1,5 +1,6 @@
 #include "prompts.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "unit_settings.h"
@@ -96,6 +97,41 @@ class KeyEntry : public Interaction {
   int received_ = 0;
 };
 
+class Calibration : public Interaction {
+ public:
+  explicit Calibration(int step) : step_(step) {}
+
+  InteractionStep start(RadioNetwork& network) override {
+    static constexpr const char* kNames[] = {"PL0", "PL1", "PL2", "PL3", "PF", "PD", "PM"};
+    value_ = network.answering().calibration[step_];
+    return sayLines({"Calibrating " + std::string(kNames[step_]) + ":", ",:   -1", ".:   +1",
+                     "<:   -16", ">:   +16", "<CR>:   save",
+                     "<ESC>:   exit and restore  " + std::to_string(value_)});
+  }
+
+  InteractionStep receive(char byte, RadioNetwork& network) override {
+    struct Key {
+      char key;
+      int change;
+    };
+    static constexpr Key kKeys[] = {{',', -1}, {'.', 1}, {'<', -16}, {'>', 16}};
+    if (byte == '\r') network.answering().calibration[step_] = value_;
+    if (byte == '\r' || byte == kEscape) return ended(Result::Ok);
+    for (const Key& key : kKeys) {
+      if (key.key == byte) {
+        value_ = std::clamp(value_ + key.change, 0, 255);
+        return sayLines({std::to_string(value_)});
+      }
+    }
+    return {};
+  }
+
+ private:
+  static constexpr char kEscape = 27;
+  int step_;
+  int value_ = 0;
+};
+
 class SignalStrengthDefault : public Interaction {
  public:
   InteractionStep start(RadioNetwork&) override {
@@ -132,26 +168,30 @@ std::unique_ptr<Interaction> protectedModePrompt() {
 }
 
 std::unique_ptr<Interaction> serialNumberPrompt() {
-  return std::make_unique<TypedLinePrompt>(
-      "Serial Number:", [](const std::string& typed, RadioNetwork& network) {
-        if (!allDigits(typed)) return ended(Result::Error);
-        network.answering().identity.serialNumber = typed;
-        return ended(Result::Ok);
-      });
+  return std::make_unique<TypedLinePrompt>("Serial Number:",
+                                           [](const std::string& typed, RadioNetwork& network) {
+                                             if (!allDigits(typed)) return ended(Result::Error);
+                                             network.answering().identity.serialNumber = typed;
+                                             return ended(Result::Ok);
+                                           });
 }
 
 std::unique_ptr<Interaction> hardwareRevisionPrompt() {
-  return std::make_unique<TypedLinePrompt>(
-      "Hardware Rev:", [](const std::string& typed, RadioNetwork& network) {
-        if (typed.empty()) return ended(Result::Error);
-        network.answering().identity.hardwareRev = typed;
-        return ended(Result::Ok);
-      });
+  return std::make_unique<TypedLinePrompt>("Hardware Rev:",
+                                           [](const std::string& typed, RadioNetwork& network) {
+                                             if (typed.empty()) return ended(Result::Error);
+                                             network.answering().identity.hardwareRev = typed;
+                                             return ended(Result::Ok);
+                                           });
 }
 
 std::unique_ptr<Interaction> remotePasswordPrompt() { return std::make_unique<PasswordChange>(); }
 
 std::unique_ptr<Interaction> keyPrompt() { return std::make_unique<KeyEntry>(); }
+
+std::unique_ptr<Interaction> calibrationPrompt(int step) {
+  return std::make_unique<Calibration>(step);
+}
 
 std::unique_ptr<Interaction> signalStrengthDefaultPrompt() {
   return std::make_unique<SignalStrengthDefault>();

@@ -24,6 +24,12 @@ std::unique_ptr<Interaction> remotePasswordPrompt();
 // after the last "AES Key Saved". A group above 255 is an error.
 std::unique_ptr<Interaction> keyPrompt();
 
+// "AT#C0".."AT#C6" in protected mode: "Calibrating PL<n>:" (PF, PD, PM for steps 4 to 6), the
+// key menu and "<ESC>:   exit and restore  <value>". The keys "," "." "<" ">" move the value by
+// -1, +1, -16, +16 (within 0..255), each answered with the new value; CR saves it, ESC restores
+// the old one, both ending with OK.
+std::unique_ptr<Interaction> calibrationPrompt(int step);
+
 // "AT#C8": the warning, "Proceed? (y/n)", "Set Default Calibration? (y/n)"; "y" twice succeeds,
 // anything else is an error.
 std::unique_ptr<Interaction> signalStrengthDefaultPrompt();

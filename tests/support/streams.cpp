@@ -35,8 +35,8 @@ std::unique_ptr<Interaction> signalStrengthStream(std::chrono::milliseconds peri
 }
 
 std::unique_ptr<Interaction> bitErrorRateStream(std::chrono::milliseconds period) {
-  return std::make_unique<LineStream>(std::vector<std::string>{"BER Test"},
-                                      "Bits 1000 Errors 0", period);
+  return std::make_unique<LineStream>(std::vector<std::string>{"BER Test"}, "Bits 1000 Errors 0",
+                                      period);
 }
 
 std::vector<std::string> statisticsLines(const std::string& address) {

@@ -13,8 +13,7 @@ namespace testsupport {
 inline constexpr std::chrono::milliseconds kStreamPeriod{300};
 
 // "AT&T5": three header lines, then a signal strength line each period until a CR, then OK.
-std::unique_ptr<Interaction> signalStrengthStream(
-    std::chrono::milliseconds period = kStreamPeriod);
+std::unique_ptr<Interaction> signalStrengthStream(std::chrono::milliseconds period = kStreamPeriod);
 
 // "AT#B<path>": the header "BER Test", then a count line each period until a CR, then OK.
 std::unique_ptr<Interaction> bitErrorRateStream(std::chrono::milliseconds period = kStreamPeriod);

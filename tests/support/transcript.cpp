@@ -49,8 +49,7 @@ std::vector<Transcript::Entry> Transcript::entries() const {
 
 namespace {
 
-std::string joined(const std::vector<Transcript::Entry>& entries,
-                   Transcript::Direction direction) {
+std::string joined(const std::vector<Transcript::Entry>& entries, Transcript::Direction direction) {
   std::string bytes;
   for (const auto& entry : entries) {
     if (entry.direction == direction) bytes += entry.bytes;
@@ -84,8 +83,8 @@ std::vector<Transcript::Line> Transcript::commands() const {
 
 int Transcript::count(std::string_view line) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const Line& l) { return l.text == line; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == line; }));
 }
 
 bool Transcript::waitForCommands(std::size_t n, std::chrono::milliseconds deadline) const {

@@ -7,8 +7,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr RegisterInfo S(int value) { return {value, RegisterAccess::Stored}; }
-
 std::optional<int> toInt(std::string_view text) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,16 +40,43 @@ std::optional<RadioPath> parseAddresses(std::string_view text) {
 
 // S13 is read-only, but a full write sends it: the unit takes the item and keeps its value.
 const std::array<RegisterInfo, kRegisterCount> kRegisters = {{
-    S(1), S(50), S(43), S(13), S(10), S(8), S(0), S(5), S(0),
-    {0, RegisterAccess::Status},                                  // S9
-    S(3), S(5), S(0),
-    {1, RegisterAccess::Ignored},                                 // S13
-    S(62), S(0), S(0), S(0), S(0), S(0), S(0), S(0), S(0), S(0), S(0), S(0),
-    S(10), S(0), S(0), S(0), S(5),
-    {0, RegisterAccess::Status}, {0, RegisterAccess::Status},     // S31, S32
-    {0, RegisterAccess::Live},                                    // S33
-    {0, RegisterAccess::Status}, {0, RegisterAccess::Status},     // S34, S35
-    {0, RegisterAccess::Status},                                  // S36
+    {1, RegisterAccess::Stored},   // S0
+    {50, RegisterAccess::Stored},  // S1
+    {43, RegisterAccess::Stored},  // S2
+    {13, RegisterAccess::Stored},  // S3
+    {10, RegisterAccess::Stored},  // S4
+    {8, RegisterAccess::Stored},   // S5
+    {0, RegisterAccess::Stored},   // S6
+    {5, RegisterAccess::Stored},   // S7
+    {0, RegisterAccess::Stored},   // S8
+    {0, RegisterAccess::Status},   // S9
+    {3, RegisterAccess::Stored},   // S10
+    {5, RegisterAccess::Stored},   // S11
+    {0, RegisterAccess::Stored},   // S12
+    {1, RegisterAccess::Ignored},  // S13
+    {62, RegisterAccess::Stored},  // S14
+    {0, RegisterAccess::Stored},   // S15
+    {0, RegisterAccess::Stored},   // S16
+    {0, RegisterAccess::Stored},   // S17
+    {0, RegisterAccess::Stored},   // S18
+    {0, RegisterAccess::Stored},   // S19
+    {0, RegisterAccess::Stored},   // S20
+    {0, RegisterAccess::Stored},   // S21
+    {0, RegisterAccess::Stored},   // S22
+    {0, RegisterAccess::Stored},   // S23
+    {0, RegisterAccess::Stored},   // S24
+    {0, RegisterAccess::Stored},   // S25
+    {10, RegisterAccess::Stored},  // S26
+    {0, RegisterAccess::Stored},   // S27
+    {0, RegisterAccess::Stored},   // S28
+    {0, RegisterAccess::Stored},   // S29
+    {5, RegisterAccess::Stored},   // S30
+    {0, RegisterAccess::Status},   // S31
+    {0, RegisterAccess::Status},   // S32
+    {0, RegisterAccess::Live},     // S33
+    {0, RegisterAccess::Status},   // S34
+    {0, RegisterAccess::Status},   // S35
+    {0, RegisterAccess::Status},   // S36
 }};
 
 std::optional<std::size_t> settingIndex(std::string_view name) {

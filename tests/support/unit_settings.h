@@ -19,27 +19,42 @@ struct SettingInfo {
   int min;
   int max;
   int defaultValue;
-  int maxBeforeV3;   // highest value that firmware below V3.0 takes
-  bool fromV3;       // only firmware V3.0 or later has the setting at all
-  int reportLine;    // 0-based line of the AT&V reply
+  int maxBeforeV3;  // highest value that firmware below V3.0 takes
+  bool fromV3;      // only firmware V3.0 or later has the setting at all
+  int reportLine;   // 0-based line of the AT&V reply
 };
 
+// name, min, max, default, max below V3.0, V3.0 only, AT&V line
 inline constexpr SettingInfo kSettings[] = {
-    {"E", 0, 1, 1, 1, false, 0},      {"Q", 0, 1, 0, 1, false, 0},
-    {"V", 0, 1, 1, 1, false, 0},      {"X", 0, 3, 0, 3, false, 0},
-    {"B", 0, 3, 2, 3, false, 0},      {"C", 0, 15, 7, 15, false, 0},
-    {"R", 1, 15, 5, 15, false, 0},    {"&A", 0, 5, 0, 5, false, 1},
-    {"&B", 0, 5, 0, 5, false, 1},     {"&C", 0, 2, 1, 2, false, 1},
-    {"&D", 0, 3, 0, 3, false, 1},     {"&E", 0, 3, 0, 3, false, 1},
-    {"&H", 0, 7, 1, 7, false, 1},     {"&K", 0, 4, 0, 4, false, 1},
-    {"&L", 0, 2, 1, 2, false, 1},     {"&M", 0, 20, 0, 1, false, 1},
-    {"&N", 0, 1, 1, 1, false, 1},     {"&R", 0, 3, 2, 3, false, 1},
-    {"&U", 0, 127, 1, 127, false, 1}, {"\\C", 5, 6, 6, 6, false, 2},
-    {"\\K", 0, 255, 0, 255, false, 2}, {"\\N", 0, 1, 1, 1, false, 2},
-    {"\\P", 0, 3, 0, 3, false, 2},    {"\\T", 0, 255, 60, 255, false, 2},
-    {"#A", 0, 1, 0, 1, false, 2},     {"#D", 0, 100, 100, 100, true, 2},
-    {"#E", 0, 2, 0, 2, false, 2},     {"#O", 0, 4, 0, 2, false, 2},
-    {"#T", 0, 60, 60, 60, true, 2},
+    {"E", 0, 1, 1, 1, false, 0},         // echo
+    {"Q", 0, 1, 0, 1, false, 0},         // quiet (0: results shown)
+    {"V", 0, 1, 1, 1, false, 0},         // verbose results
+    {"X", 0, 3, 0, 3, false, 0},         // result code set
+    {"B", 0, 3, 2, 3, false, 0},         // radio baud index
+    {"C", 0, 15, 7, 15, false, 0},       // RS232 baud index
+    {"R", 1, 15, 5, 15, false, 0},       // RS485 baud index (no automatic)
+    {"&A", 0, 5, 0, 5, false, 1},        // RS485 character type
+    {"&B", 0, 5, 0, 5, false, 1},        // RS232 character type
+    {"&C", 0, 2, 1, 2, false, 1},        // DCD
+    {"&D", 0, 3, 0, 3, false, 1},        // DTR
+    {"&E", 0, 3, 0, 3, false, 1},        // CRC check
+    {"&H", 0, 7, 1, 7, false, 1},        // hops
+    {"&K", 0, 4, 0, 4, false, 1},        // RS232 flow control
+    {"&L", 0, 2, 1, 2, false, 1},        // connect type
+    {"&M", 0, 20, 0, 1, false, 1},       // operating mode (2+: host protocols)
+    {"&N", 0, 1, 1, 1, false, 1},        // abort on character
+    {"&R", 0, 3, 2, 3, false, 1},        // repeater mode
+    {"&U", 0, 127, 1, 127, false, 1},    // unit address
+    {"\\C", 5, 6, 6, 6, false, 2},       // channel step: 6 (6.25 kHz) or 5 (5 kHz)
+    {"\\K", 0, 255, 0, 255, false, 2},   // option K
+    {"\\N", 0, 1, 1, 1, false, 2},       // band width: 1 narrow, 0 wide
+    {"\\P", 0, 3, 0, 3, false, 2},       // power level
+    {"\\T", 0, 255, 60, 255, false, 2},  // inactivity time-out, s
+    {"#A", 0, 1, 0, 1, false, 2},        // remote access
+    {"#D", 0, 100, 100, 100, true, 2},   // duty cycle
+    {"#E", 0, 2, 0, 2, false, 2},        // encryption
+    {"#O", 0, 4, 0, 2, false, 2},        // digital I/O (3, 4: dual redundancy)
+    {"#T", 0, 60, 60, 60, true, 2},      // dual redundant time-out
 };
 inline constexpr std::size_t kSettingCount = std::size(kSettings);
 
