@@ -1,4 +1,3 @@
-
 #include "model/text_fields.h"
 #include "model/text_tokens.h"
 #include "model/unit_model.h"
