@@ -56,8 +56,9 @@ class TemporaryFile {
     const std::filesystem::path folder = target_.parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-      const std::string name = "." + target_.filename().string() + ".tmp" +
-                               std::to_string(::getpid()) + "-" + std::to_string(random());
+      std::string name = ".";
+      name += target_.filename().string();
+      name += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
       const std::filesystem::path candidate = folder / name;
       fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) {
