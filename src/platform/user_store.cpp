@@ -131,7 +131,14 @@ void UserStore::reload() {
     if (!std::filesystem::exists(file_, ignored)) return;
     throw SystemError("Cannot read " + file_.string(), error != 0 ? error : EIO);
   }
-  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string content;
+  try {
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    // The stream library reports a failed read (a folder where the file should be) by throwing.
+    const int error = errno;
+    throw SystemError("Cannot read " + file_.string(), error != 0 ? error : EIO);
+  }
   if (in.bad()) throw SystemError("Cannot read " + file_.string(), EIO);
   parse(content);
 }

@@ -127,6 +127,12 @@ TEST(UserStore, SaveFailureRaisesAndKeepsTheOldFile) {
   EXPECT_EQ(dir.read("not-a-folder"), "x");
 }
 
+TEST(UserStore, AFolderInPlaceOfTheFileIsAReadError) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "s.ini");
+  EXPECT_THROW(UserStore store(dir.path() / "s.ini"), platform::SystemError);
+}
+
 TEST(UserStore, FilesLiveUnderTheUsersConfigFolder) {
   TempDir dir;
   {
