@@ -148,6 +148,12 @@ void FakeModem::answerLate(int commands, std::chrono::milliseconds after) {
   knobs_.lateBy = after;
 }
 
+void FakeModem::answerWith(std::string bytes, int after) {
+  std::lock_guard lock(mutex_);
+  knobs_.scripted = std::move(bytes);
+  knobs_.scriptedAfter = after;
+}
+
 void FakeModem::vanishDuringNextReply(std::size_t answerBytes) {
   std::lock_guard lock(mutex_);
   knobs_.vanishAfter = answerBytes;
@@ -263,6 +269,10 @@ void FakeModem::startLine() {
   line_.silent = take(knobs_.silence);
   line_.garbled = !line_.silent && take(knobs_.garble);
   line_.late = !line_.silent && take(knobs_.late);
+  if (!line_.silent && knobs_.scripted && !take(knobs_.scriptedAfter)) {
+    line_.scripted = std::move(knobs_.scripted);
+    knobs_.scripted.reset();
+  }
 }
 
 // The local unit on the cable echoes, also in a radio session.
@@ -284,7 +294,10 @@ void FakeModem::finishLine(Clock::time_point now) {
     return;
   }
   echo(knobs_.framing == Framing::Compact ? "\r\n" : "\r", now);
-  auto chunks = answer(line_.bytes);
+  auto chunks =
+      line_.scripted
+          ? std::vector<OutputQueue::Chunk>{{std::move(*line_.scripted), knobs_.replyDelay}}
+          : answer(line_.bytes);
   if (knobs_.vanishAfter) cutForVanishing(chunks);
   if (line_.late) {
     for (const auto& chunk : chunks) line_.heldBack += chunk.bytes;

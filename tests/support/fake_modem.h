@@ -77,6 +77,9 @@ class FakeModem {
   void silenceNext(int commands);       // no echo, no answer, not executed
   void garbleNextEchoes(int commands);  // echo altered (same length); executed as sent
   void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
+  // The command after the next `after` commands is echoed but not run; these bytes are its whole
+  // answer, as a faulty unit might send (cut short, no result, garbage, overlong lines).
+  void answerWith(std::string bytes, int after = 0);
   // During the next answer the master closes after this many answer bytes, as an unplugged
   // adapter vanishes; the fake serves no more.
   void vanishDuringNextReply(std::size_t answerBytes = 4);
@@ -103,6 +106,8 @@ class FakeModem {
     int garble = 0;
     int late = 0;
     std::optional<std::size_t> vanishAfter;
+    int scriptedAfter = 0;
+    std::optional<std::string> scripted;
   };
   // The command line being received and what the knobs made of it at its first byte.
   struct LineState {
@@ -111,7 +116,8 @@ class FakeModem {
     bool garbled = false;
     bool late = false;
     std::string bytes;
-    std::string heldBack;  // echo and answer of a late line
+    std::string heldBack;                 // echo and answer of a late line
+    std::optional<std::string> scripted;  // the answer given instead of running the line
   };
 
   void serve();

@@ -80,6 +80,16 @@ TEST_F(FakeModemKnobs, DelayBeforeEachReplyAndGapBetweenLines) {
   EXPECT_LT(echoed - asked, firstLine - asked);
 }
 
+// A scripted answer replaces the unit's own for one command, which is echoed but not run.
+TEST_F(FakeModemKnobs, ScriptedAnswerStandsInForOneCommand) {
+  modem.answerWith("S7:x\r\nno result", 1);
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+  port.write("ATS7=9\r");
+  EXPECT_EQ(port.readUntil("result"), "ATS7=9\r\nS7:x\r\nno result");
+  EXPECT_EQ(modem.local().settings.registers[7], 5);
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\nOK\r\n");
+}
+
 TEST_F(FakeModemKnobs, ClearingTheRoutingTableTakesItsDelay) {
   modem.setRoutingClearDelay(milliseconds(200));
   EXPECT_EQ(exchange("ATS30=5 &P=\r"), "ATS30=5 &P=\r\nOK\r\n");

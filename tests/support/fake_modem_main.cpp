@@ -39,6 +39,19 @@ int toInt(std::string_view text) {
 
 milliseconds toMs(std::string_view text) { return milliseconds(toInt(text)); }
 
+// "\r" and "\n" in an option's text become CR and LF.
+std::string unescapeLineEnds(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+      out += text[++i] == 'r' ? '\r' : '\n';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 void applyToLocal(Setup& s, std::string_view items) {
   if (!testsupport::applyItems(s.network.local(), items)) {
     throw std::invalid_argument("the unit refuses the items '" + std::string(items) + "'");
@@ -106,6 +119,16 @@ const std::vector<Option>& options() {
          if (colon == std::string_view::npos) throw std::invalid_argument("--late needs N:MS");
          s.knobs.push_back([n = toInt(v.substr(0, colon)),
                             d = toMs(v.substr(colon + 1))](FakeModem& m) { m.answerLate(n, d); });
+       }},
+      {"--answer", "N:TEXT",
+       "answer the command after the first N with TEXT instead (\\r and \\n are CR and LF)",
+       [](Setup& s, std::string_view v) {
+         auto colon = v.find(':');
+         if (colon == std::string_view::npos) throw std::invalid_argument("--answer needs N:TEXT");
+         s.knobs.push_back([n = toInt(v.substr(0, colon)),
+                            text = unescapeLineEnds(v.substr(colon + 1))](FakeModem& m) {
+           m.answerWith(text, n);
+         });
        }},
       {"--vanish", "BYTES", "vanish after this many bytes of the first answer",
        [](Setup& s, std::string_view v) {
