@@ -15,6 +15,8 @@
 namespace model {
 
 class TVVComm2;
+class TSimpleReport;
+class TCompoundReport;
 
 // How a unit model reaches its unit.
 enum class TConnectionChannel : std::uint8_t { ConfigPort = 0, OverRadio = 1, RS232 = 2, RS485 = 3 };
@@ -101,6 +103,20 @@ class TK762Runit {
   // Takes back the 50 Hz that the radio command adds to each odd channel of the 6.25 kHz grid.
   void AdjustFrequencyToGrid(double& frequency, int step, double min, double max) const;
   void AdjustRadioFrequencies();
+
+  // --- Reports (configuration_summary.cpp, unit_report_sections.cpp; reports.h) ---
+
+  // A new summary of the unit's configuration, owned by the caller: the edited block, and the
+  // radio of the read block when the configuration was read. The broadcast settings show only
+  // with withBroadcast and operating mode 0. operatingModeNames are the names of the host-protocol
+  // modes 2, 3, ... of the application settings (INIunit.Settings.OperatingModeNames).
+  std::unique_ptr<TCompoundReport> BuildConfigurationSummary(
+      int tag, bool withBroadcast, const std::vector<std::string>& operatingModeNames) const;
+  // The sections "RS485" and "RS232" of a summary.
+  static std::unique_ptr<TSimpleReport> RS485ReportSection(const TRS485Settings& settings,
+                                                           int tag = 0);
+  static std::unique_ptr<TSimpleReport> RS232ReportSection(const TRS232Settings& settings,
+                                                           int tag = 0);
 
   // --- Fields ---
 
