@@ -112,16 +112,17 @@ void TZlTerminalBuffer::SetCursorPosition(int row, int col) {
 void TZlTerminalBuffer::SetCursorRow(int row) {
   wrapPending_ = false;
   if (row == GetCursorRow()) return;
-  const int internal = (AbsAddressing ? FirstScreenRow() : regionTop_) + row - 1;
+  const long long internal = (AbsAddressing ? FirstScreenRow() : regionTop_) + 1LL * row - 1;
   // The cursor never leaves the screen: the scroll-back is history, not a place to write.
-  MoveCursorTo(std::clamp(internal, FirstScreenRow(), LastRow()), cursorCol_);
+  MoveCursorTo(static_cast<int>(std::clamp<long long>(internal, FirstScreenRow(), LastRow())),
+               cursorCol_);
 }
 
 void TZlTerminalBuffer::SetCursorCol(int col) {
   wrapPending_ = false;
   if (col == GetCursorCol()) return;
-  const int internal = (AbsAddressing ? 0 : leftMargin_) + col - 1;
-  MoveCursorTo(cursorRow_, std::clamp(internal, 0, colCount_ - 1));
+  const long long internal = (AbsAddressing ? 0 : leftMargin_) + 1LL * col - 1;
+  MoveCursorTo(cursorRow_, static_cast<int>(std::clamp<long long>(internal, 0, colCount_ - 1)));
 }
 
 void TZlTerminalBuffer::ScrollRows(int count, int firstRow, int lastRow) {
