@@ -3,6 +3,7 @@
 // command list in which a character handler hands commands with named parameters to the
 // emulator. Parameters are looked up by exact name, then by position, then fall back to a default.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -60,15 +61,14 @@ struct TZlEmuCommandListItem {
 
 class TZlEmuCommandList {
  public:
-  // Appends an item with the command and no parameters; the reference stays valid until the next
-  // AddCommand or Clear.
+  // Appends an item with the command and no parameters; the reference stays valid until Clear.
   TZlEmuCommandListItem& AddCommand(TZlEmuCommand command);
   int Count() const { return static_cast<int>(items_.size()); }
   const TZlEmuCommandListItem& operator[](int index) const { return items_[index]; }
   void Clear() { items_.clear(); }
 
  private:
-  std::vector<TZlEmuCommandListItem> items_;
+  std::deque<TZlEmuCommandListItem> items_;
 };
 
 }  // namespace terminal

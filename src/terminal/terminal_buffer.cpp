@@ -534,12 +534,6 @@ const std::uint8_t* TZlTerminalBuffer::GetLineCharPtr(int row) const {
                                               : planes_[kChars].Row<std::uint8_t>(internal);
 }
 
-const std::uint8_t* TZlTerminalBuffer::GetLineCharSetPtr(int row) const {
-  const int internal = FromViewRow(row);
-  return internal < 0 || internal > LastRow() ? nullptr
-                                              : planes_[kCharSets].Row<std::uint8_t>(internal);
-}
-
 const std::uint8_t* TZlTerminalBuffer::GetLineAttrPtr(int row) const {
   const int internal = FromViewRow(row);
   return internal < 0 || internal > LastRow() ? nullptr

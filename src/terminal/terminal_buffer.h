@@ -114,7 +114,6 @@ class TZlTerminalBuffer {
 
   // Reading for painting: a row's cells, row as in TZlCellRect; GetColCount() cells each.
   const std::uint8_t* GetLineCharPtr(int row) const;
-  const std::uint8_t* GetLineCharSetPtr(int row) const;
   const std::uint8_t* GetLineAttrPtr(int row) const;
   const TZlColor* GetLineForeColorPtr(int row) const;
   const TZlColor* GetLineBackColorPtr(int row) const;

@@ -34,7 +34,8 @@ class TerminalView {
   virtual ~TerminalView() = default;
   // Cells changed: the buffer now holds an invalid rectangle (GetInvalidRect). Called when the
   // first change after the last GetInvalidRect arrives; later changes merge into that rectangle
-  // until it is taken, so a burst of output costs one call.
+  // until it is taken, so a burst of output costs one call. It comes from inside a buffer
+  // operation: schedule the repaint, never paint or touch the buffer from here.
   virtual void DisplayChanged() = 0;
   // Rows top..bottom moved up by count (down when negative) in the buffer; they are invalid as
   // well, so a view may ignore this or use it to move pixels instead of repainting them.

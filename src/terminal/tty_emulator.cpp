@@ -95,7 +95,9 @@ void TZlTTYEmulator::LazyPaint(TerminalCanvas& canvas) {
   TZlCellRect cells;
   if (repaintAll_) {
     repaintAll_ = false;
-    PaintRows(buffer, view, {1, 1, buffer.GetColCount(), buffer.GetRowCount()}, canvas);
+    // The scroll-back rows in view are repainted too, since their colours changed as well.
+    const int firstRow = buffer.GetRowCount() - buffer.GetSVRowCount() + 1;
+    PaintRows(buffer, view, {1, firstRow, buffer.GetColCount(), buffer.GetRowCount()}, canvas);
     while (buffer.GetInvalidRect(cells)) {
     }
     return;
@@ -107,6 +109,7 @@ void TZlTTYEmulator::Paint(TerminalCanvas& canvas, const TZlPixelRect& clip) {
   if (Terminal() == nullptr) return;
   SyncColors();
   const TZlPaintView view = Terminal()->PaintView();
+  if (view.CellWidth <= 0 || view.CellHeight <= 0) return;
   const TZlCellRect cells{clip.Left / view.CellWidth + view.OriginCol,
                           clip.Top / view.CellHeight + view.OriginRow,
                           (clip.Right - 1) / view.CellWidth + view.OriginCol,

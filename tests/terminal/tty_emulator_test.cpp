@@ -389,6 +389,7 @@ TEST(TZlTTYEmulator, LazyPaintDrawsWhatChangedAsRuns) {
 
 TEST(TZlTTYEmulator, ANewTerminalColourRepaintsEverythingInIt) {
   FakeTerminal terminal;
+  terminal.view.OriginRow = -2;  // three scroll-back rows in view
   TZlTTYEmulator tty;
   tty.SetTerminal(&terminal);
   RecordingCanvas ignored;
@@ -398,6 +399,8 @@ TEST(TZlTTYEmulator, ANewTerminalColourRepaintsEverythingInIt) {
   RecordingCanvas canvas;
   tty.LazyPaint(canvas);
   ASSERT_EQ(canvas.runs.size(), 24u);
+  EXPECT_EQ(canvas.runs[0].row, 0);
+  EXPECT_EQ(canvas.runs[0].backColor, 0x800000u);
   EXPECT_EQ(canvas.runs[5].backColor, 0x800000u);
   EXPECT_EQ(canvas.runs[5].textColor, 0x00FFFFu);
   EXPECT_EQ(canvas.runs[5].text, Repeat(' ', 80));
