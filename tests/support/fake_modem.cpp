@@ -159,6 +159,12 @@ void FakeModem::vanishDuringNextReply(std::size_t answerBytes) {
   knobs_.vanishAfter = answerBytes;
 }
 
+std::size_t FakeModem::unread() const {
+  int waiting = 0;
+  if (ioctl(pty_.keeperFd(), FIONREAD, &waiting) != 0) return 0;
+  return static_cast<std::size_t>(waiting);
+}
+
 void FakeModem::holdPort(Holder holder) {
   std::lock_guard lock(mutex_);
   holder_.reset();

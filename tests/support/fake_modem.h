@@ -84,6 +84,8 @@ class FakeModem {
   // adapter vanishes; the fake serves no more.
   void vanishDuringNextReply(std::size_t answerBytes = 4);
   bool vanished() const { return vanished_; }
+  // Bytes the fake sent that still wait unread at the program's end of the line.
+  std::size_t unread() const;
 
   // Holds the port's exclusive lock as another program would; throws when it cannot.
   void holdPort(Holder holder = Holder::ThisProcess);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "fake_modem_test_support.h"
 
@@ -88,6 +89,19 @@ TEST_F(FakeModemKnobs, ScriptedAnswerStandsInForOneCommand) {
   EXPECT_EQ(port.readUntil("result"), "ATS7=9\r\nS7:x\r\nno result");
   EXPECT_EQ(modem.local().settings.registers[7], 5);
   EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\nOK\r\n");
+}
+
+// What the fake sent waits at the program's end of the line until the program reads it.
+TEST_F(FakeModemKnobs, UnreadBytesAtTheProgramsEnd) {
+  EXPECT_EQ(modem.unread(), 0u);
+  port.write("AT\r");
+  auto deadline = Transcript::Clock::now() + std::chrono::seconds(10);
+  while (modem.unread() < 8 && Transcript::Clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  EXPECT_EQ(modem.unread(), 8u);
+  EXPECT_EQ(readToResult(), "AT\r\nOK\r\n");
+  EXPECT_EQ(modem.unread(), 0u);
 }
 
 TEST_F(FakeModemKnobs, ClearingTheRoutingTableTakesItsDelay) {
