@@ -168,7 +168,7 @@ bool TZlBaseDispatcher::InsideDelivery() const {
 bool TZlBaseDispatcher::CallerInDeliveryLocked() const {
   if (!insideDelivery_) return false;
   auto self = std::this_thread::get_id();
-  return self == deliveryThread_ || (pendingSend_ && pendingSend_->Runner() == self);
+  return self == deliveryThread_ || (pendingSend_ && pendingSend_->RunningOn(self));
 }
 
 void TZlBaseDispatcher::ShutdownPort() {
@@ -532,6 +532,7 @@ void TZlBaseDispatcher::SetAvailThreshold(int32_t count) {
     std::lock_guard data(dataLock_);
     triggers_.SetAvailThreshold(count);
   }
+  inputQueue_.Nudge();
   Log(TLogKind::TrDatChg, TLogSubkind::AvailTrigger, static_cast<uint32_t>(count));
 }
 
@@ -574,6 +575,7 @@ int32_t TZlBaseDispatcher::ArmTimerTrigger(int32_t handle, int64_t ticks, bool a
     std::lock_guard data(dataLock_);
     result = triggers_.ArmTimerTrigger(handle, ticks, activate, MillisecondClock());
   }
+  inputQueue_.Nudge();
   if (result == 0) {
     std::string text = activate ? std::to_string(ticks) : std::string("Deactivated");
     Log(TLogKind::TrDatChg, TLogSubkind::TimerTrigger, static_cast<uint32_t>(handle),
@@ -583,8 +585,18 @@ int32_t TZlBaseDispatcher::ArmTimerTrigger(int32_t handle, int64_t ticks, bool a
 }
 
 int32_t TZlBaseDispatcher::ArmStatusTrigger(int32_t handle, uint32_t value, bool activate) {
-  std::lock_guard data(dataLock_);
-  return triggers_.ArmStatusTrigger(handle, value, activate, modemStatus_);
+  int32_t result;
+  std::string stored;
+  {
+    std::lock_guard data(dataLock_);
+    result = triggers_.ArmStatusTrigger(handle, value, activate, modemStatus_);
+    if (result == 0) stored = std::to_string(triggers_.StatusValue(handle));
+  }
+  inputQueue_.Nudge();
+  if (result == 0)
+    Log(TLogKind::TrDatChg, TLogSubkind::StatusTrigger, static_cast<uint32_t>(handle),
+        {reinterpret_cast<const uint8_t*>(stored.data()), stored.size()});
+  return result;
 }
 
 TZlTriggerState TZlBaseDispatcher::SaveTriggerState() const {
@@ -593,8 +605,11 @@ TZlTriggerState TZlBaseDispatcher::SaveTriggerState() const {
 }
 
 void TZlBaseDispatcher::RestoreTriggerState(const TZlTriggerState& state) {
-  std::lock_guard data(dataLock_);
-  triggers_.Restore(state);
+  {
+    std::lock_guard data(dataLock_);
+    triggers_.Restore(state);
+  }
+  inputQueue_.Nudge();
 }
 
 // ---- Trace and log ----

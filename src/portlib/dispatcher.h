@@ -360,6 +360,7 @@ class TZlBaseDispatcher {
   uint32_t TakeEventWord();
   void FillDispatchRing();
   void WaitWhileRingFull();
+  bool NeedsTicking() const;
   // Each fires at most one trigger: nullopt when none fired, else the delivery's result.
   std::optional<bool> FireStatusTrigger();
   std::optional<bool> FireTimerTrigger();

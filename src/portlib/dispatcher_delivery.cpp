@@ -44,8 +44,11 @@ void TZlBaseDispatcher::AnnounceUnreadAgain() {
   // Bytes that arrived before this handler were announced to nobody who could read them: the
   // next pass announces them again, so that a greeting sent right after the open is seen
   // without waiting for more traffic.
-  std::lock_guard dispatch(dispatchLock_);
-  availFiredAt_ = -1;
+  {
+    std::lock_guard dispatch(dispatchLock_);
+    availFiredAt_ = -1;
+  }
+  inputQueue_.Nudge();
 }
 
 void TZlBaseDispatcher::AddWindowHandler(TZlWindow* window) {
@@ -354,7 +357,7 @@ uint32_t TZlBaseDispatcher::TakeEventWord() {
     inputQueue_.Pop();
     return word;
   }
-  first->InUse = false;  // data stays for the ring filling below
+  inputQueue_.Release(first);  // data stays for the ring filling below
   return 0;
 }
 
@@ -428,18 +431,20 @@ void TZlBaseDispatcher::FillDispatchRing() {
           {reinterpret_cast<const uint8_t*>(kFull.data()), kFull.size()});
       return;
     }
-    int32_t wanted = std::min(InputQueued(), dispatchRing_.Room());
-    // At most two pieces: up to the end of the ring, then from its start.
-    for (int piece = 0; piece < 2 && wanted > 0; ++piece) {
-      int32_t part = std::min(wanted, dispatchRing_.ContiguousRoom());
-      uint8_t* head = dispatchRing_.HeadPointer();
-      int32_t got = std::max(ReadDevice(head, part), 0);
-      if (got == 0) break;
-      dispatchRing_.Commit(got);
-      received_ += static_cast<uint64_t>(got);
-      wanted -= got;
-      Log(TLogKind::Dispatch, TLogSubkind::ReadCom, static_cast<uint32_t>(got),
-          {head, static_cast<size_t>(got)});
+    // Each data buffer at the head of the queue in turn, up to a status buffer or a full ring,
+    // in at most two pieces each: up to the end of the ring, then from its start.
+    for (int32_t wanted; (wanted = std::min(InputQueued(), dispatchRing_.Room())) > 0;) {
+      for (int piece = 0; piece < 2 && wanted > 0; ++piece) {
+        int32_t part = std::min(wanted, dispatchRing_.ContiguousRoom());
+        uint8_t* head = dispatchRing_.HeadPointer();
+        int32_t got = std::max(ReadDevice(head, part), 0);
+        if (got == 0) return;
+        dispatchRing_.Commit(got);
+        received_ += static_cast<uint64_t>(got);
+        wanted -= got;
+        Log(TLogKind::Dispatch, TLogSubkind::ReadCom, static_cast<uint32_t>(got),
+            {head, static_cast<size_t>(got)});
+      }
     }
   }
 }

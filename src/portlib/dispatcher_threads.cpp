@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kStartWait{3000};
 constexpr std::chrono::milliseconds kDispatchWait{50};
+// With no armed timer or status trigger nothing is due: the dispatch thread sleeps until input,
+// a nudge or this heartbeat, so an idle port costs next to nothing.
+constexpr std::chrono::milliseconds kIdleWait{1000};
 
 }  // namespace
 
@@ -68,6 +71,11 @@ void TZlBaseDispatcher::WakeWorkers() {
   if (pendingSend_) pendingSend_->Cancel();
 }
 
+bool TZlBaseDispatcher::NeedsTicking() const {
+  std::lock_guard data(dataLock_);
+  return triggers_.AnyArmed();
+}
+
 void TZlBaseDispatcher::JoinDispatchThread() {
   if (dispatchThread_.joinable()) dispatchThread_.join();
 }
@@ -75,7 +83,9 @@ void TZlBaseDispatcher::JoinDispatchThread() {
 void TZlBaseDispatcher::DispatchThreadMain() {
   WorkerStarted();
   while (!Killed()) {
-    if (inputQueue_.WaitForBuffer(kDispatchWait) == TWaitResult::Abandoned || Killed()) break;
+    if (inputQueue_.WaitForBuffer(NeedsTicking() ? kDispatchWait : kIdleWait) == TWaitResult::Abandoned ||
+        Killed())
+      break;
     DispatchPass();
     TimerPass();
     if (Killed() || ClosePending()) break;

@@ -38,9 +38,9 @@ void TZlWindowSend::Cancel() {
   state_->changed.notify_all();
 }
 
-std::thread::id TZlWindowSend::Runner() const {
+bool TZlWindowSend::RunningOn(std::thread::id thread) const {
   std::lock_guard guard(state_->lock);
-  return state_->runner;
+  return state_->started && !state_->done && state_->runner == thread;
 }
 
 }  // namespace portlib

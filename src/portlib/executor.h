@@ -46,8 +46,8 @@ class TZlWindowSend {
   // Gives up a send that has not started (from any thread); Run then returns false at once.
   void Cancel();
   TZlWindow& Window() const { return window_; }
-  // The thread that runs the call, once started.
-  std::thread::id Runner() const;
+  // True while the call runs on the given thread.
+  bool RunningOn(std::thread::id thread) const;
 
  private:
   struct TState {

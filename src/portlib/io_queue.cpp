@@ -31,11 +31,28 @@ void TIOQueue::Push(std::unique_ptr<TIOBuffer> buffer) {
   available_.notify_one();
 }
 
+void TIOQueue::PushAll(std::span<std::unique_ptr<TIOBuffer>> buffers) {
+  {
+    std::lock_guard guard(lock_);
+    for (auto& buffer : buffers) {
+      bytesQueued_ += buffer->Size;
+      buffers_.push_back(std::move(buffer));
+    }
+    count_ = buffers_.size();
+  }
+  available_.notify_one();
+}
+
 TIOBuffer* TIOQueue::Peek() {
   std::lock_guard guard(lock_);
   if (buffers_.empty() || buffers_.front()->InUse) return nullptr;
   buffers_.front()->InUse = true;
   return buffers_.front().get();
+}
+
+void TIOQueue::Release(TIOBuffer* buffer) {
+  std::lock_guard guard(lock_);
+  buffer->InUse = false;
 }
 
 void TIOQueue::Removed(const TIOBuffer& buffer) {
@@ -68,7 +85,9 @@ TWaitResult TIOQueue::WaitForBuffer(std::chrono::milliseconds timeout) {
   std::unique_lock guard(lock_);
   if (abandoned_) return TWaitResult::Abandoned;
   if (!buffers_.empty()) return TWaitResult::Signalled;
-  available_.wait_for(guard, timeout, [this] { return abandoned_ || !buffers_.empty(); });
+  uint64_t nudges = nudges_;
+  available_.wait_for(guard, timeout,
+                      [&] { return abandoned_ || !buffers_.empty() || nudges_ != nudges; });
   if (abandoned_) return TWaitResult::Abandoned;
   return buffers_.empty() ? TWaitResult::TimedOut : TWaitResult::Signalled;
 }
@@ -77,6 +96,14 @@ void TIOQueue::Abandon() {
   {
     std::lock_guard guard(lock_);
     abandoned_ = true;
+  }
+  available_.notify_all();
+}
+
+void TIOQueue::Nudge() {
+  {
+    std::lock_guard guard(lock_);
+    ++nudges_;
   }
   available_.notify_all();
 }

@@ -68,9 +68,13 @@ class TIOQueue {
 
   // Appends the buffer and wakes a waiting consumer.
   void Push(std::unique_ptr<TIOBuffer> buffer);
+  // Appends the buffers in order, waking the consumer once.
+  void PushAll(std::span<std::unique_ptr<TIOBuffer>> buffers);
   // The first buffer, marked InUse, when it exists and is not InUse already; else nullptr. The
   // buffer stays in the queue.
   TIOBuffer* Peek();
+  // Marks a peeked buffer as no longer in use.
+  void Release(TIOBuffer* buffer);
   // Removes and returns the first buffer whatever its InUse; nullptr when empty.
   std::unique_ptr<TIOBuffer> Pop();
   // Frees every buffer that is not InUse.
@@ -80,6 +84,8 @@ class TIOQueue {
   TWaitResult WaitForBuffer(std::chrono::milliseconds timeout);
   void Abandon();
   void Reset();
+  // Ends a wait now (TimedOut when nothing is queued): the consumer has other work.
+  void Nudge();
 
   int32_t BytesQueued() const { return bytesQueued_.load(); }
   size_t Count() const { return count_.load(); }
@@ -100,6 +106,7 @@ class TIOQueue {
   std::atomic<int32_t> bytesQueued_{0};
   std::atomic<size_t> count_{0};
   bool abandoned_ = false;
+  uint64_t nudges_ = 0;
 };
 
 }  // namespace portlib

@@ -128,6 +128,11 @@ int32_t TZlTriggerTables::ArmStatusTrigger(int32_t handle, uint32_t value, bool 
   return 0;
 }
 
+uint32_t TZlTriggerTables::StatusValue(int32_t handle) const {
+  auto s = FindHandle(statuses_, handle);
+  return s == statuses_.end() ? 0 : s->Value;
+}
+
 std::optional<TTriggerHit> TZlTriggerTables::CheckStatus(TStatusInputs& in) {
   for (auto& s : statuses_) {
     if (!s.Armed || s.Fired) continue;
@@ -178,6 +183,11 @@ void TZlTriggerTables::ResetStatusHits() {
 }
 
 bool TZlTriggerTables::HasDataTriggers() const { return !datas_.empty(); }
+
+bool TZlTriggerTables::AnyArmed() const {
+  return std::any_of(timers_.begin(), timers_.end(), [](const auto& t) { return t.Armed; }) ||
+         std::any_of(statuses_.begin(), statuses_.end(), [](const auto& s) { return s.Armed; });
+}
 
 size_t TZlTriggerTables::FeedByte(uint8_t byte) {
   size_t longest = 0;

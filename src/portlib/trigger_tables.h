@@ -93,6 +93,8 @@ class TZlTriggerTables {
   // Activating prepares the value by type (see the cpp). 0 or -5003.
   int32_t ArmStatusTrigger(int32_t handle, uint32_t value, bool activate, uint8_t modemStatus);
 
+  // The value a status trigger holds as armed; 0 for an unknown handle.
+  uint32_t StatusValue(int32_t handle) const;
   int32_t AvailThreshold() const { return availThreshold_; }
   void SetAvailThreshold(int32_t count) { availThreshold_ = count; }
 
@@ -105,6 +107,8 @@ class TZlTriggerTables {
   void ResetStatusHits();
 
   bool HasDataTriggers() const;
+  // True when an armed timer or status trigger needs the periodic passes.
+  bool AnyArmed() const;
   // Feeds one received byte to every data trigger. Returns the longest pattern completed by it
   // (0 when none); completed triggers are marked Matched.
   size_t FeedByte(uint8_t byte);

@@ -1,0 +1,210 @@
+#include "serial_dispatcher.h"
+
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "platform/com_port_map.h"
+#include "platform/system_error.h"
+
+namespace portlib {
+
+namespace {
+
+// The Windows system errors that the com port component turns into its own codes.
+constexpr int32_t kErrorNotFound = 2;
+constexpr int32_t kErrorAccessDenied = 5;
+constexpr std::chrono::milliseconds kPurgeWait{5000};
+
+int32_t SystemErrorOf(const platform::SystemError& error) {
+  switch (error.kind()) {
+    case platform::ErrorKind::NotPresent:
+    case platform::ErrorKind::NotSerialDevice:
+    case platform::ErrorKind::Gone:
+      return kErrorNotFound;
+    case platform::ErrorKind::Busy:
+      return kErrorAccessDenied;
+    default:
+      return error.code() > 0 ? error.code() : kErrorNotFound;
+  }
+}
+
+platform::LineSettings LineSettingsOf(const TZlDcb& dcb) {
+  static constexpr platform::Parity kParities[] = {platform::Parity::None, platform::Parity::Odd,
+                                                   platform::Parity::Even, platform::Parity::Mark,
+                                                   platform::Parity::Space};
+  platform::LineSettings line;
+  line.baudRate = static_cast<int>(dcb.BaudRate);
+  line.dataBits = dcb.ByteSize;
+  line.parity = dcb.Parity < std::size(kParities) ? kParities[dcb.Parity] : platform::Parity::None;
+  line.stopBits = dcb.StopBits == TZlDcb::kOneStopBit    ? platform::StopBits::One
+                  : dcb.StopBits == TZlDcb::kOne5StopBits ? platform::StopBits::OneAndHalf
+                                                          : platform::StopBits::Two;
+  // Linux has one switch for both halves of the RTS/CTS handshake.
+  line.rtsCtsFlow = dcb.OutxCtsFlow || dcb.RtsControl == TZlDcb::kRtsHandshake;
+  line.xonXoffOutput = dcb.OutX;
+  line.xonXoffInput = dcb.InX;
+  line.xonChar = static_cast<char>(dcb.XonChar);
+  line.xoffChar = static_cast<char>(dcb.XoffChar);
+  return line;
+}
+
+}  // namespace
+
+std::string TZlWin32Dispatcher::DevicePathOf(const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  std::string_view text = name;
+  if (text.starts_with("\\\\.\\")) text.remove_prefix(4);
+  if (!text.starts_with("COM")) return {};
+  text.remove_prefix(3);
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < 1) return {};
+  return platform::ComPortMap::current().devicePath(number).value_or("");
+}
+
+int TZlWin32Dispatcher::OpenDevice(const std::string& name, int32_t, int32_t) {
+  std::string path = DevicePathOf(name);
+  if (path.empty()) {
+    lastError_ = kErrorNotFound;
+    return -1;
+  }
+  try {
+    device_ = platform::SerialDevice::open(path);
+  } catch (const platform::SystemError& error) {
+    lastError_ = SystemErrorOf(error);
+    return -1;
+  }
+  std::lock_guard lines(linesLock_);
+  hasModemLines_ = hasCounters_ = true;
+  haveSnapshot_ = false;
+  pendingErrors_ = 0;
+  manualRs485_ = false;
+  lastError_ = 0;
+  return device_.fd();
+}
+
+int32_t TZlWin32Dispatcher::CloseDevice() {
+  device_.close();
+  return 0;
+}
+
+int32_t TZlWin32Dispatcher::GetDeviceState(TZlDcb&) {
+  // The device is held exclusively, so it keeps the settings last applied, which the caller
+  // passes in; it has nothing to add.
+  return 0;
+}
+
+int32_t TZlWin32Dispatcher::SetDeviceState(const TZlDcb& dcb) {
+  try {
+    device_.configure(LineSettingsOf(dcb));
+    bool toggle = dcb.RtsControl == TZlDcb::kRtsToggle;
+    bool kernelRs485 = platform::setRs485(device_, toggle);
+    manualRs485_ = toggle && !kernelRs485;
+    return 0;
+  } catch (const platform::SystemError& error) {
+    return -(error.code() > 0 ? error.code() : EINVAL);
+  }
+}
+
+int32_t TZlWin32Dispatcher::EscapeFunction(int function) {
+  try {
+    switch (function) {
+      case kEscSetRts: case kEscClrRts:
+        device_.setModemLines(std::nullopt, function == kEscSetRts);
+        break;
+      case kEscSetDtr: case kEscClrDtr:
+        device_.setModemLines(function == kEscSetDtr, std::nullopt);
+        break;
+      case kEscSetBreak: case kEscClrBreak:
+        platform::setBreak(device_, function == kEscSetBreak);
+        break;
+      case kEscSetXoff: case kEscSetXon:
+        platform::holdOutput(device_, function == kEscSetXoff);
+        break;
+      default:
+        break;
+    }
+    return 0;
+  } catch (const platform::SystemError&) {
+    return -1;
+  }
+}
+
+int32_t TZlWin32Dispatcher::PurgeQueues(int which) {
+  try {
+    if (which == 1) {
+      device_.purgeInput();
+      InputQueue().Clear();
+      return 0;
+    }
+    if (!writeThread_.joinable() || Killed()) return 0;
+    {
+      std::lock_guard out(OutputLock());
+      OutputRing().Clear();
+    }
+    device_.purgeOutput();
+    purgeDone_.Reset();
+    writeControl_.Signal();
+    // The writer drops the rest of a block it is waiting to send, then acknowledges.
+    purgeDone_.Wait(kPurgeWait);
+    return 0;
+  } catch (const platform::SystemError& error) {
+    return -error.code();
+  }
+}
+
+uint32_t TZlWin32Dispatcher::ReadErrors(TZlComStat& stat) {
+  int queued = 0;
+  if (::ioctl(device_.fd(), FIONREAD, &queued) == 0) stat.InQue = static_cast<uint32_t>(queued);
+  stat.OutQue = static_cast<uint32_t>(platform::outputPending(device_));
+  try {
+    PollLineEvents();
+  } catch (const platform::SystemError&) {
+    // A device that went away is reported by the workers.
+  }
+  std::lock_guard lines(linesLock_);
+  return std::exchange(pendingErrors_, 0);
+}
+
+uint8_t TZlWin32Dispatcher::ReadModemLines() {
+  if (!hasModemLines_) return 0;
+  std::optional<int> inputs;
+  try {
+    inputs = platform::readModemInputs(device_);
+  } catch (const platform::SystemError&) {
+    return 0;
+  }
+  if (!inputs) {
+    hasModemLines_ = false;
+    return 0;
+  }
+  return static_cast<uint8_t>(((*inputs & TIOCM_CTS) ? kModemCts : 0) |
+                              ((*inputs & TIOCM_DSR) ? kModemDsr : 0) |
+                              ((*inputs & TIOCM_RI) ? kModemRing : 0) |
+                              ((*inputs & TIOCM_CD) ? kModemDcd : 0));
+}
+
+int32_t TZlWin32Dispatcher::ReadDevice(uint8_t* buffer, int32_t count) {
+  int32_t taken = TZlBaseDispatcher::ReadDevice(buffer, count);
+  if (readThrottled_ && InputQueue().BytesQueued() < kInputLowWater) {
+    readThrottled_ = false;
+    readWake_.Signal();
+  }
+  return taken;
+}
+
+int32_t TZlWin32Dispatcher::WriteDevice(const uint8_t* buffer, int32_t count) {
+  int32_t written = TZlBaseDispatcher::WriteDevice(buffer, count);
+  writeReady_.Signal();
+  return written;
+}
+
+bool TZlWin32Dispatcher::OutputDrained() {
+  return TZlBaseDispatcher::OutputDrained() && writerBusy_ == 0 && platform::outputPending(device_) == 0;
+}
+
+int TZlTAPI32Dispatcher::OpenDevice(const std::string&, int32_t, int32_t) { return -2007; }
+
+}  // namespace portlib
