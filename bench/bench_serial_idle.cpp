@@ -48,7 +48,7 @@ class SilentModem {
 };
 
 // Counts the pumps, as a window's event loop would run.
-class CountingHost : public model::UnitHost {
+class CountingHost : public model::NullUnitHost {
  public:
   void pumpEvents() override { ++pumps; }
   long pumps = 0;

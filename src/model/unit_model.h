@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/protocol_timings.h"
 #include "model/routing_path_obj.h"
 #include "model/unit_host.h"
 #include "model/unit_records.h"
@@ -104,6 +105,91 @@ class TK762Runit {
   void AdjustFrequencyToGrid(double& frequency, int step, double min, double max) const;
   void AdjustRadioFrequencies();
 
+  // --- AT command engine: the link of each channel and the answers (unit_engine.cpp) ---
+  //
+  // Every operation returns a success flag and leaves the message to its caller; none throws.
+  // The link must have been opened by the caller (after OpenPort). Waits pump the host's events.
+
+  // Prepares Link for the channel: line settings, stored port time-outs, RetryLimit, EchoTimeout
+  // and ReplyGapTimeout. False only over the radio without a via-unit on the configuration port.
+  bool OpenPort(TConnectionChannel channel);
+  // Sets ReplyPrefix for the channel ("<" + destination + ">" over the radio); over the radio
+  // without a via-unit it shows an error message and fails.
+  bool CheckDestination();
+  // Whether the line holds ReplyPrefix + "OK" (+ "ERROR"); a plain "OK" ("ERROR") where a prefix
+  // is expected sets PlainAnswerSeen and gives false.
+  bool WaitForOK(std::string_view line);
+  bool WaitForError(std::string_view line);
+  // The next non-empty reply line, trimmed; false when a read fails.
+  bool NextLine(std::string& line);
+  // The next non-empty line must hold the answer "OK".
+  bool ExpectOK();
+
+  // --- AT command engine: sending (unit_engine_send.cpp) ---
+
+  // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
+  // retries. The retries dialog shows from the first failure of a command that may be retried;
+  // its abort button ends the tries. The input is purged before each retry, so a late answer to
+  // one try is never read as the answer to the next.
+  bool SendLine(const std::string& command, std::string& echo);
+  bool SendWithRetries(const std::string& command, std::string& echo, int limit);
+  // Writes the command and reads its echo and reply by silence (EchoTimeout for the first
+  // character, ReplyGapTimeout between characters); echo is the text before the first CR,
+  // reply what follows it.
+  bool SendAndRead(const std::string& command, std::string& echo, std::string& reply);
+  bool SendAndReadReply(const std::string& command, std::string& echo, int limit,
+                        std::string& reply);
+  // Sends a query and collects its reply lines, joined by LF, up to and including its answer
+  // line; true only when the reply ended on "OK". When the first line is not the echo of the
+  // command, it is the reply's first line.
+  bool QueryLines(const std::string& command, std::string& reply);
+  // One line of a write: sent, then "OK" required. A line holding "&P=" (clearing the routing
+  // table) is given the longer wait of ProtocolTimings::routingClearWait.
+  bool SendAndExpectOK(const std::string& command);
+  // The last group of a write, which may cut the link: with wait as SendAndExpectOK with the
+  // given limit; without, the text is written, its echo compared and "\r" sent, and no answer
+  // is awaited.
+  bool SendRemoteSettings(const std::string& command, int limit, bool wait);
+  // Writes the text, reads exactly as many bytes and, when they equal it, writes the suffix.
+  bool SendCommandEchoed(const std::string& text, const std::string& suffix);
+  // SendAndReadReply with the limit; true when the reply holds the answer "OK".
+  bool SendAndCheckReply(const std::string& command, int limit);
+  // Each blank-separated item of the text as its own command "AT" + item, each requiring "OK";
+  // stops at the first failure.
+  bool SendCommandList(const std::string& text);
+  // "AT#O" + n, tried once; ok tells whether the answer was "OK". True when an answer ("OK" or
+  // "ERROR") came.
+  bool SendDIOCommand(int n, bool& ok);
+
+  // --- Write items and change summaries (unit_write_items.cpp) ---
+
+  // S9, S12 and S31..S36: never written.
+  static bool IsStatusRegister(int i);
+  // Registers a write sends last because the link depends on them: S3 and S4 on the RS232 and
+  // RS485 channels, S24 and S25 over the radio.
+  bool IsLinkRegister(int i) const;
+  // Item texts of the edited block, each starting with a blank: " S7=5", " &Z0=3,12",
+  // " &P0=5:3,12". Empty for registers that are not sent (SRegisterItemAll sends link registers)
+  // and for unused routing entries. The Changed variants are empty unless the edited value
+  // differs from the read one.
+  std::string SRegisterItem(int i) const;
+  std::string SRegisterItemAll(int i) const;
+  std::string StoredNumberItem(int i) const;
+  std::string RoutingItem(int i) const;
+  std::string ChangedSRegisterItem(int i) const;
+  std::string ChangedStoredNumberItem(int i) const;
+  std::string ChangedRoutingItem(int i) const;
+  using ItemText = std::string (TK762Runit::*)(int) const;
+  // The items from..to joined.
+  std::string JoinItems(int from, int to, ItemText item) const;
+  // The changes of a write that affect the link itself, one line each ending in CR LF.
+  std::string ChangeSummary() const;
+  std::string ChangeSummaryDetailed() const;
+  // Shows the connection-change warning with the summary when it is not empty; true when the
+  // write may go on. LinkChangesAccepted is set when the user accepted shown changes.
+  bool ConfirmLinkChanges();
+  bool ConfirmLinkChangesDetailed();
+
   // --- Reports (configuration_summary.cpp, unit_report_sections.cpp; reports.h) ---
 
   // A new summary of the unit's configuration, owned by the caller: the edited block, and the
@@ -166,6 +252,11 @@ class TK762Runit {
   bool LinkChangesAccepted = false;
   bool StatusStale = true;
 
+  // The engine's waits; tests scale them down.
+  ProtocolTimings Timings = ProtocolTimings::Production();
+  // Added to the line deadlines and the port read constant while a longer wait is in force.
+  std::chrono::milliseconds LongerWait{0};
+
   // Kept by the unit operations and radio connections.
   std::function<void(TK762Runit& unit, int portPlusOne, TConnectionChannel channel)> OnLinkOpened;
   std::string AdvancedPassword;
@@ -175,6 +266,20 @@ class TK762Runit {
   bool EntryCancelled = false;
   std::int32_t ConnectedAddress = 0;
   bool PasswordCancelled = false;
+
+ private:
+  // Engine internals (unit_engine.cpp).
+  std::chrono::milliseconds FirstLineTimeout() const;
+  std::chrono::milliseconds FurtherLineTimeout() const;
+  // Reads one line up to its LF (not kept) within the deadline; false when a read fails, the
+  // line reaches max characters or the deadline passes.
+  bool ReadLine(std::string& line, int max, std::chrono::milliseconds deadline);
+  // Puts back the port time-outs of the channel, or of the longer wait while it is in force.
+  void RestorePortTimeouts();
+  void BeginLongerWait(std::string_view command);
+  void EndLongerWait();
+  class LongerWaitScope;
+  class RetriesDialog;
 };
 
 }  // namespace model

@@ -18,7 +18,7 @@
 namespace serialtest {
 
 // A host that counts its pumps and can act on each one (as a user's click would).
-class ScriptedHost : public model::UnitHost {
+class ScriptedHost : public model::NullUnitHost {
  public:
   void pumpEvents() override {
     ++pumps;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+
+namespace model {
+
+// How long the AT command engine waits on one connection channel.
+struct ChannelTimings {
+  std::chrono::milliseconds firstLine;         // a reply's first line must end within this
+  std::chrono::milliseconds furtherLine;       // each further line
+  std::chrono::milliseconds portReadInterval;  // the port time-outs of a byte read
+  std::chrono::milliseconds portReadMultiplier;
+  std::chrono::milliseconds portReadConstant;  // silence that ends one read of the port
+  std::chrono::milliseconds writeMultiplier;   // the port time-outs of a write
+  std::chrono::milliseconds writeConstant;
+  std::chrono::milliseconds echoTimeout;  // the first character of an echo read by silence
+  std::chrono::milliseconds replyGap;     // silence that ends a reply read by silence
+};
+
+// Every wait of the AT command engine, per connection channel ("Config Port", "Over Radio",
+// "RS232", "RS485"). The program runs with Production(); tests scale the waits for silence down
+// so that six tries of a silent command do not take half a minute.
+struct ProtocolTimings {
+  std::array<ChannelTimings, 4> channels;
+  // Added to the port read constant and the line deadlines while a line that clears the routing
+  // table ("&P=") waits for its answer, which takes the unit long.
+  std::chrono::milliseconds routingClearWait;
+  // Silence that ends the echo of a command read by silence.
+  std::chrono::milliseconds echoGap;
+
+  static constexpr ProtocolTimings Production();
+
+  // The timings of a channel; a channel outside the table has those of the configuration port.
+  constexpr const ChannelTimings& For(int channel) const {
+    return channels[channel >= 0 && channel < static_cast<int>(channels.size()) ? channel : 0];
+  }
+
+  // These timings with every wait for silence (line deadlines, port read constants, echo
+  // time-outs, the routing-table wait) divided by the divisor; gaps between characters and the
+  // write time-outs stay as they are.
+  constexpr ProtocolTimings Scaled(int divisor) const {
+    ProtocolTimings scaled = *this;
+    for (ChannelTimings& c : scaled.channels) {
+      for (auto* wait : {&c.firstLine, &c.furtherLine, &c.portReadConstant, &c.echoTimeout})
+        *wait /= divisor;
+    }
+    scaled.routingClearWait /= divisor;
+    return scaled;
+  }
+};
+
+constexpr ProtocolTimings ProtocolTimings::Production() {
+  using std::chrono::milliseconds;
+  // first line, further line, port read interval, multiplier, constant, write multiplier,
+  // constant, echo time-out, reply gap
+  constexpr ChannelTimings kConfigPort{milliseconds(4500), milliseconds(4000), milliseconds(20),
+                                       milliseconds(0),    milliseconds(4000), milliseconds(0),
+                                       milliseconds(0),    milliseconds(4000), milliseconds(200)};
+  constexpr ChannelTimings kOverRadio{milliseconds(4500), milliseconds(4000), milliseconds(20),
+                                      milliseconds(0),    milliseconds(4000), milliseconds(10),
+                                      milliseconds(100),  milliseconds(4000), milliseconds(200)};
+  constexpr ChannelTimings kRS232{milliseconds(2500), milliseconds(2000), milliseconds(20),
+                                  milliseconds(0),    milliseconds(2000), milliseconds(0),
+                                  milliseconds(0),    milliseconds(4000), milliseconds(100)};
+  constexpr ChannelTimings kRS485{milliseconds(2500), milliseconds(2000), milliseconds(20),
+                                  milliseconds(0),    milliseconds(2000), milliseconds(0),
+                                  milliseconds(0),    milliseconds(4000), milliseconds(200)};
+  return ProtocolTimings{
+      {kConfigPort, kOverRadio, kRS232, kRS485}, milliseconds(4000), milliseconds(10)};
+}
+
+}  // namespace model
