@@ -150,19 +150,20 @@ void BM_DispatcherSend(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStream));
 }
 
-BENCHMARK(BM_PlainReceive)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatcherReceive)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSend)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatcherSend)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReceive)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DispatcherReceive)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSend)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DispatcherSend)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Keeps the bytes per second of every run, to print the ratios afterwards.
+// Keeps the bytes per second of every run (the medians of three), to print the ratios.
 class RateReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
       auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+      if (it != run.counters.end() && run.aggregate_name == "median")
+        rates[run.run_name.function_name] = it->second.value;
     }
   }
   std::map<std::string, double> rates;
@@ -205,9 +206,9 @@ int main(int argc, char** argv) {
     return p > 0 ? d / p : 0.0;
   };
   std::printf("\nreceive: dispatcher / plain loop = %.2f (goal >= 0.5)\n",
-              ratio("BM_DispatcherReceive/real_time", "BM_PlainReceive/real_time"));
+              ratio("BM_DispatcherReceive", "BM_PlainReceive"));
   std::printf("send:    dispatcher / plain loop = %.2f (goal >= 0.5)\n",
-              ratio("BM_DispatcherSend/real_time", "BM_PlainSend/real_time"));
+              ratio("BM_DispatcherSend", "BM_PlainSend"));
   std::printf("idle open port: %.3f%% of one core (goal < 1%%)\n", 100.0 * IdleCpuShare(std::chrono::seconds(5)));
   return 0;
 }

@@ -286,32 +286,38 @@ std::optional<bool> TZlBaseDispatcher::FireTimerTrigger() {
 }
 
 std::optional<bool> TZlBaseDispatcher::FireDataTrigger() {
-  // The bytes not yet scanned, copied out so that the matcher runs without the dispatch lock.
+  int32_t threshold;
+  bool matching;
+  {
+    std::lock_guard lock(dataLock_);
+    threshold = triggers_.AvailThreshold();
+    matching = triggers_.HasDataTriggers();
+  }
+  // The bytes not yet scanned, copied out (only for data triggers) so that the matcher runs
+  // without the dispatch lock.
   std::vector<uint8_t> fresh;
-  uint64_t scanStart, tail;
+  uint64_t scanStart, tail, position;
   {
     std::lock_guard dispatch(dispatchLock_);
     if (!dispatchRing_.Allocated()) return std::nullopt;
     scanStart = scanned_;
     tail = consumed_;
-    auto count = static_cast<int32_t>(received_ - scanned_);
-    fresh.resize(static_cast<size_t>(count));
-    dispatchRing_.Copy(static_cast<int32_t>(scanned_ - consumed_), fresh.data(), count);
+    position = received_;
+    if (matching) {
+      auto count = static_cast<int32_t>(received_ - scanned_);
+      fresh.resize(static_cast<size_t>(count));
+      dispatchRing_.Copy(static_cast<int32_t>(scanned_ - consumed_), fresh.data(), count);
+    }
   }
   std::vector<TTriggerHit> matches;
-  uint64_t position = scanStart + fresh.size();
   size_t longest = 0;
-  int32_t threshold;
-  {
+  if (matching) {
     std::lock_guard lock(dataLock_);
-    threshold = triggers_.AvailThreshold();
-    if (triggers_.HasDataTriggers()) {
-      for (size_t i = 0; i < fresh.size() && longest == 0; ++i) {
-        longest = triggers_.FeedByte(fresh[i]);
-        if (longest) position = scanStart + i + 1;
-      }
-      if (longest) matches = triggers_.TakeDataMatches();
+    for (size_t i = 0; i < fresh.size() && longest == 0; ++i) {
+      longest = triggers_.FeedByte(fresh[i]);
+      if (longest) position = scanStart + i + 1;
     }
+    if (longest) matches = triggers_.TakeDataMatches();
   }
   uint32_t availCount = 0;
   {

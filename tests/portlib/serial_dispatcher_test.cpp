@@ -2,7 +2,6 @@
 // far end of the cable.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -273,15 +272,25 @@ TEST_F(SerialDispatcherTest, FarEndVanishingMidStreamIsReportedAsALostDevice) {
   EXPECT_EQ(port.DeviceHandle(), -1);
 }
 
-TEST_F(SerialDispatcherTest, AChangeOfSettingsWaitsForTheOutputToLeave) {
-  constexpr size_t kSize = 64 * 1024;
+// Sees whether everything written has left the port (ring, write thread and driver).
+class DrainWatch : public TZlWin32Dispatcher {
+ public:
+  using TZlWin32Dispatcher::TZlWin32Dispatcher;
+  using TZlWin32Dispatcher::OutputDrained;
+};
+
+TEST(SerialDispatcherSettings, AChangeOfSettingsWaitsForTheOutputToLeave) {
+  constexpr size_t kSize = 64 * 1024;  // more than the pseudo-terminal takes at once
+  PtyPair pty;
+  RecordingOwner owner;
+  DrainWatch port(owner);
   ASSERT_EQ(OpenOn(port, pty, 115200, static_cast<int32_t>(kSize)), 0);
   ASSERT_EQ(Write(port, Pattern(kSize, 9)), 0);
   std::atomic<size_t> taken{0};
-  std::atomic<bool> stop{false};
   std::thread farEnd([&] {
     char buffer[4096];
-    while (!stop) {
+    auto deadline = std::chrono::steady_clock::now() + kArrives;
+    while (taken < kSize && std::chrono::steady_clock::now() < deadline) {
       pollfd fd{pty.masterFd(), POLLIN, 0};
       if (::poll(&fd, 1, 10) <= 0) continue;
       ssize_t n = ::read(pty.masterFd(), buffer, sizeof buffer);
@@ -289,11 +298,9 @@ TEST_F(SerialDispatcherTest, AChangeOfSettingsWaitsForTheOutputToLeave) {
     }
   });
   ASSERT_EQ(port.SetLineParams(9600, kKeepParity, kKeepStopBits, kKeepDataBits), 0);
-  int waiting = 0;
-  ::ioctl(pty.masterFd(), FIONREAD, &waiting);
-  EXPECT_EQ(taken + static_cast<size_t>(waiting), kSize) << "every byte left at the old rate";
-  stop = true;
+  EXPECT_TRUE(port.OutputDrained()) << "the new rate came before the last bytes had left";
   farEnd.join();
+  EXPECT_EQ(taken, kSize);
 }
 
 TEST_F(SerialDispatcherTest, CloseFromInsideAHandlerIsFinishedByTheOwner) {
@@ -399,6 +406,10 @@ TEST(SerialDispatcherCycles, OpenAndCloseLeaveNoDescriptorsOrThreadsBehind) {
   }
   testsupport::readMaster(pty, 1u << 20, 0ms);
   EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+  // A joined thread can linger in the task list for a moment while the kernel reaps it.
+  auto deadline = std::chrono::steady_clock::now() + kArrives;
+  while (CountEntries("/proc/self/task") > threads && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
   EXPECT_EQ(CountEntries("/proc/self/task"), threads);
   EXPECT_TRUE(owner.failures.empty());
 }
