@@ -127,7 +127,12 @@ int32_t TZlBaseDispatcher::OpenPort(const std::string& deviceName, uint32_t baud
     return result;
   }
   RefreshStatus();
-  StartWorkers();
+  try {
+    StartWorkers();
+  } catch (...) {
+    ShutdownPort();  // nothing half-started stays behind
+    throw;
+  }
   return 0;
 }
 

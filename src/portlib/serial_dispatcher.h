@@ -79,7 +79,7 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
 
   platform::SerialDevice device_;
   int32_t lastError_ = 0;
-  bool manualRs485_ = false;  // the driver has no RS-485 mode: the writer toggles RTS
+  std::atomic<bool> manualRs485_{false};  // the driver has no RS-485 mode: the writer toggles RTS
 
   TWakeFd readWake_, writeReady_, writeControl_, statusWake_;
   std::thread readThread_, writeThread_, statusThread_;

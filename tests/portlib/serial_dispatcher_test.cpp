@@ -388,6 +388,11 @@ TEST(SerialDispatcherOpen, RefusesPortsThatAreHeldOrMissing) {
 TEST(SerialDispatcherCycles, OpenAndCloseLeaveNoDescriptorsOrThreadsBehind) {
   PtyPair pty;
   RecordingOwner owner;
+  {
+    // One cycle first: a sanitizer starts a thread of its own once the process has threads.
+    TZlWin32Dispatcher warmUp(owner);
+    ASSERT_EQ(OpenOn(warmUp, pty), 0);
+  }
   const size_t fds = CountEntries("/proc/self/fd");
   const size_t threads = CountEntries("/proc/self/task");
   for (int cycle = 0; cycle < 2000; ++cycle) {
