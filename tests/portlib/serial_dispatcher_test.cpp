@@ -318,6 +318,38 @@ TEST_F(SerialDispatcherTest, CloseFromInsideAHandlerIsFinishedByTheOwner) {
   EXPECT_EQ(OpenOn(port, pty), 0) << "the port opens again at once";
 }
 
+TEST_F(SerialDispatcherTest, RemovingAHandlerFromAnotherThreadWaitsUntilItHasReturned) {
+  // The terminal removes its handler and may be freed right after: the handler must be done.
+  struct Slow {
+    std::atomic<bool> running{false}, removerStarted{false};
+    std::atomic<int> calls{0};
+    void Handle(uint32_t, uint32_t, int32_t) {
+      running = true;
+      ++calls;
+      auto deadline = std::chrono::steady_clock::now() + kArrives;
+      while (!removerStarted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+      running = false;
+    }
+  } slow;
+  ASSERT_EQ(OpenOn(port, pty), 0);
+  auto method = TZlTriggerMethod::Of<&Slow::Handle>(&slow);
+  port.AddMethodHandler(method);
+  port.SetAvailThreshold(1);
+  SendFromFarEnd(pty, "a");
+  auto deadline = std::chrono::steady_clock::now() + kArrives;
+  while (!slow.running && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(slow.running);
+  slow.removerStarted = true;
+  port.RemoveMethodHandler(method);
+  EXPECT_FALSE(slow.running);
+  int calls = slow.calls;
+  Listen();
+  SendFromFarEnd(pty, "b");
+  ASSERT_TRUE(owner.executor.RunUntil([&] { return sink.Count() >= 1; }, kArrives));
+  EXPECT_EQ(slow.calls, calls) << "a removed handler is never called again";
+}
+
 TEST_F(SerialDispatcherTest, WindowHandlersRunOnTheirOwnThread) {
   struct Window : TZlWindow {
     Window(TZlExecutor& e, TZlBaseDispatcher& p) : TZlWindow(e), port(p) {}
