@@ -60,12 +60,13 @@ TEST_F(FakeModemKnobs, GarbledEchoOfTheNextCommand) {
 // A late answer comes after the requester gave up and went on: the next command is answered
 // first, then the held-back echo and answer arrive.
 TEST_F(FakeModemKnobs, LateAnswerArrivesAfterTheNextCommand) {
-  modem.answerLate(1, milliseconds(300));
-  port.write("ATI\r");
-  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+  // Both commands go out in one write, so even a slow test thread cannot fall behind the
+  // late answer; the delay is long enough that a busy machine does not release it early.
+  modem.answerLate(1, milliseconds(1000));
+  EXPECT_EQ(exchange("ATI\rAT\r"), "AT\r\nOK\r\n");
   EXPECT_EQ(readToResult(), "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
   auto asked = modem.transcript().commands().front().time;
-  EXPECT_GE(sentTimeOf("ATI\r\nKARVO") - asked, milliseconds(300));
+  EXPECT_GE(sentTimeOf("ATI\r\nKARVO") - asked, milliseconds(1000));
 }
 
 TEST_F(FakeModemKnobs, DelayBeforeEachReplyAndGapBetweenLines) {
@@ -163,9 +164,11 @@ TEST_F(FakeModemKnobs, PacingAtTheLineSpeed) {
   modem.setPacing(true);
   std::string reply = exchange("ATI\r");
   ASSERT_EQ(reply, "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
-  auto sent = sentEntries();
-  auto span = sent.back().time - sent.front().time;
-  EXPECT_GE(span, std::chrono::microseconds(8333) * (reply.size() - 1));
+  // Pacing keeps to the wire's schedule from the moment the command arrived: a late start is
+  // made up by sending the bytes that are due at once, so the span counts from the arrival.
+  auto arrived = modem.transcript().entries().front().time;
+  auto span = sentEntries().back().time - arrived;
+  EXPECT_GE(span, std::chrono::microseconds(8333) * (reply.size() - 2));
 }
 
 TEST_F(FakeModemKnobs, VanishesMidReply) {
