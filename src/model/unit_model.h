@@ -103,7 +103,9 @@ class TK762Runit {
 
   // Takes back the 50 Hz that the radio command adds to each odd channel of the 6.25 kHz grid.
   void AdjustFrequencyToGrid(double& frequency, int step, double min, double max) const;
+  // The frequencies of the read block's radio record, or of another radio record.
   void AdjustRadioFrequencies();
+  void AdjustRadioFrequencies(TRadioSettings& radio) const;
 
   // --- AT command engine: the link of each channel and the answers (unit_engine.cpp) ---
   //
@@ -190,6 +192,66 @@ class TK762Runit {
   bool ConfirmLinkChanges();
   bool ConfirmLinkChangesDetailed();
 
+  // --- Identification (unit_identify.cpp) ---
+
+  // "ATI4" into the record (StoredIdentity, LinkIdentity); the record changes only when the
+  // whole answer, its "OK" included, came.
+  bool Identify(TUnitIdentification& record);
+  bool IdentifyIntoStored();
+  bool IdentifyConnected();
+  // Major x 256 + minor of the first "V<major>.<minor>" with both below 255; -1 when none.
+  static int ParseFirmwareVersion(std::string_view text);
+  // One "key: value" line of the identification; false for a line without ":" and for a serial
+  // number that is not a number.
+  static bool ParseIdentificationLine(std::string_view line, TUnitIdentification& record);
+  // RadioBoardType and RadioVariant from RadioFirmware.
+  static void ClassifyRadioBoard(TUnitIdentification& record);
+  // The "ATI" model check; over the radio it succeeds without an exchange.
+  bool CheckIdentity();
+
+  // --- Radio connection state (unit_connection.cpp) ---
+
+  // Asks the local unit ("\r") whether a radio connection is open: ConnectedAddress becomes its
+  // address, or 0 for none. False when the answer is neither "OK"/"0" nor "<n>".
+  bool QueryConnectionState();
+  // Hangs up ("ATH") a radio connection left open; over the radio it succeeds at once.
+  bool HangUpIfConnected();
+
+  // --- Reading (unit_reading.cpp) ---
+  //
+  // A read changes the read block only when all of it succeeded: a reply cut short, an answer
+  // "ERROR" or a failed query leaves it as it was.
+
+  // "AT&V" and "AT&P?" into the read block, copied to the edited block.
+  bool ReadConfiguration();
+  bool ReadConfigurationFull();
+  bool ReadConfigurationFresh();
+  // "AT&V" for the radio record, the radio baud, the status registers and the version-3 items.
+  bool ReadRadioAndStatus();
+  // The status registers S31, S9, S32, S34, S35, S33 (and S36 from firmware 768) in one query.
+  bool ReadStatusRegisters();
+  // "ATS<n>?..." for the registers in order into the read block; nothing is stored unless every
+  // value line is a number.
+  bool QuerySRegisters(const std::vector<int>& registers);
+  // After a read: the system address against the system settings page's, and the encryption
+  // setting, with their dialogs and messages.
+  void CheckSystemAddress();
+  void CheckEncryptionSetting();
+
+  // --- Reply grammar (reply_parser.cpp) ---
+
+  enum class ReplyItemResult {
+    Parsed,   // stored
+    Clamped,  // stored at the nearer bound or the fall-back; listed in ClampedTokenText
+    Unknown,  // listed in UnknownTokenText
+    Skipped,  // ignored: too short, or a value that does not convert and has no fall-back
+  };
+  // The "AT&V" / "AT&P?" grammar over a whole reply into the block. False when the reply is, or
+  // ends in, "ERROR" or "4"; unknown and clamped tokens never fail it.
+  bool ParseReplyText(std::string_view text, TReadBlock& block);
+  // One token of that grammar (a range token when RangeExpected says so).
+  ReplyItemResult ParseReplyItem(std::string_view token, TReadBlock& block);
+
   // --- Reports (configuration_summary.cpp, unit_report_sections.cpp; reports.h) ---
 
   // A new summary of the unit's configuration, owned by the caller: the edited block, and the
@@ -234,6 +296,8 @@ class TK762Runit {
   std::string UnknownTokenText;  // reply tokens the parser did not know, each after a blank
   std::string ClampedTokenText;  // reply tokens out of bounds or not numbers, each after a blank
   std::uint8_t RangeExpected = 0;  // 1 after "FT=", 2 after "FR="
+  std::string LastUnknownToken;    // of the last ParseReplyText
+  std::string LastClampedToken;
   TK762Runit* ViaUnit = nullptr;   // the unit through which this one is reached; not owned
   TConnectionChannel ConnectionChannel = TConnectionChannel::ConfigPort;
   std::int32_t LinkUnitAddress = 0;  // settings in force on the radio link

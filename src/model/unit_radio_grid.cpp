@@ -19,8 +19,9 @@ void TK762Runit::AdjustFrequencyToGrid(double& frequency, int step, double min,
   }
 }
 
-void TK762Runit::AdjustRadioFrequencies() {
-  TRadioSettings& radio = Read.Radio;
+void TK762Runit::AdjustRadioFrequencies() { AdjustRadioFrequencies(Read.Radio); }
+
+void TK762Runit::AdjustRadioFrequencies(TRadioSettings& radio) const {
   if (radio.ChannelStep != Q310VGlobals::kStep6250) return;
   const auto& product = Q310VGlobals::Product(ProductIndex & 0x7F);
   const int step = radio.ChannelStep;

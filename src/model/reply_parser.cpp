@@ -1,0 +1,262 @@
+// The grammar of a unit's "AT&V" and "AT&P?" replies: one row per item key, with its bounds,
+// its fall-back and the field of the read block it fills.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "model/text_fields.h"
+#include "model/unit_model.h"
+
+namespace model {
+namespace {
+
+using Result = TK762Runit::ReplyItemResult;
+
+enum class ValueKind {
+  Number,        // a decimal number in bounds; a number out of them is clamped, any other text
+                 // takes the fall-back
+  DigitNumber,   // as Number, but the fall-back is the value's first character read as a digit
+  Flag,          // 1 when the value's first character is the flag character, else 0
+  StoredNumber,  // "<n>=<path>"
+  RoutingEntry,  // "<n>=<entry>"
+};
+
+using Setter = void (*)(TReadBlock&, int);
+
+struct ReplyItemRule {
+  std::string_view key;  // the value follows the key
+  ValueKind kind;
+  int min;
+  int max;
+  int fallback;
+  char flag;
+  Setter set;
+};
+
+template <typename Field>
+constexpr Field Narrow(int value) {
+  return static_cast<Field>(value);
+}
+
+// clang-format off
+constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
+    {"&A", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS485.CharacterType = Narrow<std::uint8_t>(v); }},
+    {"&B", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS232.CharacterType = Narrow<std::uint8_t>(v); }},
+    {"&C", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DCDControl = Narrow<std::uint8_t>(v); }},
+    {"&D", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DTRControl = Narrow<std::uint8_t>(v); }},
+    {"&E", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.CRCCheck = Narrow<std::uint8_t>(v); }},
+    {"&H", ValueKind::Number, 0, 7, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Hops = v; }},
+    {"&K", ValueKind::Number, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.RS232.FlowControl = Narrow<std::uint8_t>(v); }},
+    {"&L", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.ConnectType = Narrow<std::uint8_t>(v); }},
+    {"&M", ValueKind::Number, 0, 20, 0, 0, [](TReadBlock& b, int v) { b.Configuration.OperatingMode = v; }},
+    {"&N", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.AbortOnCharacter = Narrow<std::uint8_t>(v); }},
+    {"&P", ValueKind::RoutingEntry, 0, 0, 0, 0, nullptr},
+    {"&R", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RepeaterMode = Narrow<std::uint8_t>(v); }},
+    {"&U", ValueKind::Number, 0, 127, 1, 0, [](TReadBlock& b, int v) { b.Configuration.UnitAddress = v; }},
+    {"&Z", ValueKind::StoredNumber, 0, 0, 0, 0, nullptr},
+    {"\\C", ValueKind::Flag, 0, 1, 0, '5', [](TReadBlock& b, int v) { b.Radio.ChannelStep = Narrow<std::uint8_t>(v); }},
+    {"\\K", ValueKind::Number, 0, 255, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Option_K = v; }},
+    {"\\N", ValueKind::Number, 0, 1, 1, 0, [](TReadBlock& b, int v) { b.Radio.Bandwidth = Narrow<std::uint8_t>(v); }},
+    {"\\P", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Radio.PowerIndex = v; }},
+    {"\\T", ValueKind::Number, 0, 255, 60, 0, [](TReadBlock& b, int v) { b.Configuration.InactivityTimeout = Narrow<std::uint8_t>(v); }},
+    {"#A", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.RemoteAccess = Narrow<std::uint8_t>(v); }},
+    {"#D", ValueKind::Number, 0, 100, 100, 0, [](TReadBlock& b, int v) { b.Configuration.DutyCycle = v; }},
+    {"#E", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Encryption = Narrow<std::uint8_t>(v); }},
+    {"#O", ValueKind::DigitNumber, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DigitalIO = v; }},
+    {"#T", ValueKind::Number, 0, 60, 60, 0, [](TReadBlock& b, int v) { b.Configuration.DualRedundantTimeout = v; }},
+    // Single-letter keys take their value from the second character.
+    {"B", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RadioBaud = v; }},
+    {"C", ValueKind::Number, 0, 15, 0, 0, [](TReadBlock& b, int v) { b.RS232.BaudIndex = v; }},
+    {"E", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Echo = Narrow<std::uint8_t>(v); }},
+    {"Q", ValueKind::Flag, 0, 1, 0, '0', [](TReadBlock& b, int v) { b.ResultCodes.Quiet = Narrow<std::uint8_t>(v); }},
+    {"R", ValueKind::Number, 1, 15, 1, 0, [](TReadBlock& b, int v) { b.RS485.BaudIndex = v; }},
+    {"V", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Verbose = Narrow<std::uint8_t>(v); }},
+    {"X", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.ResultCodes.ExtendedCodes = Narrow<std::uint8_t>(v); }},
+}};
+// clang-format on
+
+constexpr std::string_view kTokenDelimiters = " \t\r\n";
+constexpr std::size_t kMinRangeTokenLength = 7;
+
+const ReplyItemRule* FindRule(std::string_view token) {
+  const bool twoCharacterKey =
+      token.front() == '&' || token.front() == '\\' || token.front() == '#';
+  const std::string_view key = token.substr(0, twoCharacterKey ? 2 : 1);
+  const auto rule = std::find_if(kReplyItems.begin(), kReplyItems.end(),
+                                 [key](const ReplyItemRule& r) { return r.key == key; });
+  return rule == kReplyItems.end() ? nullptr : &*rule;
+}
+
+bool IsSignedDigits(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The value of a number item and whether it had to be clamped or fall back.
+std::pair<int, bool> NumberValue(const ReplyItemRule& rule, std::string_view text) {
+  std::int32_t value = 0;
+  if (TextFields::ParseDecimal(text, value)) {
+    const int clamped = std::clamp(value, rule.min, rule.max);
+    return {clamped, clamped != value};
+  }
+  // A number too long for its type is far out of bounds.
+  if (IsSignedDigits(text)) return {text.front() == '-' ? rule.min : rule.max, true};
+  int fallback = rule.fallback;
+  if (rule.kind == ValueKind::DigitNumber) {
+    const bool digit = !text.empty() && text.front() >= '0' && text.front() <= '9';
+    fallback = std::clamp(digit ? text.front() - '0' : 0, rule.min, rule.max);
+  }
+  return {fallback, true};
+}
+
+// "<n>=<text>": the index and the text, or false when the index is not a number.
+bool IndexedText(std::string_view value, int& index, std::string_view& text) {
+  const std::size_t equals = value.find('=');
+  if (equals == std::string_view::npos) return false;
+  text = value.substr(equals + 1);
+  return TextFields::ParseDecimal(value.substr(0, equals), index);
+}
+
+// A frequency in MHz with "." as the decimal separator whatever the locale.
+bool ParseMHz(std::string_view text, double& mhz) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value))
+    return false;
+  mhz = value;
+  return true;
+}
+
+// "FT=<MHz>" or "FR=<MHz>": which of them (1 or 2) and the frequency; 0 for any other "F" token.
+int FrequencyItem(std::string_view token, double& mhz) {
+  const std::size_t equals = token.find('=');
+  if (equals == std::string_view::npos) return 0;
+  const std::string_view key = token.substr(0, equals);
+  const int which = key == "FT" ? 1 : (key == "FR" ? 2 : 0);
+  return which != 0 && ParseMHz(token.substr(equals + 1), mhz) ? which : 0;
+}
+
+bool IsRangeToken(std::string_view token) {
+  return token.size() >= kMinRangeTokenLength && token.front() == '(' && token.back() == ')';
+}
+
+bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
+
+// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2).
+Result ParseRange(std::string_view token, int which, TRadioSettings& radio, UnitHost& host) {
+  const std::string_view inner = token.substr(1, token.size() - 2);
+  const std::size_t dash = inner.find('-');
+  double min = 0;
+  double max = 0;
+  if (dash == std::string_view::npos || !ParseMHz(inner.substr(0, dash), min) ||
+      !ParseMHz(inner.substr(dash + 1), max)) {
+    host.message(MessageKind::Error, MessageButtons::Ok,
+                 which == 1 ? "Error loading valid TX frequency Range"
+                            : "Error loading valid RX frequency Range");
+    return Result::Skipped;
+  }
+  (which == 1 ? radio.TxMin : radio.RxMin) = min;
+  (which == 1 ? radio.TxMax : radio.RxMax) = max;
+  return Result::Parsed;
+}
+
+Result ParseFrequency(std::string_view token, TRadioSettings& radio, std::uint8_t& rangeExpected) {
+  double mhz = 0;
+  const int which = FrequencyItem(token, mhz);
+  if (which == 0) return Result::Skipped;
+  (which == 1 ? radio.TxFrequency : radio.RxFrequency) = mhz;
+  rangeExpected = static_cast<std::uint8_t>(which);
+  return Result::Parsed;
+}
+
+// "S<n>:<v>" or "S<n>=<v>": register n (0..36) takes the low 8 bits of v.
+Result ParseRegister(std::string_view token, TUnitConfiguration& configuration) {
+  const std::size_t separator = token.find_first_of(":=");
+  std::int32_t index = -1;
+  std::int64_t value = 0;
+  if (separator == std::string_view::npos ||
+      !TextFields::ParseDecimal(token.substr(1, separator - 1), index) || index < 0 ||
+      index >= kSRegisterCount || !TextFields::ParseDecimal(token.substr(separator + 1), value))
+    return Result::Skipped;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  return Result::Parsed;
+}
+
+// "&Z<n>=<path>" and "&P<n>=<entry>": a text that does not parse leaves the old value whole.
+Result ParseIndexed(const ReplyItemRule& rule, std::string_view value,
+                    TUnitConfiguration& configuration) {
+  int index = -1;
+  std::string_view text;
+  if (!IndexedText(value, index, text)) return Result::Skipped;
+  const bool stored = rule.kind == ValueKind::StoredNumber
+                          ? index >= 0 && index < TStoredNumbersObj::kCount &&
+                                configuration.StoredNumbers.SetEntryText(index, text)
+                          : configuration.RoutingPaths.SetPathText(index, text);
+  return stored ? Result::Parsed : Result::Skipped;
+}
+
+Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock& block) {
+  const std::string_view value = token.substr(rule.key.size());
+  switch (rule.kind) {
+    case ValueKind::Flag:
+      rule.set(block, !value.empty() && value.front() == rule.flag ? 1 : 0);
+      return Result::Parsed;
+    case ValueKind::StoredNumber:
+    case ValueKind::RoutingEntry:
+      return ParseIndexed(rule, value, block.Configuration);
+    case ValueKind::Number:
+    case ValueKind::DigitNumber:
+      break;
+  }
+  const auto [number, clamped] = NumberValue(rule, value);
+  rule.set(block, number);
+  return clamped ? Result::Clamped : Result::Parsed;
+}
+
+}  // namespace
+
+bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
+  RangeExpected = 0;
+  LastUnknownToken.clear();
+  LastClampedToken.clear();
+  std::string_view rest = TextFields::TrimControls(text);
+  if (IsFailureAnswer(rest)) return false;
+  const std::string ok = ReplyPrefix + "OK";
+  const std::string zero = ReplyPrefix + "0";
+  while (!rest.empty() && rest != ok && rest != zero) {
+    const std::size_t end = rest.find_first_of(kTokenDelimiters);
+    ParseReplyItem(rest.substr(0, end), block);
+    rest = end == std::string_view::npos ? std::string_view()
+                                         : TextFields::TrimControls(rest.substr(end));
+    if (IsFailureAnswer(rest)) return false;
+  }
+  return true;
+}
+
+TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, TReadBlock& block) {
+  const std::uint8_t expected = RangeExpected;
+  RangeExpected = 0;
+  if (token.size() <= 1) return Result::Skipped;
+  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio, Host);
+  if (token.front() == 'F') return ParseFrequency(token, block.Radio, RangeExpected);
+  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
+
+  const ReplyItemRule* rule = FindRule(token);
+  if (rule == nullptr) {
+    // Kept, never dropped without a trace.
+    LastUnknownToken = std::string(token);
+    UnknownTokenText += " " + LastUnknownToken;
+    return Result::Unknown;
+  }
+  const Result result = ParseByRule(*rule, token, block);
+  if (result == Result::Clamped) {
+    LastClampedToken = std::string(token);
+    ClampedTokenText += " " + LastClampedToken;
+  }
+  return result;
+}
+
+}  // namespace model

@@ -1,0 +1,335 @@
+// The AT command engine against the fake modem: tries and the retries dialog, the abort button,
+// input purged between tries, longer waits, and replies that cannot be trusted.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_unit_match.h"
+#include "read_block_bounds.h"
+#include "unit_on_fake_modem.h"
+
+namespace modeltest {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Clock = std::chrono::steady_clock;
+
+// The whole read block, compared field by field where it has no comparison of its own.
+void ExpectSameReadBlock(const model::TReadBlock& a, const model::TReadBlock& b) {
+  EXPECT_TRUE(model::SameSettings(a.Configuration, b.Configuration));
+  EXPECT_EQ(a.Configuration.SRegisters, b.Configuration.SRegisters);  // status registers too
+  EXPECT_EQ(a.ResultCodes, b.ResultCodes);
+  EXPECT_EQ(a.Radio, b.Radio);
+  EXPECT_EQ(a.RS485, b.RS485);
+  EXPECT_EQ(a.RS232, b.RS232);
+}
+
+class Tries : public UnitOnFakeModem {};
+
+TEST_F(Tries, SixTriesOverTheRadioWithTheRetriesDialog) {
+  openRemote(SilenceTimings());
+  const model::TReadBlock before = remote.Read;
+  modem.silenceNext(6);
+  EXPECT_FALSE(remote.ReadConfiguration());
+  EXPECT_EQ(modem.transcript().commandLines(), std::vector<std::string>(6, "AT&V\r"));
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_EQ(host.retriesShows, 1);
+  EXPECT_THAT(host.events, ElementsAre("show retries", "close retries"));
+  EXPECT_EQ(remote.RetryCount, 6);
+  ExpectSameReadBlock(remote.Read, before);
+}
+
+TEST_F(Tries, OneTryAndNoDialogOnTheCable) {
+  openLocal(SilenceTimings());
+  modem.silenceNext(1);
+  EXPECT_FALSE(local.ReadConfiguration());
+  modem.silenceNext(1);
+  EXPECT_FALSE(local.ReadStatusRegisters());
+  EXPECT_TRUE(local.StatusStale);
+  EXPECT_EQ(modem.transcript().commandLines(),
+            (std::vector<std::string>{"AT&V\r", "ATS31?S9?S32?S34?S35?S33?\r"}));
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 0));
+  EXPECT_EQ(host.retriesShows, 0);
+}
+
+// The status query reads its answer by silence and is tried as often as any other command.
+TEST_F(Tries, StatusQueryIsTriedSixTimesOverTheRadio) {
+  openRemote(SilenceTimings());
+  modem.silenceNext(6);
+  EXPECT_FALSE(remote.ReadStatusRegisters());
+  EXPECT_EQ(modem.transcript().count("ATS31?S9?S32?S34?S35?S33?\r"), 6);
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_FALSE(host.retriesShown);
+}
+
+TEST_F(Tries, AnswerAtTheThirdTry) {
+  openRemote(ShortTimings());
+  modem.silenceNext(2);
+  ASSERT_TRUE(remote.ReadConfiguration());
+  EXPECT_EQ(modem.transcript().commandLines(),
+            (std::vector<std::string>{"AT&V\r", "AT&V\r", "AT&V\r", "AT&P?\r"}));
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 0));
+  EXPECT_THAT(host.events, ElementsAre("show retries", "close retries"));
+  EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
+}
+
+TEST_F(Tries, AbortDuringARetry) {
+  openRemote(SilenceTimings());
+  host.abortAtCount(2);
+  modem.silenceNext(6);
+  EXPECT_FALSE(remote.IdentifyConnected());
+  EXPECT_EQ(modem.transcript().count("ATI4\r"), 2);
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2));
+  EXPECT_FALSE(host.retriesShown);
+  // The next command starts with the abort flag cleared.
+  modem.silenceNext(0);
+  EXPECT_TRUE(remote.IdentifyConnected());
+}
+
+// A late answer to the first try waits in the input when the second try goes out: it is purged,
+// never read as the second try's answer, and every later command reads its own answer.
+TEST_F(Tries, LateAnswerOfATryIsPurgedBeforeTheNext) {
+  openRemote(ShortTimings());
+  const std::string lateAnswer = "ATI4\r\nKARVO";
+  bool lateAnswerWaiting = false;
+  host.onDisplayRetries = [&](int count) {
+    if (count != 1) return;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline &&
+           (modem.transcript().sent().find(lateAnswer) == std::string::npos ||
+            modem.unread() < lateAnswer.size()))
+      std::this_thread::sleep_for(milliseconds(1));
+    lateAnswerWaiting = modem.unread() >= lateAnswer.size();
+  };
+  modem.answerLate(1, milliseconds(3000));
+  ASSERT_TRUE(remote.IdentifyConnected());
+  ASSERT_TRUE(lateAnswerWaiting);
+  ASSERT_TRUE(remote.ReadConfiguration());
+  ASSERT_TRUE(remote.ReadStatusRegisters());
+  EXPECT_EQ(modem.transcript().count("ATI4\r"), 2);
+  EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
+  EXPECT_EQ(remote.UnknownTokenText, "");
+  EXPECT_EQ(modem.unread(), 0u);
+}
+
+// A line that clears the routing table waits longer for its answer: the port's read time-out
+// and the line deadlines both grow, for the whole exchange, and only for such a line.
+TEST_F(Tries, RoutingTableClearWaitsLonger) {
+  const struct {
+    std::string_view name, command;
+    bool routingClearDelay;
+    bool ok;
+  } cases[] = {
+      {"clear_gets_the_longer_wait", "ATS30=5 &P=\r", true, true},
+      {"other_lines_do_not", "ATS30=5\r", false, false},
+  };
+  openLocal(ShortTimings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    // Past the port's read time-out and the line deadline (1000 and 1125 ms), within the longer
+    // wait (2000 and 2125 ms).
+    modem.setRoutingClearDelay(c.routingClearDelay ? milliseconds(1500) : milliseconds(0));
+    modem.setReplyDelay(c.routingClearDelay ? milliseconds(0) : milliseconds(1500));
+    local.Link->PurgeInput();
+    EXPECT_EQ(local.SendAndExpectOK(std::string(c.command)), c.ok);
+  }
+}
+
+// Production waits of a clearing line: 4000 ms more than the channel's port read constant, with
+// no interval, seen from inside the wait; the stored time-outs are back afterwards.
+TEST_F(Tries, RoutingTableClearTimeOutsByChannel) {
+  const struct {
+    model::TConnectionChannel channel;
+    std::uint32_t longer, stored;
+  } cases[] = {
+      {model::TConnectionChannel::ConfigPort, 8000, 4000},
+      {model::TConnectionChannel::RS232, 6000, 2000},
+      {model::TConnectionChannel::RS485, 6000, 2000},
+  };
+  modem.setRoutingClearDelay(milliseconds(100));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(model::ConnectionChannelText(c.channel)));
+    openLocal(model::ProtocolTimings::Production(), c.channel);
+    std::vector<model::TCommTimeouts> seen;
+    host.onPump = [&] {
+      model::TCommTimeouts t;
+      local.Link->GetTimeouts(t);
+      seen.push_back(t);
+    };
+    ASSERT_TRUE(local.SendAndExpectOK("AT&P=\r"));
+    host.onPump = nullptr;
+    const model::TCommTimeouts longer{0, 0, c.longer, 0, 0};
+    EXPECT_THAT(seen, ::testing::Contains(longer));
+    model::TCommTimeouts after;
+    local.Link->GetTimeouts(after);
+    EXPECT_EQ(after, (model::TCommTimeouts{20, 0, c.stored, 0, 0}));
+    local.Link->Close();
+  }
+}
+
+// Over several hops every answer may come ExtraRadioDelay later: the line deadlines grow with
+// the port's read time-out.
+TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
+  modem.setReplyDelay(milliseconds(1500));
+  // The answer that comes too late is the last: it would still be on its way to the next one.
+  for (const int extra : {1000, 0}) {
+    SCOPED_TRACE(extra);
+    remote.ExtraRadioDelay = milliseconds(extra);
+    openRemote(ShortTimings());
+    EXPECT_EQ(remote.IdentifyConnected(), extra > 0);
+    remote.Link->Close();
+  }
+}
+
+// Replies a unit must not be trusted with: each fails the operation, with the Part's message
+// where it has one, and the unit's read block stays as it was.
+TEST_F(Tries, RepliesThatCannotBeTrusted) {
+  enum class Operation { Identify, Read, RadioAndStatus, Status };
+  const std::string longLine = "E1 " + std::string(250, 'B');
+  const struct {
+    std::string_view name;
+    Operation operation;
+    std::function<void(testsupport::FakeModem&)> fault;
+  } cases[] = {
+      {"identification_cut_short", Operation::Identify,
+       [](auto& m) {
+         m.answerWith("KARVO K762R-M V3.10\r\nDate: x\r\nSerial Number: 1\r\nOK\r\n");
+       }},
+      {"identification_of_another_model", Operation::Identify,
+       [](auto& m) {
+         m.answerWith("ACME 9000 V3.10\r\nDate: x\r\nA: 1\r\nB: 2\r\nC: 3\r\nOK\r\n");
+       }},
+      {"identification_without_ok", Operation::Identify,
+       [](auto& m) { m.answerWith("KARVO K762R-M V3.10\r\nDate: x\r\nA: 1\r\nB: 2\r\nC: 3\r\n"); }},
+      {"reply_cut_short", Operation::Read, [](auto& m) { m.answerWith("E0 Q0 V1 X3 B3\r\n"); }},
+      {"routing_reply_ends_in_error", Operation::Read,
+       [](auto& m) { m.answerWith("&P0=5:3,12\r\nERROR\r\n", 1); }},
+      {"routing_reply_cut_short", Operation::Read,
+       [](auto& m) { m.answerWith("&P0=5:3,12\r\n", 1); }},
+      {"radio_reply_cut_short", Operation::RadioAndStatus,
+       [](auto& m) { m.answerWith("FT=1.5 (1.0-2.0) FR=1.5 B0 S31:1\r\n"); }},
+      {"radio_reply_in_error", Operation::RadioAndStatus,
+       [](auto& m) { m.answerWith("FT=1.5 (1.0-2.0) FR=1.5 B0 S31:1\r\nERROR\r\n"); }},
+      {"garbage_without_line_ends", Operation::Read,
+       [](auto& m) { m.answerWith(std::string(300, '\x07')); }},
+      {"overlong_line", Operation::Read,
+       [&longLine](auto& m) { m.answerWith(longLine + "\r\nOK\r\n"); }},
+      {"silence", Operation::Read, [](auto& m) { m.silenceNext(1); }},
+      {"garbled_echo_of_the_status_query", Operation::Status,
+       [](auto& m) { m.garbleNextEchoes(1); }},
+      {"status_value_not_a_number", Operation::Status,
+       [](auto& m) { m.answerWith("007\r\nabc\r\n064\r\n120\r\n121\r\n002\r\n050\r\nOK\r\n"); }},
+      {"status_reply_too_short", Operation::Status,
+       [](auto& m) { m.answerWith("007\r\n009\r\n064\r\nOK\r\n"); }},
+      {"status_reply_without_ok", Operation::Status,
+       [](auto& m) { m.answerWith("007\r\n009\r\n064\r\n120\r\n121\r\n002\r\n050\r\n"); }},
+      {"status_reply_in_error", Operation::Status, [](auto& m) { m.answerWith("ERROR\r\n"); }},
+      // Last: its answer comes after the operation gave up.
+      {"late_answer", Operation::Read, [](auto& m) { m.answerLate(1, milliseconds(2500)); }},
+  };
+  openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
+  ASSERT_TRUE(local.ReadConfiguration());
+  local.Read.Configuration.SRegisters[31] = 77;  // a status register the query would overwrite
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const model::TReadBlock before = local.Read;
+    const model::TUnitIdentification identity = local.LinkIdentity;
+    local.Link->PurgeInput();
+    c.fault(modem);
+    bool ok = true;
+    switch (c.operation) {
+      case Operation::Identify:
+        ok = local.IdentifyConnected();
+        break;
+      case Operation::Read:
+        ok = local.ReadConfiguration();
+        break;
+      case Operation::RadioAndStatus:
+        ok = local.ReadRadioAndStatus();
+        EXPECT_EQ(local.Edited.Configuration.RadioBaud, before.Configuration.RadioBaud);
+        break;
+      case Operation::Status:
+        ok = local.ReadStatusRegisters();
+        EXPECT_TRUE(local.StatusStale);
+        break;
+    }
+    EXPECT_FALSE(ok);
+    ExpectSameReadBlock(local.Read, before);
+    EXPECT_EQ(local.LinkIdentity, identity);
+    // What is left of a faulty answer is not the next case's.
+    std::string rest;
+    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100) > 0) {
+    }
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// A first line that is not the echo of the query is the reply's first line, and whatever the
+// reply held before is gone.
+TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
+  openLocal();
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
+  const struct {
+    std::string_view name;
+    std::function<void()> fault;
+    std::string reply;
+  } cases[] = {
+      {"echo", [] {}, "&P3=5:3,12\r\nOK\r"},
+      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
+      {"unit_without_echo", [this] { modem.editLocal([](auto& u) { u.settings.set("E", 0); }); },
+       "&P3=5:3,12\r\nOK\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    c.fault();
+    std::string reply = "stale";
+    ASSERT_TRUE(local.QueryLines("AT&P?\r", reply));
+    EXPECT_EQ(reply, c.reply);
+  }
+}
+
+// Over the radio an answer without the destination's prefix is not the destination's answer.
+TEST_F(Tries, PlainAnswerOverTheRadio) {
+  openRemote(SilenceTimings());
+  const model::TReadBlock before = remote.Read;
+  modem.setUnprefixedAnswers(true);
+  EXPECT_FALSE(remote.ReadConfiguration());
+  EXPECT_TRUE(remote.PlainAnswerSeen);
+  ExpectSameReadBlock(remote.Read, before);
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);  // echoed, so tried once
+}
+
+TEST_F(Tries, PortVanishesMidReply) {
+  openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
+  const model::TReadBlock before = local.Read;
+  modem.vanishDuringNextReply(40);
+  EXPECT_FALSE(local.ReadConfiguration());
+  ExpectSameReadBlock(local.Read, before);
+  EXPECT_FALSE(local.ReadStatusRegisters());
+}
+
+// Token soup that ends on "OK" is a reply: what is known is read, the rest listed, nothing
+// leaves its bounds.
+TEST_F(Tries, TokenSoupEndingOnOk) {
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.answerWith("&U999 R0 #O9x Zork &&& \\T-5 S77:1 S3:2x FT=nan (1-2) B\r\n#E7 &Q1\r\nOK\r\n");
+  ASSERT_TRUE(local.ReadConfiguration());
+  EXPECT_EQ(local.UnknownTokenText, " Zork &&& (1-2) &Q1");
+  EXPECT_EQ(local.ClampedTokenText, " &U999 R0 #O9x \\T-5 #E7");
+  EXPECT_EQ(FieldOutOfBounds(local.Read), "");
+  EXPECT_EQ(local.Read.Configuration.UnitAddress, 127);
+  EXPECT_EQ(local.Read.Configuration.Encryption, 2);
+}
+
+}  // namespace
+}  // namespace modeltest

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_modem.h"
+#include "model/serial_link.h"
+#include "model/unit_model.h"
+#include "recording_host.h"
+#include "scoped_env.h"
+
+namespace modeltest {
+
+// Waits for silence cut to a quarter (about a second per line), for tests in which a silent or
+// faulty unit makes the model wait them out; an answering unit still has ample time.
+inline model::ProtocolTimings ShortTimings() {
+  return model::ProtocolTimings::Production().Scaled(4);
+}
+// Waits cut to a twentieth, for tests in which nothing is to arrive in time at all.
+inline model::ProtocolTimings SilenceTimings() {
+  return model::ProtocolTimings::Production().Scaled(20);
+}
+
+// The remote unit of the fake's radio network and the path along which the local unit dials it.
+inline constexpr int kRemoteAddress = 12;
+inline constexpr const char* kDialPath = "3,12";
+
+// Unit models against a fake modem on COM7: `local` on its cable, and `remote`, the unit with
+// address 12 reached through it over the radio. The link is opened the way the wrappers of the
+// unit operations open it; a radio session is set up on the fake and in the models the way a
+// dial leaves it.
+class UnitOnFakeModem : public ::testing::Test {
+ protected:
+  UnitOnFakeModem() {
+    local.OwnLink->CommPort = 7;
+    modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemoteAddress); });
+  }
+
+  void openLocal(const model::ProtocolTimings& timings = model::ProtocolTimings::Production(),
+                 model::TConnectionChannel channel = model::TConnectionChannel::ConfigPort) {
+    local.Timings = timings;
+    local.ConnectionChannel = channel;
+    ASSERT_TRUE(local.OpenPort(channel));
+    ASSERT_TRUE(local.Link->Open());
+    ASSERT_TRUE(local.CheckDestination());
+  }
+
+  void openRemote(const model::ProtocolTimings& timings = model::ProtocolTimings::Production()) {
+    modem.startSession(kRemoteAddress);
+    ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+    local.ConnectedAddress = kRemoteAddress;
+    remote.ViaUnit = &local;
+    remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
+    remote.Timings = timings;
+    ASSERT_TRUE(remote.OpenPort(model::TConnectionChannel::OverRadio));
+    ASSERT_TRUE(remote.Link->Open());
+    ASSERT_TRUE(remote.CheckDestination());
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(7)};
+  RecordingHost host;
+  model::TK762Runit local{host};
+  model::TK762Runit remote{host};
+};
+
+}  // namespace modeltest

@@ -1,0 +1,246 @@
+// Reading units against the fake modem: whole configurations of default and non-default units on
+// the cable and over the radio, the status registers, firmware 2.x against 3.x, and the checks
+// after a read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_table.h"
+#include "fake_unit_match.h"
+#include "unit_on_fake_modem.h"
+
+namespace modeltest {
+namespace {
+
+using ::testing::IsEmpty;
+
+// Every item, register, stored number and routing entry away from the factory settings, the
+// transmit frequency on an odd channel of the 6.25 kHz grid (which the unit reports 50 Hz low).
+void MakeNonDefault(testsupport::FakeUnit& unit) {
+  ASSERT_TRUE(testsupport::applyItems(
+      unit,
+      "X2 B1 C9 R11 &A1 &B2 &C2 &D3 &E1 &H4 &K3 &L2 &M7 &N0 &R1 &U42 \\K17 \\N0 \\P2 \\T90 #A1 "
+      "#D75 #E2 #O3 #T30 &Z0=3,12 &Z2=7 &Z3=1,2,140 &P0=5:3,12 &P7=10-19:3,4,140 &P99=:2 "
+      "FT=460.0063 FR=455.5"));
+  for (int r = 0; r < testsupport::kRegisterCount; ++r) unit.settings.registers[r] = 100 + r;
+  unit.range = {440'000'000, 480'000'000, 445'000'000, 475'000'000};
+}
+
+// The reply lines as the model keeps them: each with its CR, joined by LF, the answer last.
+std::string ReplyOf(const std::vector<std::string>& lines, const std::string& answer) {
+  std::string reply;
+  for (const std::string& line : lines) reply += line + "\r\n";
+  return reply + answer + "\r";
+}
+
+void ExpectEditedEqualsRead(const model::TK762Runit& unit) {
+  EXPECT_TRUE(model::SameSettings(unit.Edited.Configuration, unit.Read.Configuration));
+  EXPECT_EQ(unit.Edited.ResultCodes, unit.Read.ResultCodes);
+  EXPECT_EQ(unit.Edited.RS485, unit.Read.RS485);
+  EXPECT_EQ(unit.Edited.RS232, unit.Read.RS232);
+}
+
+class Reading : public UnitOnFakeModem {
+ protected:
+  // Identify, then read the configuration and the status registers, as a page's read does.
+  void fullRead(model::TK762Runit& unit) {
+    ASSERT_TRUE(unit.IdentifyConnected());
+    ASSERT_TRUE(unit.ReadConfiguration());
+    ASSERT_TRUE(unit.ReadStatusRegisters());
+    EXPECT_EQ(modem.transcript().commandLines(),
+              (std::vector<std::string>{"ATI4\r", "AT&V\r", "AT&P?\r",
+                                        "ATS31?S9?S32?S34?S35?S33?S36?\r"}));
+    EXPECT_TRUE(unit.ConfigurationRead);
+    EXPECT_TRUE(unit.Firmware3Features);
+    EXPECT_FALSE(unit.StatusStale);
+    EXPECT_EQ(unit.UnknownTokenText, "");
+    EXPECT_EQ(unit.ClampedTokenText, "");
+    ExpectEditedEqualsRead(unit);
+  }
+};
+
+TEST_F(Reading, FullReadOfADefaultUnit) {
+  openLocal();
+  fullRead(local);
+  const testsupport::FakeUnit unit = modem.local();
+  EXPECT_THAT(Differences(local.Read, unit), IsEmpty());
+  EXPECT_EQ(local.ReplyText,
+            ReplyOf(unit.configurationLines(), "OK") + " " + ReplyOf(unit.routingLines(), "OK"));
+  EXPECT_EQ(local.Read.Configuration.UnitAddress, 1);
+  EXPECT_EQ(local.Read.Radio.TxFrequency, 460.0);
+}
+
+TEST_F(Reading, FullReadOfANonDefaultUnit) {
+  modem.editLocal(MakeNonDefault);
+  openLocal();
+  fullRead(local);
+  const testsupport::FakeUnit unit = modem.local();
+  EXPECT_THAT(Differences(local.Read, unit), IsEmpty());
+  EXPECT_NEAR(local.Read.Radio.TxFrequency, 460.00625, 1e-9);
+  EXPECT_EQ(local.Read.Configuration.RoutingPaths.PathText(99), ":2");
+  EXPECT_EQ(local.ReplyText,
+            ReplyOf(unit.configurationLines(), "OK") + " " + ReplyOf(unit.routingLines(), "OK"));
+}
+
+TEST_F(Reading, FullReadOverTheRadio) {
+  modem.edit([](testsupport::RadioNetwork& network) {
+    testsupport::FakeUnit& unit = *network.remote(kRemoteAddress);
+    MakeNonDefault(unit);
+    unit.settings.set("&U", kRemoteAddress);  // a remote unit's address is its &U
+  });
+  openRemote();
+  fullRead(remote);
+  EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
+  EXPECT_THAT(Differences(remote.Read, modem.local()), ::testing::Not(IsEmpty()));
+  EXPECT_TRUE(remote.ReplyText.ends_with("<12>OK\r"));
+  EXPECT_FALSE(remote.PlainAnswerSeen);
+}
+
+// Units before V3.0 have no S36 and no version-3 items; a value of S36 kept from before is
+// dropped, the other items keep what they held.
+TEST_F(Reading, Firmware2AgainstFirmware3) {
+  const struct {
+    std::string_view firmware;
+    std::string statusQuery;
+    bool firmware3;
+    int s36, dutyCycle;
+  } cases[] = {
+      {"2.50", "ATS31?S9?S32?S34?S35?S33?\r", false, 0, 50},
+      {"3.10", "ATS31?S9?S32?S34?S35?S33?S36?\r", true, 136, 75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.firmware));
+    model::TK762Runit unit(host);
+    unit.OwnLink->CommPort = 7;
+    unit.Read.Configuration.SRegisters[36] = 77;
+    unit.Read.Configuration.DutyCycle = 50;
+    modem.editLocal([&c](testsupport::FakeUnit& fake) {
+      fake.identity.firmware = c.firmware;
+      fake.settings.registers[36] = 136;
+      fake.settings.set("#D", 75);
+    });
+    modem.transcript().clear();
+    ASSERT_TRUE(unit.OpenPort(model::TConnectionChannel::ConfigPort));
+    ASSERT_TRUE(unit.Link->Open());
+    ASSERT_TRUE(unit.IdentifyConnected());
+    ASSERT_TRUE(unit.ReadConfiguration());
+    ASSERT_TRUE(unit.ReadStatusRegisters());
+    EXPECT_EQ(modem.transcript().commandLines().back(), c.statusQuery);
+    EXPECT_EQ(unit.Firmware3Features, c.firmware3);
+    EXPECT_EQ(unit.Read.Configuration.SRegisters[36], c.s36);
+    EXPECT_EQ(unit.Edited.Configuration.SRegisters[36], c.s36);
+    EXPECT_EQ(unit.Read.Configuration.DutyCycle, c.dutyCycle);
+    EXPECT_THAT(Differences(unit.Read, modem.local()), IsEmpty());
+  }
+}
+
+// The status query asks in a fixed order and each value line lands in its own register.
+TEST_F(Reading, StatusQueryRegisterOrder) {
+  modem.editLocal([](testsupport::FakeUnit& unit) {
+    unit.identity.firmware = "2.05";
+    for (const int r : {9, 31, 32, 33, 34, 35}) unit.settings.registers[r] = 200 + r;
+  });
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.transcript().clear();
+  ASSERT_TRUE(local.ReadStatusRegisters());
+  EXPECT_EQ(modem.transcript().received(), "ATS31?S9?S32?S34?S35?S33?\r");
+  EXPECT_EQ(modem.transcript().sent(),
+            "ATS31?S9?S32?S34?S35?S33?\r\n231\r\n209\r\n232\r\n234\r\n235\r\n233\r\nOK\r\n");
+  for (const int r : {9, 31, 32, 33, 34, 35})
+    EXPECT_EQ(local.Read.Configuration.SRegisters[r], 200 + r) << "S" << r;
+  EXPECT_EQ(local.Read.Configuration.SRegisters[36], 0);
+  EXPECT_EQ(local.StateText(), "Unkown state '233'");
+}
+
+TEST_F(Reading, StatusQueryOverTheRadio) {
+  modem.edit([](testsupport::RadioNetwork& network) {
+    network.remote(kRemoteAddress)->settings.registers[33] = 2;
+  });
+  openRemote();
+  ASSERT_TRUE(remote.IdentifyConnected());
+  ASSERT_TRUE(remote.ReadStatusRegisters());
+  EXPECT_EQ(remote.StateText(), "Active Primary");
+  EXPECT_TRUE(modem.transcript().sent().ends_with("\r\n<12>OK\r\n"));
+}
+
+// The short read takes the radio record, the radio baud and the status registers, and nothing
+// else of the configuration.
+TEST_F(Reading, RadioAndStatusRead) {
+  modem.editLocal(MakeNonDefault);
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  ASSERT_TRUE(local.ReadRadioAndStatus());
+  EXPECT_EQ(modem.transcript().commandLines().back(), "AT&V\r");
+  const testsupport::FakeUnit unit = modem.local();
+  EXPECT_NEAR(local.Read.Radio.TxFrequency, 460.00625, 1e-9);
+  EXPECT_EQ(local.Read.Radio.RxFrequency, 455.5);
+  EXPECT_EQ(local.Read.Radio.TxMin, 440.0);
+  EXPECT_EQ(local.Read.Radio.PowerIndex, 2);
+  EXPECT_EQ(local.Read.Configuration.RadioBaud, 1);
+  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 1);
+  EXPECT_EQ(local.Read.Configuration.DutyCycle, 75);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 131);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[36], 136);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[30], 5);  // not a status register: as before
+  EXPECT_EQ(local.Read.Configuration.UnitAddress, 1);
+  EXPECT_TRUE(local.ConfigurationRead);
+  EXPECT_TRUE(local.Firmware3Features);
+
+  // Items the reply lacks keep what was read before.
+  const model::TRadioSettings radio = local.Read.Radio;
+  modem.answerWith("B3 S31:9\r\nOK\r\n");
+  ASSERT_TRUE(local.ReadRadioAndStatus());
+  EXPECT_EQ(local.Read.Radio, radio);
+  EXPECT_EQ(local.Read.Configuration.RadioBaud, 3);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 9);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[32], 132);
+}
+
+// Units that put an empty line before each line of an answer are read all the same.
+TEST_F(Reading, EmptyLinesBeforeAnswerLines) {
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.setFraming(testsupport::FakeModem::Framing::HayesV1);
+  ASSERT_TRUE(local.ReadConfiguration());
+  EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
+}
+
+// After a read the page's checks run as it asked: the system address, and with security also
+// the encryption setting.
+TEST_F(Reading, ChecksAfterARead) {
+  const struct {
+    std::string_view name;
+    bool checkAddress, checkSecurity;
+    int pageAddress;
+    std::size_t messages;
+    int editedEncryption;
+  } cases[] = {
+      {"no_checks", false, false, 0, 0, 0},
+      {"system_address", true, false, 0x0102, 0, 0},
+      {"security", false, true, 0x0102, 1, 2},
+  };
+  modem.editLocal([](testsupport::FakeUnit& unit) {
+    unit.settings.registers[24] = 1;
+    unit.settings.registers[25] = 2;
+  });
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    host.pageSystemAddress = 0;
+    host.messages.clear();
+    local.CheckSystemAddressOnRead = c.checkAddress;
+    local.CheckSecurityOnRead = c.checkSecurity;
+    ASSERT_TRUE(local.ReadConfiguration());
+    EXPECT_EQ(host.pageSystemAddress, c.pageAddress);
+    EXPECT_EQ(host.messages.size(), c.messages);
+    EXPECT_EQ(local.Edited.Configuration.Encryption, c.editedEncryption);
+    EXPECT_EQ(local.Read.Configuration.Encryption, 0);
+  }
+}
+
+}  // namespace
+}  // namespace modeltest
