@@ -272,6 +272,55 @@ TEST_F(Tries, RepliesThatCannotBeTrusted) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// The send operations a write and the unit operations are made of, byte for byte.
+TEST_F(Tries, SendOperationsOnTheWire) {
+  bool ok = false;
+  const struct {
+    std::string_view name;
+    std::function<bool()> send;
+    std::string received, sent;
+  } cases[] = {
+      {"line_then_ok", [&] { return local.SendAndExpectOK("ATS7=9\r"); }, "ATS7=9\r",
+       "ATS7=9\r\nOK\r\n"},
+      {"routing_table_cleared", [&] { return local.SendAndExpectOK("AT &P= &P0=5:3,12\r"); },
+       "AT &P= &P0=5:3,12\r", "AT &P= &P0=5:3,12\r\nOK\r\n"},
+      {"item_by_item", [&] { return local.SendCommandList(" \\C6  FT=460.0063 &W"); },
+       "AT\\C6\rATFT=460.0063\rAT&W\r", "AT\\C6\r\nOK\r\nATFT=460.0063\r\nOK\r\nAT&W\r\nOK\r\n"},
+      {"reply_by_silence", [&] { return local.SendAndCheckReply("ATZ\r", 0); }, "ATZ\r",
+       "ATZ\r\nOK\r\n"},
+      {"digital_io_taken", [&] { return local.SendDIOCommand(5, ok) && ok; }, "AT#O5\r",
+       "AT#O5\r\nOK\r\n"},
+      {"digital_io_refused", [&] { return local.SendDIOCommand(9, ok) && !ok; }, "AT#O9\r",
+       "AT#O9\r\nERROR\r\n"},
+      {"last_group_awaited", [&] { return local.SendRemoteSettings("ATS7=8 &W\r", 0, true); },
+       "ATS7=8 &W\r", "ATS7=8 &W\r\nOK\r\n"},
+      // The text goes out and its echo is checked before the CR; no answer is awaited.
+      {"last_group_not_awaited",
+       [&] { return local.SendRemoteSettings(" ATS7=6 &W \r", 0, false); }, "ATS7=6 &W\r",
+       "ATS7=6 &W"},
+  };
+  openLocal();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.transcript().clear();
+    EXPECT_TRUE(c.send());
+    EXPECT_TRUE(modem.transcript().waitForCommands(1));  // a CR not awaited may still be on its way
+    EXPECT_EQ(modem.transcript().received(), c.received);
+    EXPECT_TRUE(modem.transcript().sent().starts_with(c.sent)) << modem.transcript().sent();
+    std::string rest;
+    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100) > 0) {
+    }
+  }
+  EXPECT_EQ(modem.local().settings.registers[7], 6);
+  EXPECT_EQ(modem.local().saved.registers[7], 6);
+
+  // An echo that is not the text: the CR never goes out and the command fails.
+  modem.transcript().clear();
+  modem.garbleNextEchoes(1);
+  EXPECT_FALSE(local.SendCommandEchoed("ATS7=7", "\r"));
+  EXPECT_EQ(modem.transcript().received(), "ATS7=7");
+}
+
 // A first line that is not the echo of the query is the reply's first line, and whatever the
 // reply held before is gone.
 TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
