@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "model/unit_aes.h"
+
 namespace model {
 
 // Message boxes: their kind, their buttons and the button that closed them.
@@ -50,11 +52,15 @@ class UnitHost {
   virtual int systemAddress() const = 0;
   virtual void setSystemAddress(int address) = 0;
   virtual int unitCount() const = 0;
+  // The system's security mode (0 individual settings per unit, 1 system string, 2 key) and the
+  // key it gives the units (all zeros in mode 0).
+  virtual int systemSecurityMode() const = 0;
+  virtual TAESKey systemKey() const = 0;
 };
 
 // A host with no user interface behind it: waits pump nothing, no dialog shows or aborts,
 // warnings go on, message boxes answer with their first button, the system-address dialog
-// changes nothing, and there is no system page (address 0, no units).
+// changes nothing, and there is no system page (address 0, no units, individual security).
 class NullUnitHost : public UnitHost {
  public:
   void pumpEvents() override {}
@@ -74,6 +80,8 @@ class NullUnitHost : public UnitHost {
   int systemAddress() const override { return 0; }
   void setSystemAddress(int) override {}
   int unitCount() const override { return 0; }
+  int systemSecurityMode() const override { return 0; }
+  TAESKey systemKey() const override { return {}; }
 };
 
 }  // namespace model

@@ -192,6 +192,35 @@ class TK762Runit {
   bool ConfirmLinkChanges();
   bool ConfirmLinkChangesDetailed();
 
+  // --- Writing a configuration (unit_write_commands.cpp, unit_writing.cpp) ---
+  //
+  // Writes work on a link that the caller has opened, as the unit operations' wrappers open it.
+  // A failure is a false result; only the firmware check raises (EUnsupportedByFirmware,
+  // write_errors.h), and it does so before anything is sent.
+
+  // Every setting of the edited block (WriteConfiguration), or only those whose edited value
+  // differs from the read one (WriteChanges). The settings that can cut the link go out last,
+  // with "&W". On success the read block takes the edited one and, except over the radio, the
+  // unit is reset ("ATZ"). A write that fails marks nothing written, also when its last group
+  // over the radio never went out whole.
+  bool WriteConfiguration();
+  bool WriteChanges();
+  // The lines of a whole write or of a changes-only write into WriteLines, and the last group
+  // into LastWriteGroup.
+  void BuildWriteCommands();
+  void BuildChangeCommands();
+  // Raises EUnsupportedByFirmware when the edited digital I/O (dual redundancy) or operating
+  // mode (host protocols) needs firmware 768 and the unit on the link has older firmware.
+  void CheckWriteFirmware() const;
+  // When the unit takes the system's security, the system's key into the edited block and to
+  // the unit ("AT#S"); when it takes the system's address, that address into S24/S25. False when
+  // the key write failed; WritePreparationPending then stays set.
+  bool PrepareWrite();
+  // "AT#S" with the edited block's key, byte by byte; on success the read block holds it too.
+  bool WriteAESKey();
+  // "ATZ", tried once; true when the reply holds "OK".
+  bool ResetUnit();
+
   // --- Identification (unit_identify.cpp) ---
 
   // "ATI4" into the record (StoredIdentity, LinkIdentity); the record changes only when the

@@ -10,7 +10,8 @@ namespace modeltest {
 
 // A host that records what the model asked of the user interface and answers as scripted: the
 // retries dialog's counts, shows and closes, the abort button (pressed from a callback), the
-// connection-change warning, message boxes and the system settings page.
+// connection-change warning, message boxes and the system settings page (address, units,
+// security mode and key).
 class RecordingHost : public model::UnitHost {
  public:
   struct Message {
@@ -68,6 +69,8 @@ class RecordingHost : public model::UnitHost {
     events.push_back("page address " + std::to_string(address));
   }
   int unitCount() const override { return units; }
+  int systemSecurityMode() const override { return securityMode; }
+  model::TAESKey systemKey() const override { return key; }
 
   // What happened, in order.
   int pumps = 0;
@@ -86,6 +89,8 @@ class RecordingHost : public model::UnitHost {
   int addressChoice = -1;
   int pageSystemAddress = 0;
   int units = 1;
+  int securityMode = 0;
+  model::TAESKey key{};
 };
 
 }  // namespace modeltest

@@ -1,0 +1,54 @@
+#include "model/write_item_table.h"
+
+namespace model {
+namespace {
+
+using S = WriteSettings;
+using G = WriteGroup;
+using C = WriteCondition;
+
+int Flag(std::uint8_t value) { return value != 0 ? 1 : 0; }
+
+}  // namespace
+
+// clang-format off
+const std::array<WriteItemInfo, kWriteItemCount> kWriteItems = {{
+    {" &M", G::Main, C::Always,      [](const S& s) { return int{s.configuration.OperatingMode}; }},
+    {" &N", G::Main, C::Always,      [](const S& s) { return Flag(s.configuration.AbortOnCharacter); }},
+    {" &R", G::Main, C::Always,      [](const S& s) { return int{s.configuration.RepeaterMode}; }},
+    {" &H", G::Main, C::Always,      [](const S& s) { return int{s.configuration.Hops}; }},
+    {" \\T", G::Main, C::Always,     [](const S& s) { return int{s.configuration.InactivityTimeout}; }},
+    {" \\K", G::Main, C::Always,     [](const S& s) { return int{s.configuration.Option_K}; }},
+    {" &L", G::Main, C::Always,      [](const S& s) { return int{s.configuration.ConnectType}; }},
+    {" &C", G::Main, C::Always,      [](const S& s) { return int{s.configuration.DCDControl}; }},
+    {" &D", G::Main, C::Always,      [](const S& s) { return int{s.configuration.DTRControl}; }},
+    {" &E", G::Main, C::Always,      [](const S& s) { return int{s.configuration.CRCCheck}; }},
+    {" #D", G::Main, C::Firmware3,   [](const S& s) { return int{s.configuration.DutyCycle}; }},
+    {" #T", G::Main, C::Firmware3,   [](const S& s) { return int{s.configuration.DualRedundantTimeout}; }},
+    {" &U", G::Main, C::LinkSetting, [](const S& s) { return int{s.configuration.UnitAddress}; }},
+    {" B",  G::Main, C::LinkSetting, [](const S& s) { return int{s.configuration.RadioBaud}; }},
+    {" #A", G::Main, C::LinkSetting, [](const S& s) { return Flag(s.configuration.RemoteAccess); }},
+    {" #E", G::Main, C::LinkSetting, [](const S& s) { return int{s.configuration.Encryption}; }},
+    {" #O", G::Main, C::Always,      [](const S& s) { return int{s.configuration.DigitalIO}; }},
+    {"C",   G::RS232, C::Always,     [](const S& s) { return int{s.rs232.BaudIndex}; }},
+    {" &B", G::RS232, C::Always,     [](const S& s) { return int{s.rs232.CharacterType}; }},
+    {" &K", G::RS232, C::Always,     [](const S& s) { return int{s.rs232.FlowControl}; }},
+    {"R",   G::RS485, C::Always,     [](const S& s) { return int{s.rs485.BaudIndex}; }},
+    {" &A", G::RS485, C::Always,     [](const S& s) { return int{s.rs485.CharacterType}; }},
+    {"E",   G::ResultCodes, C::Always, [](const S& s) { return Flag(s.resultCodes.Echo); }},
+    // The unit takes "Q0" for results shown, which the record holds as Quiet 1.
+    {" Q",  G::ResultCodes, C::Always, [](const S& s) { return 1 - Flag(s.resultCodes.Quiet); }},
+    {" V",  G::ResultCodes, C::Always, [](const S& s) { return Flag(s.resultCodes.Verbose); }},
+    {" X",  G::ResultCodes, C::Always, [](const S& s) { return int{s.resultCodes.ExtendedCodes}; }},
+}};
+// clang-format on
+
+std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings) {
+  return std::string(item.prefix) + std::to_string(item.value(settings));
+}
+
+bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {
+  return item.value(a) != item.value(b);
+}
+
+}  // namespace model

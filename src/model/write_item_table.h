@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/unit_records.h"
+
+// The single-valued items of a unit's configuration as AT items ("&M0", "C7", "Q0"): one row per
+// item with its prefix, the group it is sent in and the field it carries. Writes, changes-only
+// writes and the stored configuration text all loop over this one table.
+namespace model {
+
+// The first firmware version (major x 256 + minor, V3.0) with the version-3 items #D and #T,
+// dual redundancy and host protocols.
+inline constexpr int kFirmware3Version = 768;
+
+// The groups a write sends single-valued items in, in the order of the table.
+enum class WriteGroup : std::uint8_t { Main, RS232, RS485, ResultCodes };
+
+// When an item of the main group goes out.
+enum class WriteCondition : std::uint8_t {
+  Always,
+  Firmware3,    // only to firmware 768 or later whose version-3 items were read
+  LinkSetting,  // over the radio it waits for the last group, since it can cut the link
+};
+
+// The settings an item reads, from an edited block or a read block.
+struct WriteSettings {
+  const TUnitConfiguration& configuration;
+  const TResultCodeSettings& resultCodes;
+  const TRS485Settings& rs485;
+  const TRS232Settings& rs232;
+
+  static WriteSettings Of(const TEditedBlock& block) {
+    return {block.Configuration, block.ResultCodes, block.RS485, block.RS232};
+  }
+  static WriteSettings Of(const TReadBlock& block) {
+    return {block.Configuration, block.ResultCodes, block.RS485, block.RS232};
+  }
+};
+
+struct WriteItemInfo {
+  std::string_view prefix;  // most begin with a blank: " &M"; the first of a group does not
+  WriteGroup group;
+  WriteCondition condition;
+  int (*value)(const WriteSettings&);  // booleans as 1 or 0
+};
+
+inline constexpr std::size_t kWriteItemCount = 26;
+extern const std::array<WriteItemInfo, kWriteItemCount> kWriteItems;
+
+// The prefix followed by the value in decimal: " &M0", "C7".
+std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings);
+
+// Whether the item carries different values in the two blocks.
+bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);
+
+}  // namespace model
