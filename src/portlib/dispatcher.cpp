@@ -570,8 +570,24 @@ int32_t TZlBaseDispatcher::NewDataTrigger(std::string_view pattern, bool ignoreC
 }
 
 int32_t TZlBaseDispatcher::DeleteTrigger(int32_t handle) {
-  std::lock_guard data(dataLock_);
-  return triggers_.DeleteTrigger(handle);
+  int32_t result;
+  TZlTriggerTables::TList list;
+  {
+    std::lock_guard data(dataLock_);
+    list = triggers_.ListOf(handle);
+    result = triggers_.DeleteTrigger(handle);
+  }
+  if (result != 0) return result;
+  const auto data = static_cast<uint32_t>(handle);
+  if (list == TZlTriggerTables::TList::Timer) {
+    Log(TLogKind::TrigDisp, TLogSubkind::Timer, data);
+  } else if (list == TZlTriggerTables::TList::Status) {
+    uint8_t type = static_cast<uint8_t>(handle & 7);
+    Log(TLogKind::TrigDisp, TLogSubkind::StatusTrigger, data, {&type, 1});
+  } else if (list == TZlTriggerTables::TList::Data) {
+    Log(TLogKind::TrigDisp, TLogSubkind::Data, data);
+  }
+  return result;
 }
 
 int32_t TZlBaseDispatcher::ArmTimerTrigger(int32_t handle, int64_t ticks, bool activate) {

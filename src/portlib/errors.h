@@ -116,6 +116,8 @@ K762_ZL_EXCEPTION_MEMBERS(K762_ZL_DECLARE_MEMBER)
 class EInOutError : public std::runtime_error {
  public:
   explicit EInOutError(int32_t code);
+  // The same with a text of the caller's (the system's text and a line on the cause).
+  EInOutError(int32_t code, const std::string& text) : std::runtime_error(text), errorCode_(code) {}
   int32_t ErrorCode() const { return errorCode_; }
 
  private:

@@ -13,12 +13,19 @@ bool TZlWindowSend::Run(std::chrono::milliseconds timeout) {
       state->started = true;
       state->runner = std::this_thread::get_id();
     }
+    // The sender learns that the call ended even when the window's handler raised; the
+    // exception goes on to the executor.
+    struct TDone {
+      TState& state;
+      ~TDone() {
+        {
+          std::lock_guard guard(state.lock);
+          state.done = true;
+        }
+        state.changed.notify_all();
+      }
+    } done{*state};
     window->HandleTriggerMessage(m, w, l);
-    {
-      std::lock_guard guard(state->lock);
-      state->done = true;
-    }
-    state->changed.notify_all();
   });
   std::unique_lock guard(state_->lock);
   state_->changed.wait_for(guard, timeout, [this] { return state_->started || state_->cancelled; });

@@ -92,6 +92,13 @@ int32_t TZlTriggerTables::DeleteTrigger(int32_t handle) {
   return 0;
 }
 
+TZlTriggerTables::TList TZlTriggerTables::ListOf(int32_t handle) const {
+  if (FindHandle(timers_, handle) != timers_.end()) return TList::Timer;
+  if (FindHandle(statuses_, handle) != statuses_.end()) return TList::Status;
+  if (FindHandle(datas_, handle) != datas_.end()) return TList::Data;
+  return TList::None;
+}
+
 int32_t TZlTriggerTables::ArmTimerTrigger(int32_t handle, int64_t ticks, bool activate,
                                           uint64_t nowMs) {
   auto t = FindHandle(timers_, handle);

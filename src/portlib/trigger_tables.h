@@ -88,6 +88,9 @@ class TZlTriggerTables {
   int32_t NewDataTrigger(std::string_view pattern, bool ignoreCase);
   // 0 or -5003; handle 1 switches the data-available trigger off.
   int32_t DeleteTrigger(int32_t handle);
+  enum class TList { None, Timer, Status, Data };
+  // The list that holds a handle.
+  TList ListOf(int32_t handle) const;
   // Ticks 0 keep the last; activating restarts the timer. 0 or -5003.
   int32_t ArmTimerTrigger(int32_t handle, int64_t ticks, bool activate, uint64_t nowMs);
   // Activating prepares the value by type (see the cpp). 0 or -5003.

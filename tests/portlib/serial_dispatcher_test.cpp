@@ -116,6 +116,9 @@ size_t CountEntries(const char* folder) {
 
 class SerialDispatcherTest : public ::testing::Test {
  protected:
+  // The workers stop before the sink they deliver to goes away.
+  void TearDown() override { port.ClosePort(); }
+
   void Listen() {
     port.AddMethodHandler(sink.Method());
     port.SetAvailThreshold(1);

@@ -28,4 +28,10 @@ std::chrono::nanoseconds characterTime(int ttyFd) {
   return std::chrono::nanoseconds(bits * 1'000'000'000LL / settings.c_ospeed);
 }
 
+int lineSpeed(int ttyFd) {
+  termios2 settings{};
+  if (ioctl(ttyFd, TCGETS2, &settings) != 0) return 0;
+  return static_cast<int>(settings.c_ospeed);
+}
+
 }  // namespace testsupport

@@ -9,4 +9,7 @@ namespace testsupport {
 // Reads the speed with termios2, so rates without a Bnnn constant count too.
 std::chrono::nanoseconds characterTime(int ttyFd);
 
+// The output speed set on a tty in bits per second (termios2); 0 when it cannot be read.
+int lineSpeed(int ttyFd);
+
 }  // namespace testsupport
