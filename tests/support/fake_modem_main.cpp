@@ -82,6 +82,15 @@ const std::vector<Option>& options() {
        [](Setup& s, std::string_view v) { s.network.local().advancedPassword = v; }},
       {"--remote-password", "TEXT", "remote access password of the local unit",
        [](Setup& s, std::string_view v) { s.network.local().remotePassword = v; }},
+      {"--typed-echo", "none|plain|masked",
+       "how the local unit shows what is typed at its prompts (default none)",
+       [](Setup& s, std::string_view v) {
+         using Echo = FakeUnit::TypedEcho;
+         if (v != "none" && v != "plain" && v != "masked")
+           throw std::invalid_argument("--typed-echo takes none, plain or masked");
+         s.network.local().typedEcho =
+             v == "plain" ? Echo::Plain : (v == "masked" ? Echo::Masked : Echo::None);
+       }},
       {"--set", "ITEMS", "write items applied and saved at start, e.g. \"&M1 S7=9\"",
        [](Setup& s, std::string_view v) { applyToLocal(s, v); }},
       {"--remote", "ADDRESS[:PASSWORD]",

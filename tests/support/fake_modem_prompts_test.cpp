@@ -86,6 +86,30 @@ TEST_F(FakeModemPrompts, RemotePasswordTypedTwice) {
   EXPECT_EQ(modem.local().remotePassword, "abcdef");
 }
 
+// A unit may show what is typed at its prompts, as typed or masked; the answer follows as ever.
+TEST_F(FakeModemPrompts, TypedEchoAtPrompts) {
+  const struct {
+    std::string_view name;
+    FakeUnit::TypedEcho echo;
+    std::string_view shown;
+  } cases[] = {
+      {"plain", FakeUnit::TypedEcho::Plain, "advanced"},
+      {"masked", FakeUnit::TypedEcho::Masked, "********"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.editLocal([&](FakeUnit& unit) { unit.typedEcho = c.echo; });
+    prompt("AT#R\r", "Password : ");
+    port.write("advanced\r");
+    EXPECT_EQ(readToResult(), std::string(c.shown) + "\r\nOK\r\n");
+    prompt("AT#P\r", "Password:");
+    port.write("advanced\r");
+    EXPECT_EQ(port.readUntil("Password:"), std::string(c.shown) + "\r\nConfirm Password:");
+    port.write("advanced\r");
+    EXPECT_EQ(readToResult(), std::string(c.shown) + "\r\nPassword Changed\r\nOK\r\n");
+  }
+}
+
 TEST_F(FakeModemPrompts, KeyOfSixteenGroups) {
   EXPECT_EQ(prompt("AT#S\r", ":"), "AT#S\r\nNew AES Key:");
   std::array<std::uint8_t, 16> key{};

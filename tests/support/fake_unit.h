@@ -42,6 +42,10 @@ struct FakeUnit {
   RadioRange range;
   std::string advancedPassword = "advanced";
   std::string remotePassword;  // empty: remote access without a password
+  // How the unit shows what is typed at its prompts (passwords, serial number, revision): not at
+  // all, as typed, or each character as "*".
+  enum class TypedEcho { None, Plain, Masked };
+  TypedEcho typedEcho = TypedEcho::None;
   bool protectedMode = false;
   int testMode = 0;
   std::array<int, 7> calibration{128, 128, 128, 128, 128, 128, 128};  // steps 0..6 of AT#C

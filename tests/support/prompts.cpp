@@ -16,7 +16,21 @@ constexpr std::string_view kOldFirmwareRadioPassword = "QuorvaNet";
 constexpr std::size_t kMaxTyped = 64;
 constexpr int kKeyBytes = 16;
 
-// Collects typed characters (not echoed) until CR, then hands the text to a step function.
+// A typed character as the answering unit shows it; CR and LF are never shown here.
+InteractionStep typedEcho(char byte, RadioNetwork& network) {
+  switch (network.answering().typedEcho) {
+    case FakeUnit::TypedEcho::None:
+      return {};
+    case FakeUnit::TypedEcho::Plain:
+      return say(std::string(1, byte));
+    case FakeUnit::TypedEcho::Masked:
+      return say("*");
+  }
+  return {};
+}
+
+// Collects typed characters (shown as the unit's typedEcho says) until CR, then hands the text
+// to a step function.
 class TypedLinePrompt : public Interaction {
  public:
   using Finish = std::function<InteractionStep(const std::string&, RadioNetwork&)>;
@@ -26,9 +40,10 @@ class TypedLinePrompt : public Interaction {
   InteractionStep start(RadioNetwork&) override { return say(prompt_); }
 
   InteractionStep receive(char byte, RadioNetwork& network) override {
+    if (byte == '\n') return {};
     if (byte != '\r') {
-      if (typed_.size() < kMaxTyped && byte != '\n') typed_ += byte;
-      return {};
+      if (typed_.size() < kMaxTyped) typed_ += byte;
+      return typedEcho(byte, network);
     }
     std::string typed = std::move(typed_);
     typed_.clear();
@@ -55,9 +70,10 @@ class PasswordChange : public Interaction {
   InteractionStep start(RadioNetwork&) override { return say("Enter Password:"); }
 
   InteractionStep receive(char byte, RadioNetwork& network) override {
+    if (byte == '\n') return {};
     if (byte != '\r') {
-      if (typed_.size() < kMaxTyped && byte != '\n') typed_ += byte;
-      return {};
+      if (typed_.size() < kMaxTyped) typed_ += byte;
+      return typedEcho(byte, network);
     }
     if (!first_) {
       first_ = std::move(typed_);
