@@ -96,6 +96,7 @@ bool TVVComm2::Open() {
   debugger->Log(deviceName + " : Opening Port");
 
   activeTimeouts_ = storedTimeouts_;
+  lost_ = false;
   device_ = std::move(device);
   debugger_ = std::move(debugger);
   return true;
@@ -148,6 +149,7 @@ bool TVVComm2::Write(const std::string& text) {
   const platform::IoResult result =
       platform::writeWithTimeouts(device_, text, activeTimeouts_, pumpHook());
   if (result.status == platform::IoStatus::Done) return true;
+  if (result.status == platform::IoStatus::Gone) lost_ = true;
   if (debugger_) debugger_->LogError(result.error, "Error to writing to CommFile");
   return false;
 }

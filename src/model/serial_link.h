@@ -82,6 +82,9 @@ class TVVComm2 {
   // Logs "Closing the communications port." and closes the port and the log; nothing if closed.
   void Close();
   bool IsOpen() const;
+  // True once a read or write since the last open found the device gone (an unplugged adapter):
+  // such a device reads as empty at once for ever, so waits on it must end.
+  bool IsLost() const { return lost_; }
 
   // Writes all bytes in one call under the write time-outs. False, after logging the error
   // code, when the write failed or was cut short (a short write is a failure here).
@@ -139,6 +142,8 @@ class TVVComm2 {
   static constexpr int kReceiveBufferSize = 255;
 
   void DataReceived(const std::string& text);
+  // Notes a device that has gone and logs the error of a failed read.
+  void noteReadFailure(const platform::IoResult& result);
   platform::IdleHook pumpHook();
   // Reads what is there now, without waiting; false when the device has gone or failed.
   bool readAvailable(std::string& text, std::size_t max);
@@ -150,6 +155,7 @@ class TVVComm2 {
   platform::SerialDevice device_;
   std::unique_ptr<TCommsDebugger> debugger_;
   std::uint32_t dcbFlags_;
+  bool lost_ = false;
   TCommTimeouts storedTimeouts_{50, 1, 300, 0, 0};
   TCommTimeouts activeTimeouts_{};
   LineMonitor* monitor_ = nullptr;

@@ -27,9 +27,7 @@ int TVVComm2::Read(int n, std::string* received) {
   const platform::IoResult result = platform::readWithTimeouts(
       device_, receiveBuffer_.data(), size, activeTimeouts_, pumpHook());
   const std::string text(receiveBuffer_.data(), result.count);
-  if ((result.status == platform::IoStatus::Gone || result.status == platform::IoStatus::Failed) &&
-      debugger_)
-    debugger_->LogError(result.error, "Error reading from CommFile");
+  noteReadFailure(result);
   if (received != nullptr) *received = text;
   // Nothing received is nothing to show or log.
   if (!text.empty()) DataReceived(text);
@@ -87,8 +85,15 @@ bool TVVComm2::readAvailable(std::string& text, std::size_t max) {
       device_, buffer, std::min(max, sizeof buffer), kReadAtOnce);
   text.append(buffer, result.count);
   if (result.status == platform::IoStatus::Done) return true;
-  if (debugger_) debugger_->LogError(result.error, "Error reading from CommFile");
+  noteReadFailure(result);
   return false;
+}
+
+void TVVComm2::noteReadFailure(const platform::IoResult& result) {
+  if (result.status == platform::IoStatus::Gone) lost_ = true;
+  if ((result.status == platform::IoStatus::Gone || result.status == platform::IoStatus::Failed) &&
+      debugger_)
+    debugger_->LogError(result.error, "Error reading from CommFile");
 }
 
 int TVVComm2::ReadWithTimeouts(std::string& text, int max, int interCharMs, int firstCharMs) {
