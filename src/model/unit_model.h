@@ -246,6 +246,174 @@ class TK762Runit {
   // Hangs up ("ATH") a radio connection left open; over the radio it succeeds at once.
   bool HangUpIfConnected();
 
+  // --- Unit operations: the wrappers and the identity check (unit_wrappers.cpp) ---
+  //
+  // Every exchange the user interface starts runs inside a wrapper, which opens the link of the
+  // channel, checks the unit, runs the operation and closes the link again. Any failure inside a
+  // wrapper (the link not opening, a check, the operation) marks the unit changed and its status
+  // stale, so that the pages show it out of step with the unit; a verified wrapper's failure also
+  // ends the calibration access. A link that cannot be opened is shown as the link's own error
+  // message and gives false. Exceptions of an operation (the firmware check of a write) pass
+  // through with the link closed, the cursor restored and nothing marked.
+
+  using Operation = std::function<bool()>;
+  using OperationWithArg = std::function<bool(int)>;
+  // On whatever unit of the right model answers ("ATI"): the operation's result; false when the
+  // link does not open or a check fails.
+  bool RunOnConnectedUnit(bool hourglass, const Operation& operation);
+  // On this unit only: a radio connection left open is hung up, "ATI4" must give the stored
+  // serial number; false with DifferentUnit set when another unit answers.
+  bool RunOnSameUnit(bool hourglass, const Operation& operation);
+  bool RunOnSameUnitWithArg(int argument, bool hourglass, const OperationWithArg& operation);
+  // The checks of RunOnSameUnit (the identity only with resetDifferent), then StoredIdentity
+  // taken from the link; true leaves the link open (and the cursor shown) for CloseAfterOpts.
+  bool RunOnSameUnitOpts(bool resetDifferent, bool markOnFailure, bool hourglass);
+  // Closes the link that RunOnSameUnitOpts left open; false when there is no link.
+  bool CloseAfterOpts(bool hourglass);
+  // RunOnSameUnitOpts, then the operation only when the firmware on the link is at least the
+  // minimum (supported); result is the operation's result (false when not supported). False only
+  // when RunOnSameUnitOpts failed, leaving result and supported as they were.
+  bool RunIfFirmware(bool resetDifferent, bool markOnFailure, bool hourglass, int minimumVersion,
+                     const Operation& operation, bool& result, bool& supported);
+  bool RunIfFirmwareWithArg(bool resetDifferent, bool markOnFailure, bool hourglass,
+                            int minimumVersion, const OperationWithArg& operation, int argument,
+                            bool& result, bool& supported);
+  // "ATI4" into LinkIdentity; a serial number of 0 or another than the stored one sets
+  // DifferentUnit (and marks the unit) but is still a success. False when identifying failed.
+  bool IdentifyAndCompare();
+  // Tells OnLinkOpened, when set, that this unit opened its port.
+  void NotifyLinkOpened();
+
+  // --- Unit operations: reset, factory defaults, test mode, power, standby (unit_operations.cpp)
+
+  // "AT&F &W", then (not over the radio) "ATZ"; the unit is marked changed whatever the result.
+  bool SetFactoryDefaults();
+  // "AT&T" + n.
+  bool SetTestMode(int n);
+  // "AT\P" + n + "&W"; on success n is the power level of the read block's radio.
+  bool SetPowerLevel(int n);
+  // "AT#O5" / "AT#O6" from firmware 768 (V3.0); supported tells whether the firmware has it,
+  // result whether the unit answered "OK". False when the unit could not be checked.
+  bool ForceStandbyPrimary(bool& result, bool& supported);
+  bool ForceStandbySecondary(bool& result, bool& supported);
+
+  // The wrapped operations the pages call.
+  bool VerifyConnectedUnit();
+  bool ReadConnected();
+  bool ReadConnectedFull();
+  bool ReadConnectedFresh();
+  bool ReadStatusConnected();
+  bool ResetConnected();
+  bool ResetVerified();
+  bool FactoryDefaultsConnected();
+  bool FactoryDefaultsVerified();
+  // Test mode n 0..5 and power level n 0..3; another n sends nothing and succeeds.
+  bool SetTestModeVerified(int n);
+  bool SetPowerVerified(int n);
+
+  // --- Unit operations: writes in the wrappers (unit_write_wrappers.cpp) ---
+
+  bool WriteConnected();
+  bool WriteVerified();
+  bool WriteChangesConnected();
+  bool WriteChangesVerified();
+  bool WriteAESKeyVerified();
+
+  // --- Unit operations: calibration (unit_calibration.cpp) ---
+
+  // One calibration step 0..6 ("AT#C" + step) through the calibration dialog: the link is
+  // opened and the unit checked here (no hang-up, no cursor); the dialog shows only when the unit
+  // answered the step's prompt with a value. Saving sends CR, cancelling (or a dialog that could
+  // not show) ESC; true when the unit then answered "OK".
+  bool CalibrateRadio(int step);
+  // "AT#C8": the signal strength calibration back to its default, both questions answered "y".
+  bool CalibrateSignalStrength();
+  bool CalibrateSignalStrengthVerified();
+  // The number after "<ESC>:   exit and restore" in the unit's text; -1 when there is none.
+  static int CalibrationPromptIndex(std::string_view text);
+  // "Calibrate Power Level " + step + " (" + the power text of that level + ")".
+  std::string CalibrationCaption(int step) const;
+  // "AT#C0" and, when the unit answers with a calibration prompt, ESC: CalibrationAccess tells
+  // whether it did. True unless the write failed or the ESC got no "OK".
+  bool ProbeCalibration();
+
+  // --- Unit operations: protected mode and passwords (unit_passwords.cpp) ---
+
+  // "AT#R" and the password at its prompt; "OK" required. The empty password closes the mode.
+  bool SendProtectedModePassword(const std::string& password);
+  bool OpenProtectedModeAndProbe();
+  // The unit checked, then the "Advanced Access" password dialog and, unless cancelled, protected
+  // mode opened and calibration probed. True when cancelled (AdvancedAccessCancelled set).
+  bool AdvancedAccess();
+  // The "Remote Access" new-password dialog, then "AT#P" on this unit; cancelled: true.
+  bool RemoteAccess();
+  // "AT#P" with RemotePassword typed twice at its prompts; "OK" required.
+  bool SendPassword();
+  // The short radio read ("AT&V" without the routing table) on this unit, left in step.
+  bool ConnectRemoteAccess();
+
+  // --- Unit operations: serial number and hardware revision (unit_field_entry.cpp) ---
+
+  // The field-entry dialog for the value and the protected-mode password; then protected mode
+  // and the calibration probe, and only with calibration access the value at "AT#N" ("AT#V").
+  // Not OK: EntryCancelled set, false.
+  bool SetSerialNumber();
+  bool SetHardwareRevision();
+  // The text with "0" in front up to 11 characters at "AT#N"; the revision as typed at "AT#V".
+  bool WriteSerialNumber(const std::string& text);
+  bool WriteHardwareRevision(const std::string& text);
+  // The command, then at its ":" prompt the value, whose reply must hold "OK". A reply without
+  // ":" (an "ERROR") fails and sends no value.
+  bool PromptCommand(const std::string& command, const std::string& value);
+
+  // --- Unit operations: streams into the monitor (unit_streams.cpp) ---
+
+  // Writes the command, reads its echo and header lines into the stream monitor, shows it and
+  // passes on what arrives until the user finishes it or the device goes; then CR ends the
+  // unit's output: true when that went out. A stream that fails to start is ended with a CR too.
+  bool StreamToDisplay(const std::string& command, const std::string& caption, int headerLines);
+  bool ReadStatistics();
+  bool ReadStatisticsFor(int address);
+  bool BERTest();
+  bool RSSI();
+  // No cursor while a stream runs. The address filter shows first; not OK sends nothing, true.
+  bool StatisticsConnected();
+  bool StatisticsVerified();
+  bool StatisticsForConnected();
+  bool StatisticsForVerified();
+  bool BERTestConnected();
+  bool BERTestVerified();
+  bool RSSIConnected();
+
+  // --- Page services (unit_page_services.cpp) ---
+
+  // The power texts of the stored identity's board, levels 0..3 (the list is replaced).
+  void PowerLevelList(std::vector<std::string>& list) const;
+  std::string PowerLevelTextOf(int level) const;
+  std::string PowerLevelText() const;  // of the radio's power level
+  // The texts of the read radio's band width.
+  std::string BandwidthTextOf() const;
+  std::string BandwidthKHzTextOf() const;
+  // Bits per second of a radio baud index, from the table of the read radio's band width.
+  int RadioBaudBits(int index) const;
+  int GetProductIndex() const;
+  void LoadProductIndex(const TUnitIdentification& identification);
+  // The stored identity's board, and its frequency range as the radio's limits.
+  void LoadProductRange();
+  // Exchanges the stored identities of the two unit models, and when the radios are alike also
+  // their radio records and read flags (otherwise both lose their read flags); both are marked
+  // changed, this one stale.
+  void AssignFrom(TK762Runit& other);
+  // Forgets the unit: stored identity reset, read flags cleared.
+  void Reset();
+  void CopyIdentification(const TUnitIdentification& identification);
+  // Another unit model opened the port this one uses on its cable: this one is marked changed
+  // and stale; true then.
+  bool OnEvent(const TK762Runit& sender, int portPlusOne, TConnectionChannel channel);
+  // The differences of the two radios, one line each (band width, frequency ranges, power
+  // levels), joined by CR LF; true when there are none.
+  bool CompareRadios(const TK762Runit& other, std::string& text) const;
+
   // --- Reading (unit_reading.cpp) ---
   //
   // A read changes the read block only when all of it succeeded: a reply cut short, an answer
@@ -373,6 +541,16 @@ class TK762Runit {
   void EndLongerWait();
   class LongerWaitScope;
   class RetriesDialog;
+
+  // Unit operation internals (unit_wrappers.cpp, unit_calibration.cpp, unit_streams.cpp).
+  class LinkSession;
+  // Opens the link of the channel; false when it does not open (an open failure is shown).
+  bool OpenLink();
+  // Changed, StatusStale, and with clearAccess CalibrationAccess cleared.
+  void MarkOutOfStep(bool clearAccess);
+  bool CalibrationStep(int step);
+  bool StreamLoop();
+  bool OptsCursorShown = false;
 };
 
 }  // namespace model

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,9 @@ namespace modeltest {
 
 // A host that records what the model asked of the user interface and answers as scripted: the
 // retries dialog's counts, shows and closes, the abort button (pressed from a callback), the
-// connection-change warning, message boxes and the system settings page (address, units,
-// security mode and key).
+// connection-change warning, message boxes, the system settings page (address, units,
+// security mode and key), the wait cursor, the password, field-entry, address-filter and
+// calibration dialogs and the stream monitor.
 class RecordingHost : public model::UnitHost {
  public:
   struct Message {
@@ -72,6 +75,58 @@ class RecordingHost : public model::UnitHost {
   int systemSecurityMode() const override { return securityMode; }
   model::TAESKey systemKey() const override { return key; }
 
+  void beginWaitCursor() override {
+    ++cursorDepth;
+    ++cursorShows;
+  }
+  void endWaitCursor() override { --cursorDepth; }
+
+  // Dialogs answer from their queues; an empty queue cancels.
+  model::PasswordAnswer askPassword(const model::PasswordRequest& request) override {
+    passwordRequests.push_back(request);
+    if (passwordAnswers.empty()) return {true, request.initialText};
+    model::PasswordAnswer answer = passwordAnswers.front();
+    passwordAnswers.pop_front();
+    return answer;
+  }
+  model::FieldEntryAnswer enterField(const model::FieldEntryRequest& request) override {
+    fieldRequests.push_back(request);
+    if (fieldAnswers.empty()) return {};
+    model::FieldEntryAnswer answer = fieldAnswers.front();
+    fieldAnswers.pop_front();
+    return answer;
+  }
+  std::optional<int> filterUnitAddress() override {
+    ++filterShows;
+    return filterAnswer;
+  }
+  // Moves the scroll bar to each of calibrationMoves in turn, noting what the unit reported.
+  bool calibrate(const std::string& caption, model::CalibrationControl& control) override {
+    calibrationCaptions.push_back(caption);
+    calibrationValues.push_back(control.value());
+    for (int position : calibrationMoves) calibrationValues.push_back(control.moveTo(position));
+    return calibrationSave;
+  }
+
+  // The monitor runs until finishStream() tells it to stop; onStreamText may call that.
+  void openStreamMonitor(const std::string& caption) override {
+    streamCaptions.push_back(caption);
+    streamText.clear();
+    streamRunning = true;
+  }
+  void addStreamText(const std::string& text) override {
+    streamText += text;
+    if (onStreamText) onStreamText(streamText);
+  }
+  void showStreamMonitor() override { ++streamShows; }
+  bool streamMonitorRunning() const override { return streamRunning; }
+  // Presses "&Finish" once the monitor holds the text.
+  void finishStreamAt(const std::string& text) {
+    onStreamText = [this, text](const std::string& all) {
+      if (all.find(text) != std::string::npos) streamRunning = false;
+    };
+  }
+
   // What happened, in order.
   int pumps = 0;
   std::function<void()> onPump;
@@ -91,6 +146,23 @@ class RecordingHost : public model::UnitHost {
   int units = 1;
   int securityMode = 0;
   model::TAESKey key{};
+  int cursorDepth = 0;
+  int cursorShows = 0;
+  std::vector<model::PasswordRequest> passwordRequests;
+  std::deque<model::PasswordAnswer> passwordAnswers;
+  std::vector<model::FieldEntryRequest> fieldRequests;
+  std::deque<model::FieldEntryAnswer> fieldAnswers;
+  int filterShows = 0;
+  std::optional<int> filterAnswer;
+  std::vector<std::string> calibrationCaptions;
+  std::vector<int> calibrationValues;
+  std::vector<int> calibrationMoves;
+  bool calibrationSave = true;
+  std::vector<std::string> streamCaptions;
+  std::string streamText;
+  bool streamRunning = false;
+  int streamShows = 0;
+  std::function<void(const std::string&)> onStreamText;
 };
 
 }  // namespace modeltest

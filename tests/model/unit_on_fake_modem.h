@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "fake_modem.h"
@@ -25,6 +26,9 @@ inline model::ProtocolTimings SilenceTimings() {
 // The remote unit of the fake's radio network and the path along which the local unit dials it.
 inline constexpr int kRemoteAddress = 12;
 inline constexpr const char* kDialPath = "3,12";
+// The serial numbers the fake's local and remote unit report.
+inline constexpr std::int64_t kLocalSerial = 1234567890;
+inline constexpr std::int64_t kRemoteSerial = 10000000012;
 
 // Unit models against a fake modem on COM7: `local` on its cable, and `remote`, the unit with
 // address 12 reached through it over the radio. The link is opened the way the wrappers of the
@@ -56,6 +60,29 @@ class UnitOnFakeModem : public ::testing::Test {
     ASSERT_TRUE(remote.OpenPort(model::TConnectionChannel::OverRadio));
     ASSERT_TRUE(remote.Link->Open());
     ASSERT_TRUE(remote.CheckDestination());
+  }
+
+  // `local` as the unit operations find it: closed, on its channel, its configuration belonging
+  // to the fake's local unit (serial number and radio board), so the wrappers open it themselves.
+  void useLocal(const model::ProtocolTimings& timings = model::ProtocolTimings::Production(),
+                model::TConnectionChannel channel = model::TConnectionChannel::ConfigPort) {
+    local.Timings = timings;
+    local.ConnectionChannel = channel;
+    local.StoredIdentity.SerialNumber = kLocalSerial;
+    local.StoredIdentity.RadioBoardType = 0;  // "Q310W"
+    local.StoredIdentity.RadioVariant = 1;
+  }
+
+  // `remote` as the unit operations find it after a dial: the fake in a session with it, the
+  // local unit's dial path set, the link closed.
+  void useRemote(const model::ProtocolTimings& timings = model::ProtocolTimings::Production()) {
+    modem.startSession(kRemoteAddress);
+    ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+    local.ConnectedAddress = kRemoteAddress;
+    remote.ViaUnit = &local;
+    remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
+    remote.Timings = timings;
+    remote.StoredIdentity.SerialNumber = kRemoteSerial;
   }
 
   testsupport::FakeModem modem;

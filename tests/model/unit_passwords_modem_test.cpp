@@ -1,0 +1,189 @@
+// Protected mode, passwords, serial number and hardware revision against the fake modem: the
+// password dialogs, the typed password whether the unit shows it or not, the calibration probe,
+// and the values sent only at the unit's prompt.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "unit_on_fake_modem.h"
+
+namespace modeltest {
+namespace {
+
+using testsupport::FakeUnit;
+using ::testing::IsEmpty;
+using Lines = std::vector<std::string>;
+
+class Passwords : public UnitOnFakeModem {
+ protected:
+  Passwords() { useLocal(); }
+  Lines commands() const { return modem.transcript().commandLines(); }
+};
+
+TEST_F(Passwords, AdvancedAccess) {
+  const struct {
+    std::string_view name;
+    model::PasswordAnswer answer;
+    FakeUnit::TypedEcho echo;
+    bool ok, access;
+    Lines lines;
+  } cases[] = {
+      {"unit_does_not_show_the_password", {false, "advanced"}, FakeUnit::TypedEcho::None, true,
+       true, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"unit_shows_the_password", {false, "advanced"}, FakeUnit::TypedEcho::Plain, true, true,
+       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"unit_masks_the_password", {false, "advanced"}, FakeUnit::TypedEcho::Masked, true, true,
+       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"wrong_password", {false, "advance"}, FakeUnit::TypedEcho::None, false, false,
+       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advance\r"}},
+      {"cancelled", {true, "typed"}, FakeUnit::TypedEcho::None, true, false, {"\r", "ATI4\r"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.transcript().clear();
+    modem.editLocal([&](FakeUnit& unit) {
+      unit.typedEcho = c.echo;
+      unit.protectedMode = false;
+    });
+    local.CalibrationAccess = false;
+    local.AdvancedPassword = "before";
+    host.passwordRequests.clear();
+    host.passwordAnswers = {c.answer};
+    EXPECT_EQ(local.AdvancedAccess(), c.ok);
+    EXPECT_EQ(local.CalibrationAccess, c.access);
+    EXPECT_EQ(local.AdvancedAccessCancelled, c.answer.cancelled);
+    EXPECT_EQ(local.AdvancedPassword, c.answer.text);
+    EXPECT_EQ(commands(), c.lines);
+    ASSERT_EQ(host.passwordRequests.size(), 1u);
+    EXPECT_EQ(host.passwordRequests[0].caption, "Advanced Access");
+    EXPECT_EQ(host.passwordRequests[0].initialText, "before");
+    EXPECT_FALSE(host.passwordRequests[0].newPassword);
+    EXPECT_EQ(host.cursorDepth, 0);
+  }
+}
+
+// The password is asked only of the unit the configuration belongs to.
+TEST_F(Passwords, AdvancedAccessOnAnotherUnit) {
+  local.StoredIdentity.SerialNumber = 99;
+  local.CalibrationAccess = true;
+  EXPECT_FALSE(local.AdvancedAccess());
+  EXPECT_FALSE(local.CalibrationAccess);
+  EXPECT_THAT(host.passwordRequests, IsEmpty());
+}
+
+TEST_F(Passwords, RemoteAccessPasswordTypedTwice) {
+  host.passwordAnswers = {{false, "abcdef"}};
+  EXPECT_TRUE(local.RemoteAccess());
+  EXPECT_EQ(commands(), (Lines{"\r", "ATI4\r", "AT#P\r", "abcdef\r", "abcdef\r"}));
+  EXPECT_EQ(modem.local().remotePassword, "abcdef");
+  ASSERT_EQ(host.passwordRequests.size(), 1u);
+  EXPECT_EQ(host.passwordRequests[0].caption, "Remote Access");
+  EXPECT_TRUE(host.passwordRequests[0].newPassword);
+
+  // Cancelled: nothing is sent and nothing fails.
+  modem.transcript().clear();
+  EXPECT_TRUE(local.RemoteAccess());
+  EXPECT_EQ(modem.transcript().received(), "");
+}
+
+// A unit that takes the first entry as a command line never asks for the confirmation.
+TEST_F(Passwords, RemoteAccessPasswordNotConfirmed) {
+  useLocal(ShortTimings());
+  modem.answerWith("Enter Password:", 2);
+  host.passwordAnswers = {{false, "abcdef"}};
+  local.SetChanged(false);
+  EXPECT_FALSE(local.RemoteAccess());
+  EXPECT_TRUE(local.StatusStale);
+  EXPECT_EQ(modem.local().remotePassword, "");
+}
+
+TEST_F(Passwords, ConnectRemoteAccessReadsTheRadio) {
+  local.StoredIdentity.Date = "stale";
+  local.Read.Radio.TxFrequency = 0;
+  EXPECT_TRUE(local.ConnectRemoteAccess());
+  EXPECT_EQ(commands(), (Lines{"\r", "ATI4\r", "AT&V\r"}));
+  EXPECT_EQ(local.StoredIdentity, local.LinkIdentity);
+  EXPECT_DOUBLE_EQ(local.Read.Radio.TxFrequency, 460.0);
+  EXPECT_FALSE(local.Link->IsOpen());
+
+  modem.transcript().clear();
+  local.StoredIdentity.SerialNumber = 99;
+  EXPECT_FALSE(local.ConnectRemoteAccess());
+  EXPECT_EQ(commands(), (Lines{"\r", "ATI4\r"}));
+}
+
+TEST_F(Passwords, SerialNumberAndRevision) {
+  // The probe's ESC starts the transcript's next line.
+  const Lines opening{"\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r", "\x1b\r", "ATI\r"};
+  const struct {
+    std::string_view name;
+    bool revision;
+    model::FieldEntryAnswer answer;
+    FakeUnit::TypedEcho echo;
+    bool ok;
+    Lines lines;  // after the opening of protected mode
+    std::string_view serial, hardwareRev;
+  } cases[] = {
+      {"serial_number_padded", false, {true, "12345", "advanced"}, FakeUnit::TypedEcho::None,
+       true, {"AT#N\r", "00000012345\r"}, "00000012345", "C"},
+      {"serial_number_shown_as_typed", false, {true, "1000000001", "advanced"},
+       FakeUnit::TypedEcho::Plain, true, {"AT#N\r", "01000000001\r"}, "01000000001", "C"},
+      {"hardware_revision_as_typed", true, {true, "D2", "advanced"}, FakeUnit::TypedEcho::None,
+       true, {"AT#V\r", "D2\r"}, "01234567890", "D2"},
+  };
+  // The prompt comes with the echo, so the reply read waits out the echo time-out.
+  useLocal(ShortTimings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.transcript().clear();
+    modem.editLocal([&](FakeUnit& unit) {
+      unit.identity = testsupport::UnitIdentity{};
+      unit.protectedMode = false;
+      unit.typedEcho = c.echo;
+    });
+    host.fieldRequests.clear();
+    host.fieldAnswers = {c.answer};
+    EXPECT_EQ(c.revision ? local.SetHardwareRevision() : local.SetSerialNumber(), c.ok);
+    EXPECT_FALSE(local.EntryCancelled);
+    EXPECT_EQ(local.AdvancedPassword, c.answer.password);
+    Lines expected = opening;
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(commands(), expected);
+    EXPECT_EQ(modem.local().identity.serialNumber, c.serial);
+    EXPECT_EQ(modem.local().identity.hardwareRev, c.hardwareRev);
+    ASSERT_EQ(host.fieldRequests.size(), 1u);
+    const model::FieldEntryRequest& request = host.fieldRequests[0];
+    EXPECT_EQ(request.caption,
+              c.revision ? "Set Modem Hardware Revision" : "Set Modem Serial Number");
+    EXPECT_EQ(request.label, c.revision ? "Hardware Rev" : "Serial Number");
+    EXPECT_EQ(request.serialNumber, !c.revision);
+  }
+}
+
+// Without protected mode (a wrong password) the value is never sent; a cancelled entry sends
+// nothing at all.
+TEST_F(Passwords, SerialNumberNotSent) {
+  host.fieldAnswers = {{true, "12345", "wrong"}};
+  EXPECT_FALSE(local.SetSerialNumber());
+  EXPECT_EQ(commands(), (Lines{"\r", "ATI\r", "AT#R\r", "wrong\r"}));
+  EXPECT_FALSE(local.CalibrationAccess);
+
+  modem.transcript().clear();
+  EXPECT_FALSE(local.SetSerialNumber());
+  EXPECT_TRUE(local.EntryCancelled);
+  EXPECT_EQ(modem.transcript().received(), "");
+  EXPECT_EQ(modem.local().identity.serialNumber, "01234567890");
+}
+
+// "ERROR" in place of the unit's ":" prompt fails the command; the value is not sent.
+TEST_F(Passwords, PromptCommandWithoutItsPrompt) {
+  openLocal(ShortTimings());
+  EXPECT_FALSE(local.PromptCommand("AT#N", "00000012345"));
+  EXPECT_EQ(commands(), (Lines{"AT#N\r"}));
+  EXPECT_EQ(modem.local().identity.serialNumber, "01234567890");
+}
+
+}  // namespace
+}  // namespace modeltest
