@@ -148,15 +148,17 @@ void TZlCustomComPort::OpenPortDevice() {
   uint32_t options = (dtr_ ? kOpenDtr : 0) | (rts_ ? kOpenRts : 0) |
                      ((hwFlowOptions_ & hwfUseDTR) ? kOpenDtrFlow : 0) |
                      ((hwFlowOptions_ & hwfUseRTS) ? kOpenRtsFlow : 0);
-  std::string name = tapiMode_ == TTapiMode::tmOn ? std::string() : "\\\\.\\" + platform::comName(comNumber_);
-  int32_t result = dispatcher_->OpenPort(name, baud_, options, outSize_, inSize_, stopBits_, dataBits_,
-                                         static_cast<int>(parity_));
+  std::string name =
+      tapiMode_ == TTapiMode::tmOn ? std::string() : "\\\\.\\" + platform::comName(comNumber_);
+  int32_t result = dispatcher_->OpenPort(name, baud_, options, outSize_, inSize_, stopBits_,
+                                         dataBits_, static_cast<int>(parity_));
   if (result == kAccessDenied) result = kAlreadyOpen;
   if (result == kFileNotFound || result == kPathNotFound) result = kBadId;
   if (result == kNoPermission && !Loading())
-    throw EInOutError(-kNoPermission, MessageOrSystemText(kNoPermission) + "\r\n" + PortText() +
-                                          ": the user may need to join the group that owns the device, "
-                                          "usually dialout.");
+    throw EInOutError(-kNoPermission,
+                      MessageOrSystemText(kNoPermission) + "\r\n" + PortText() +
+                          ": the user may need to join the group that owns the device, "
+                          "usually dialout.");
   if (result != 0) Check(result);
 }
 
@@ -272,7 +274,8 @@ void TZlCustomComPort::DispatcherFailed(TZlBaseDispatcher& dispatcher, int32_t c
 // ---- Dispatcher access ----
 
 TZlBaseDispatcher* TZlCustomComPort::EnsureDispatcher() {
-  if (!dispatcher_ && state_ == TPortState::Closed && !Designing() && !Loading() && autoOpen_) SetOpen(true);
+  if (!dispatcher_ && state_ == TPortState::Closed && !Designing() && !Loading() && autoOpen_)
+    SetOpen(true);
   return dispatcher_.get();
 }
 
@@ -284,13 +287,14 @@ TZlBaseDispatcher& TZlCustomComPort::ValidDispatcher() {
 
 bool TZlCustomComPort::AnyTriggerEvent() const {
   return onTrigger_ || onTriggerAvail_ || onTriggerData_ || onTriggerStatus_ || onTriggerTimer_ ||
-         onTriggerLineError_ || onTriggerModemStatus_ || onTriggerOutbuffFree_ || onTriggerOutbuffUsed_ ||
-         onTriggerOutSent_;
+         onTriggerLineError_ || onTriggerModemStatus_ || onTriggerOutbuffFree_ ||
+         onTriggerOutbuffUsed_ || onTriggerOutSent_;
 }
 
 void TZlCustomComPort::UpdateHandlerFlags() {
   // Without trigger events the port's own window would only hold up the dispatcher.
-  if (dispatcher_ && state_ == TPortState::Open) dispatcher_->UpdateHandlerFlags(AnyTriggerEvent() ? 1 : 2);
+  if (dispatcher_ && state_ == TPortState::Open)
+    dispatcher_->UpdateHandlerFlags(AnyTriggerEvent() ? 1 : 2);
 }
 
 // ---- Operations ----
@@ -302,7 +306,8 @@ void TZlCustomComPort::SendChar(char c) {
 
 void TZlCustomComPort::SendString(const std::string& s) {
   if (Closing()) return;
-  Check(ValidDispatcher().WriteBlock(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int32_t>(s.size())));
+  Check(ValidDispatcher().WriteBlock(reinterpret_cast<const uint8_t*>(s.data()),
+                                     static_cast<int32_t>(s.size())));
 }
 
 int32_t TZlCustomComPort::InputCount() const { return IsOpen() ? dispatcher_->InputCount() : 0; }
@@ -311,7 +316,9 @@ bool TZlCustomComPort::CTSState() const { return IsOpen() && dispatcher_->IsCTS(
 bool TZlCustomComPort::DSRState() const { return IsOpen() && dispatcher_->IsDSR(); }
 bool TZlCustomComPort::DCDState() const { return IsOpen() && dispatcher_->IsDCD(); }
 bool TZlCustomComPort::RingState() const { return IsOpen() && dispatcher_->IsRing(); }
-int32_t TZlCustomComPort::LineErrorState() { return IsOpen() ? Check(dispatcher_->TakeLineError()) : 0; }
+int32_t TZlCustomComPort::LineErrorState() {
+  return IsOpen() ? Check(dispatcher_->TakeLineError()) : 0;
+}
 bool TZlCustomComPort::BreakState() { return IsOpen() && dispatcher_->TakeBreak(); }
 
 int32_t TZlCustomComPort::NewTimerTrigger() {
@@ -340,16 +347,20 @@ void TZlCustomComPort::ArmStatusTrigger(int32_t handle, uint32_t value, bool act
 
 void TZlCustomComPort::RegisterUserWindow(TZlWindow* window) { users_.push_back({window, {}}); }
 
-void TZlCustomComPort::RegisterUserMethod(TZlPortNotifyMethod method) { users_.push_back({nullptr, method}); }
+void TZlCustomComPort::RegisterUserMethod(TZlPortNotifyMethod method) {
+  users_.push_back({nullptr, method});
+}
 
 void TZlCustomComPort::DeregisterUserWindow(TZlWindow* window) {
-  if (!Destroying()) std::erase_if(users_, [window](const TUserRecord& r) { return r.Window == window; });
+  if (!Destroying())
+    std::erase_if(users_, [window](const TUserRecord& r) { return r.Window == window; });
 }
 
 void TZlCustomComPort::DeregisterUserMethod(TZlPortNotifyMethod method) {
   // The object counts too: another object's method of the same class stays registered.
   if (!Destroying())
-    std::erase_if(users_, [&method](const TUserRecord& r) { return !r.Window && r.Method == method; });
+    std::erase_if(users_,
+                  [&method](const TUserRecord& r) { return !r.Window && r.Method == method; });
 }
 
 namespace {

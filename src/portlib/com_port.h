@@ -35,21 +35,24 @@ inline constexpr uint32_t kMsgPortClosed = 0x7E09;
 inline constexpr uint32_t kMsgPortClosing = 0x7E0A;
 
 using TNotifyEvent = std::function<void(TZlCustomComPort& port)>;
-using TTriggerEvent =
-    std::function<void(TZlCustomComPort& port, uint32_t message, uint32_t triggerHandle, uint16_t data)>;
+using TTriggerEvent = std::function<void(TZlCustomComPort& port, uint32_t message,
+                                         uint32_t triggerHandle, uint16_t data)>;
 using TTriggerAvailEvent = std::function<void(TZlCustomComPort& port, uint32_t count)>;
 using TTriggerDataEvent = std::function<void(TZlCustomComPort& port, uint32_t triggerHandle)>;
 using TTriggerStatusEvent = std::function<void(TZlCustomComPort& port, uint32_t triggerHandle)>;
 using TTriggerTimerEvent = std::function<void(TZlCustomComPort& port, uint32_t triggerHandle)>;
-using TTriggerLineErrorEvent = std::function<void(TZlCustomComPort& port, int32_t lineError, bool lineBreak)>;
+using TTriggerLineErrorEvent =
+    std::function<void(TZlCustomComPort& port, int32_t lineError, bool lineBreak)>;
 // The device failed while open (read, write or status failure, an unplugged adapter): the port
 // has been closed already; text names the port and the cause.
-using TPortFailedEvent = std::function<void(TZlCustomComPort& port, int32_t code, const std::string& text)>;
+using TPortFailedEvent =
+    std::function<void(TZlCustomComPort& port, int32_t code, const std::string& text)>;
 
 // Asks the user for a port number (the "Select Port" dialog); 0 when the user chose none.
 using TZlPortPrompt = std::function<int()>;
 // Makes the dispatcher of an open; replaces the choice by device layer when set.
-using TZlDispatcherFactory = std::function<std::unique_ptr<TZlBaseDispatcher>(TZlDispatcherOwner& owner)>;
+using TZlDispatcherFactory =
+    std::function<std::unique_ptr<TZlBaseDispatcher>(TZlDispatcherOwner& owner)>;
 
 // A user's open/close method: opening true when the port opened, false when it closed. Two are
 // the same when both the code and the object are.
@@ -61,7 +64,9 @@ struct TZlPortNotifyMethod {
 
   template <auto Member, class T>
   static TZlPortNotifyMethod Of(T* object) {
-    return {[](void* o, TZlCustomComPort& port, bool opening) { (static_cast<T*>(o)->*Member)(port, opening); },
+    return {[](void* o, TZlCustomComPort& port, bool opening) {
+              (static_cast<T*>(o)->*Member)(port, opening);
+            },
             object};
   }
 };
@@ -230,24 +235,36 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   const TTriggerDataEvent& OnTriggerData() const { return onTriggerData_; }
   void SetOnTriggerData(TTriggerDataEvent e) { SetTriggerEvent(onTriggerData_, std::move(e)); }
   const TTriggerStatusEvent& OnTriggerStatus() const { return onTriggerStatus_; }
-  void SetOnTriggerStatus(TTriggerStatusEvent e) { SetTriggerEvent(onTriggerStatus_, std::move(e)); }
+  void SetOnTriggerStatus(TTriggerStatusEvent e) {
+    SetTriggerEvent(onTriggerStatus_, std::move(e));
+  }
   const TTriggerTimerEvent& OnTriggerTimer() const { return onTriggerTimer_; }
   void SetOnTriggerTimer(TTriggerTimerEvent e) { SetTriggerEvent(onTriggerTimer_, std::move(e)); }
   const TTriggerLineErrorEvent& OnTriggerLineError() const { return onTriggerLineError_; }
-  void SetOnTriggerLineError(TTriggerLineErrorEvent e) { SetTriggerEvent(onTriggerLineError_, std::move(e)); }
+  void SetOnTriggerLineError(TTriggerLineErrorEvent e) {
+    SetTriggerEvent(onTriggerLineError_, std::move(e));
+  }
   const TNotifyEvent& OnTriggerModemStatus() const { return onTriggerModemStatus_; }
-  void SetOnTriggerModemStatus(TNotifyEvent e) { SetTriggerEvent(onTriggerModemStatus_, std::move(e)); }
+  void SetOnTriggerModemStatus(TNotifyEvent e) {
+    SetTriggerEvent(onTriggerModemStatus_, std::move(e));
+  }
   const TNotifyEvent& OnTriggerOutbuffFree() const { return onTriggerOutbuffFree_; }
-  void SetOnTriggerOutbuffFree(TNotifyEvent e) { SetTriggerEvent(onTriggerOutbuffFree_, std::move(e)); }
+  void SetOnTriggerOutbuffFree(TNotifyEvent e) {
+    SetTriggerEvent(onTriggerOutbuffFree_, std::move(e));
+  }
   const TNotifyEvent& OnTriggerOutbuffUsed() const { return onTriggerOutbuffUsed_; }
-  void SetOnTriggerOutbuffUsed(TNotifyEvent e) { SetTriggerEvent(onTriggerOutbuffUsed_, std::move(e)); }
+  void SetOnTriggerOutbuffUsed(TNotifyEvent e) {
+    SetTriggerEvent(onTriggerOutbuffUsed_, std::move(e));
+  }
   const TNotifyEvent& OnTriggerOutSent() const { return onTriggerOutSent_; }
   void SetOnTriggerOutSent(TNotifyEvent e) { SetTriggerEvent(onTriggerOutSent_, std::move(e)); }
 
   // The port selection dialog's stand-in; without one, a prompt chooses nothing.
   void SetPortPrompt(TZlPortPrompt prompt) { portPrompt_ = std::move(prompt); }
   // When set, every open makes its dispatcher with it.
-  void SetDispatcherFactory(TZlDispatcherFactory factory) { dispatcherFactory_ = std::move(factory); }
+  void SetDispatcherFactory(TZlDispatcherFactory factory) {
+    dispatcherFactory_ = std::move(factory);
+  }
 
   // The trace and log of the open port (kept between opens, restarted by each).
   TZlTraceLog& TraceLog() { return traceLog_; }
@@ -362,7 +379,8 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   TTriggerStatusEvent onTriggerStatus_;
   TTriggerTimerEvent onTriggerTimer_;
   TTriggerLineErrorEvent onTriggerLineError_;
-  TNotifyEvent onTriggerModemStatus_, onTriggerOutbuffFree_, onTriggerOutbuffUsed_, onTriggerOutSent_;
+  TNotifyEvent onTriggerModemStatus_, onTriggerOutbuffFree_, onTriggerOutbuffUsed_,
+      onTriggerOutSent_;
 };
 
 // The component as placed on a window; all behaviour is TZlCustomComPort's.

@@ -1,8 +1,8 @@
 // The com port's property setters: stored while closed, applied to the dispatcher while open.
-#include "com_port.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "com_port.h"
 
 namespace portlib {
 
@@ -18,18 +18,26 @@ struct TThresholds {
 constexpr TThresholds kHardwareThresholds{900, 100};
 constexpr TThresholds kSoftwareThresholds{750, 250};
 
-uint16_t PartOf(uint16_t size, int perMille) { return static_cast<uint16_t>(size * perMille / 1000); }
+uint16_t PartOf(uint16_t size, int perMille) {
+  return static_cast<uint16_t>(size * perMille / 1000);
+}
 
 uint32_t SoftwareFlowBits(TSWFlowOptions options) {
   switch (options) {
-    case TSWFlowOptions::swfReceive: return kSwReceive;
-    case TSWFlowOptions::swfTransmit: return kSwTransmit;
-    case TSWFlowOptions::swfBoth: return kSwReceive | kSwTransmit;
-    default: return 0;
+    case TSWFlowOptions::swfReceive:
+      return kSwReceive;
+    case TSWFlowOptions::swfTransmit:
+      return kSwTransmit;
+    case TSWFlowOptions::swfBoth:
+      return kSwReceive | kSwTransmit;
+    default:
+      return 0;
   }
 }
 
-bool Active(TTraceLogState state) { return state == TTraceLogState::tlOn || state == TTraceLogState::tlPause; }
+bool Active(TTraceLogState state) {
+  return state == TTraceLogState::tlOn || state == TTraceLogState::tlPause;
+}
 
 // Stores a value for the duration of a call and puts the old one back when the call raises.
 template <class T, class Apply>
@@ -125,11 +133,13 @@ void TZlCustomComPort::SetRTS(bool value) {
 
 void TZlCustomComPort::ApplyHardwareFlow() {
   if (hwFlowOptions_ != 0) {
-    if (bufferFull_ == 0 || bufferFull_ > inSize_) bufferFull_ = PartOf(inSize_, kHardwareThresholds.Full);
+    if (bufferFull_ == 0 || bufferFull_ > inSize_)
+      bufferFull_ = PartOf(inSize_, kHardwareThresholds.Full);
     if (bufferResume_ == 0 || bufferResume_ > bufferFull_)
       bufferResume_ = PartOf(inSize_, kHardwareThresholds.Resume);
   }
-  if (IsOpen() && !Loading()) Check(dispatcher_->SetHardwareFlow(bufferFull_, bufferResume_, hwFlowOptions_));
+  if (IsOpen() && !Loading())
+    Check(dispatcher_->SetHardwareFlow(bufferFull_, bufferResume_, hwFlowOptions_));
 }
 
 void TZlCustomComPort::ApplySoftwareFlow() {
@@ -137,11 +147,13 @@ void TZlCustomComPort::ApplySoftwareFlow() {
     if (IsOpen() && !Loading()) Check(dispatcher_->DisableSoftwareFlow());
     return;
   }
-  if (bufferFull_ == 0 || bufferFull_ > inSize_) bufferFull_ = PartOf(inSize_, kSoftwareThresholds.Full);
+  if (bufferFull_ == 0 || bufferFull_ > inSize_)
+    bufferFull_ = PartOf(inSize_, kSoftwareThresholds.Full);
   if (bufferResume_ == 0 || bufferResume_ > bufferFull_)
     bufferResume_ = PartOf(inSize_, kSoftwareThresholds.Resume);
   if (IsOpen() && !Loading())
-    Check(dispatcher_->SetSoftwareFlow(bufferFull_, bufferResume_, SoftwareFlowBits(swFlowOptions_)));
+    Check(
+        dispatcher_->SetSoftwareFlow(bufferFull_, bufferResume_, SoftwareFlowBits(swFlowOptions_)));
 }
 
 void TZlCustomComPort::SetHWFlowOptions(THWFlowOptions value) {
@@ -162,14 +174,16 @@ void TZlCustomComPort::SetXOnChar(char value) {
   if (!Changed(value != xonChar_)) return;
   xonChar_ = value;
   if (IsOpen() && !Loading())
-    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_), static_cast<uint8_t>(xoffChar_)));
+    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_),
+                                         static_cast<uint8_t>(xoffChar_)));
 }
 
 void TZlCustomComPort::SetXOffChar(char value) {
   if (!Changed(value != xoffChar_)) return;
   xoffChar_ = value;
   if (IsOpen() && !Loading())
-    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_), static_cast<uint8_t>(xoffChar_)));
+    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_),
+                                         static_cast<uint8_t>(xoffChar_)));
 }
 
 void TZlCustomComPort::SetBufferFull(uint16_t value) {
@@ -349,7 +363,8 @@ void TZlCustomComPort::ApplySettingsAfterOpen() {
     }
     ApplyHardwareFlow();
     ApplySoftwareFlow();
-    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_), static_cast<uint8_t>(xoffChar_)));
+    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_),
+                                         static_cast<uint8_t>(xoffChar_)));
     dispatcher_->SetAvailThreshold(availThreshold_);
     Check(dispatcher_->SetDTR(dtr_));
     Check(dispatcher_->SetRTS(rts_));

@@ -84,7 +84,8 @@ std::vector<TTraceEntry> TZlTraceLog::TraceEntries() const {
   return TraceEntriesLocked();
 }
 
-int32_t TZlTraceLog::WriteTrace(const std::filesystem::path& name, bool allHex, bool hex, bool append) {
+int32_t TZlTraceLog::WriteTrace(const std::filesystem::path& name, bool allHex, bool hex,
+                                bool append) {
   std::vector<TTraceEntry> entries;
   {
     std::lock_guard guard(lock_);
@@ -144,7 +145,8 @@ bool TZlTraceLog::Logging() const {
   return logging_;
 }
 
-void TZlTraceLog::AddLogEntry(uint8_t kind, uint16_t subkind, uint32_t data, std::span<const uint8_t> bytes) {
+void TZlTraceLog::AddLogEntry(uint8_t kind, uint16_t subkind, uint32_t data,
+                              std::span<const uint8_t> bytes) {
   std::lock_guard guard(lock_);
   if (!logging_) return;
   while (log_.Count() > 0 && static_cast<int64_t>(log_.Count()) >= logLimit_) log_.Pop();
@@ -152,7 +154,8 @@ void TZlTraceLog::AddLogEntry(uint8_t kind, uint16_t subkind, uint32_t data, std
   log_.Push(std::make_unique<TLogBuffer>(kind, subkind, data, elapsed, bytes));
 }
 
-void TZlTraceLog::LogEntry(TLogKind kind, TLogSubkind subkind, uint32_t data, std::span<const uint8_t> bytes) {
+void TZlTraceLog::LogEntry(TLogKind kind, TLogSubkind subkind, uint32_t data,
+                           std::span<const uint8_t> bytes) {
   AddLogEntry(static_cast<uint8_t>(kind), static_cast<uint16_t>(subkind), data, bytes);
 }
 

@@ -76,21 +76,24 @@ class TZlTraceLog : public TZlDispatchRecorder {
   void ResumeLog();
   bool Logging() const;
   // Write the log with its header, taking every entry out of it.
-  int32_t DumpLog(const std::filesystem::path& name, bool allHex, bool hex, const TLogHeader& header);
-  int32_t AppendLog(const std::filesystem::path& name, bool allHex, bool hex, const TLogHeader& header);
+  int32_t DumpLog(const std::filesystem::path& name, bool allHex, bool hex,
+                  const TLogHeader& header);
+  int32_t AppendLog(const std::filesystem::path& name, bool allHex, bool hex,
+                    const TLogHeader& header);
   // Only while logging: the oldest entries make room for the new one when the log is full.
   void AddLogEntry(uint8_t kind, uint16_t subkind, uint32_t data, std::span<const uint8_t> bytes);
   size_t LogCount() const { return log_.Count(); }
 
   // TZlDispatchRecorder.
   void TraceBytes(char kind, std::span<const uint8_t> bytes) override;
-  void LogEntry(TLogKind kind, TLogSubkind subkind, uint32_t data, std::span<const uint8_t> bytes) override;
+  void LogEntry(TLogKind kind, TLogSubkind subkind, uint32_t data,
+                std::span<const uint8_t> bytes) override;
 
  private:
   std::vector<TTraceEntry> TraceEntriesLocked() const;
   int32_t WriteTrace(const std::filesystem::path& name, bool allHex, bool hex, bool append);
-  int32_t WriteLog(const std::filesystem::path& name, bool allHex, bool hex, const TLogHeader& header,
-                   bool append);
+  int32_t WriteLog(const std::filesystem::path& name, bool allHex, bool hex,
+                   const TLogHeader& header, bool append);
 
   std::function<uint64_t()> clock_;
   mutable std::mutex lock_;

@@ -50,7 +50,8 @@ std::string ByteItem(uint8_t byte, bool allHex, bool hex) {
 // Appends items to a text, ending the line before an item that would pass the last column.
 class TItemLines {
  public:
-  TItemLines(std::string& out, size_t column, size_t indent) : out_(out), column_(column), indent_(indent) {}
+  TItemLines(std::string& out, size_t column, size_t indent)
+      : out_(out), column_(column), indent_(indent) {}
 
   void Add(const std::string& item) {
     if (column_ + item.size() > kLastColumn) {
@@ -86,7 +87,8 @@ std::string LogTime(uint32_t ms) {
 std::string LogText(int code) { return MessageForCode(code); }
 
 std::string LogEntryPrefix(const TLogBuffer& entry) {
-  std::string subkind = entry.Subkind == 0 ? std::string() : LogText(kLogSubkindText + entry.Subkind);
+  std::string subkind =
+      entry.Subkind == 0 ? std::string() : LogText(kLogSubkindText + entry.Subkind);
   char line[128];
   std::snprintf(line, sizeof line, "%8s  %-8s  %-12s  %08x  ", LogTime(entry.TimeMs).c_str(),
                 LogText(kLogKindText + entry.Kind).c_str(), subkind.c_str(), entry.DataValue);
@@ -95,8 +97,8 @@ std::string LogEntryPrefix(const TLogBuffer& entry) {
 
 bool IsStatusAllocation(const TLogBuffer& entry) {
   return entry.Kind == static_cast<uint8_t>(TLogKind::TrigAllc) &&
-         entry.Subkind == static_cast<uint16_t>(TLogSubkind::StatusTrigger) && entry.Bytes.size() == 1 &&
-         entry.Bytes[0] < std::size(kStatusTypeNames);
+         entry.Subkind == static_cast<uint16_t>(TLogSubkind::StatusTrigger) &&
+         entry.Bytes.size() == 1 && entry.Bytes[0] < std::size(kStatusTypeNames);
 }
 
 void AppendLogEntry(std::string& out, const TLogBuffer& entry, bool allHex, bool hex) {
@@ -129,7 +131,8 @@ std::string OperatingSystemText() {
 }  // namespace
 
 TLogHeader CurrentLogHeader(const std::string& deviceName) {
-  return {std::string("GNU C++ ") + __VERSION__, OperatingSystemText(), deviceName, LocalDateTime()};
+  return {std::string("GNU C++ ") + __VERSION__, OperatingSystemText(), deviceName,
+          LocalDateTime()};
 }
 
 std::string FormatTrace(std::span<const TTraceEntry> entries, bool allHex, bool hex) {
@@ -153,8 +156,8 @@ std::string FormatTrace(std::span<const TTraceEntry> entries, bool allHex, bool 
   return out;
 }
 
-std::string FormatLog(const TLogHeader& header, std::span<const TLogBuffer* const> entries, bool allHex,
-                      bool hex) {
+std::string FormatLog(const TLogHeader& header, std::span<const TLogBuffer* const> entries,
+                      bool allHex, bool hex) {
   std::string out;
   auto line = [&out](const std::string& text) {
     out += text;

@@ -32,7 +32,8 @@ std::string ReadFile(const std::filesystem::path& name) {
 }
 
 void SendFromFarEnd(const PtyPair& pty, std::string_view bytes) {
-  ASSERT_EQ(::write(pty.masterFd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(::write(pty.masterFd(), bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
 }
 
 // A window registered as a user of the port: it records the messages it is sent.
@@ -40,7 +41,9 @@ struct UserWindow : TZlWindow {
   UserWindow(TZlExecutor& executor, std::vector<std::string>& log, std::string name)
       : TZlWindow(executor), log_(log), name_(std::move(name)) {}
   void HandleTriggerMessage(uint32_t message, uint32_t, int32_t) override {
-    const char* what = message == kMsgPortOpened ? "opened" : message == kMsgPortClosed ? "closed" : "closing";
+    const char* what = message == kMsgPortOpened   ? "opened"
+                       : message == kMsgPortClosed ? "closed"
+                                                   : "closing";
     log_.push_back(name_ + " " + what);
   }
   std::vector<std::string>& log_;
@@ -49,7 +52,9 @@ struct UserWindow : TZlWindow {
 
 // A user method's object.
 struct UserObject {
-  void PortChanged(TZlCustomComPort&, bool opening) { log->push_back(name + (opening ? " opened" : " closed")); }
+  void PortChanged(TZlCustomComPort&, bool opening) {
+    log->push_back(name + (opening ? " opened" : " closed"));
+  }
   std::vector<std::string>* log;
   std::string name;
 };
@@ -66,8 +71,8 @@ class ComPortTest : public ::testing::Test {
   void CollectReceived() {
     port.SetOnTriggerAvail([this](TZlCustomComPort& p, uint32_t count) {
       std::string bytes(count, '\0');
-      if (p.Dispatcher()->ReadBlock(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(count)) ==
-          static_cast<int32_t>(count))
+      if (p.Dispatcher()->ReadBlock(reinterpret_cast<uint8_t*>(bytes.data()),
+                                    static_cast<int32_t>(count)) == static_cast<int32_t>(count))
         received += bytes;
     });
   }
@@ -97,7 +102,8 @@ TEST_F(ComPortTest, OpensWithItsSettingsAndTheDeviceReallyHasThem) {
   const Case cases[] = {
       {"plain_9600", 9600, 1, 0, TSWFlowOptions::swfNone, 17, 19, 0, 0},
       {"rate_without_constant_two_stops", 4000, 2, 0, TSWFlowOptions::swfNone, 17, 19, CSTOPB, 0},
-      {"rts_cts_handshake", 115200, 1, hwfUseRTS | hwfRequireCTS, TSWFlowOptions::swfNone, 17, 19, CRTSCTS, 0},
+      {"rts_cts_handshake", 115200, 1, hwfUseRTS | hwfRequireCTS, TSWFlowOptions::swfNone, 17, 19,
+       CRTSCTS, 0},
       {"xon_xoff_with_own_characters", 19200, 1, 0, TSWFlowOptions::swfBoth, 5, 6, 0, IXON | IXOFF},
   };
   for (const auto& c : cases) {
@@ -140,7 +146,9 @@ TEST_F(ComPortTest, OpensWithItsSettingsAndTheDeviceReallyHasThem) {
 
 TEST_F(ComPortTest, SendsAndReceivesThroughItsEvents) {
   std::vector<uint32_t> messages;
-  port.SetOnTrigger([&](TZlCustomComPort&, uint32_t message, uint32_t, uint16_t) { messages.push_back(message); });
+  port.SetOnTrigger([&](TZlCustomComPort&, uint32_t message, uint32_t, uint16_t) {
+    messages.push_back(message);
+  });
   CollectReceived();
   port.SetOpen(true);
 
@@ -185,7 +193,8 @@ TEST_F(ComPortTest, ACloseAskedForInsideAnEventFinishesAfterIt) {
 
   EXPECT_TRUE(openInside) << "Open reads True until the close has finished";
   EXPECT_TRUE(dispatcherInside);
-  EXPECT_EQ(logInside, (std::vector<std::string>{"window opened", "window closing", "window closed"}));
+  EXPECT_EQ(logInside,
+            (std::vector<std::string>{"window opened", "window closing", "window closed"}));
   EXPECT_EQ(port.PortState(), 0);
   EXPECT_EQ(port.Dispatcher(), nullptr);
 
@@ -226,7 +235,8 @@ TEST_F(ComPortTest, ANewNumberAskedForInsideAnEventOpensAfterTheClose) {
   port.SetOnTriggerAvail([](TZlCustomComPort& p, uint32_t) { p.SetComNumber(8); });
   port.SetOpen(true);
   SendFromFarEnd(pty, "move");
-  ASSERT_TRUE(executor.RunUntil([&] { return port.ComNumber() == 8 && port.PortState() == 2; }, kArrives));
+  ASSERT_TRUE(
+      executor.RunUntil([&] { return port.ComNumber() == 8 && port.PortState() == 2; }, kArrives));
   port.SendString("here");
   EXPECT_EQ(testsupport::readMaster(second, 4), "here");
 }
@@ -244,14 +254,18 @@ TEST_F(ComPortTest, TraceOfOneExchangeMatchesTheGoldenFile) {
   port.DeleteTrigger(modem);
   port.SetOpen(false);
 
-  EXPECT_EQ(ReadFile(port.TraceName()), ReadFile(std::filesystem::path(K762_PORTLIB_GOLDEN_FOLDER) / "at_exchange.trc"));
+  EXPECT_EQ(ReadFile(port.TraceName()),
+            ReadFile(std::filesystem::path(K762_PORTLIB_GOLDEN_FOLDER) / "at_exchange.trc"));
   EXPECT_EQ(port.Tracing(), TTraceLogState::tlOff);
   std::string log = ReadFile(port.LogName());
   EXPECT_EQ(log.substr(0, 12), "ZOLT v4.07\r\n");
   EXPECT_NE(log.find("Device: COM7\r\n"), std::string::npos);
   EXPECT_NE(log.find("  Dispatch  WriteCom      00000003  AT[0D]\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("  Dispatch  ReadCom       00000006  [0D][0A]OK[0D][0A]\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("  TrigAllc  Status        00000009  (Modem status)\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Dispatch  ReadCom       00000006  [0D][0A]OK[0D][0A]\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  TrigAllc  Status        00000009  (Modem status)\r\n"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("  TrigDisp  Status        00000009  [01]\r\n"), std::string::npos) << log;
 }
 
@@ -321,7 +335,8 @@ TEST_F(ComPortTest, ADeviceWithoutPermissionNamesTheGroup) {
     ADD_FAILURE() << "opened";
   } catch (const EInOutError& error) {
     EXPECT_EQ(error.ErrorCode(), 13);
-    EXPECT_NE(std::string(error.what()).find("COM7 (" + pty.slavePath() + "): "), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("COM7 (" + pty.slavePath() + "): "), std::string::npos)
+        << error.what();
     EXPECT_NE(std::string(error.what()).find("dialout"), std::string::npos) << error.what();
   }
   EXPECT_FALSE(port.Open());
@@ -330,7 +345,8 @@ TEST_F(ComPortTest, ADeviceWithoutPermissionNamesTheGroup) {
 TEST_F(ComPortTest, AVanishedDeviceClosesThePortAndSaysWhy) {
   std::string failure;
   int closes = 0;
-  port.SetOnPortFailed([&](TZlCustomComPort&, int32_t, const std::string& text) { failure = text; });
+  port.SetOnPortFailed(
+      [&](TZlCustomComPort&, int32_t, const std::string& text) { failure = text; });
   port.SetOnPortClose([&](TZlCustomComPort&) { ++closes; });
   port.SetOpen(true);
   pty.closeMaster();
@@ -356,9 +372,10 @@ TEST_F(ComPortTest, UsersHearOfOpeningAndClosingLastFirst) {
 
   port.SetOpen(true);
   port.SetOpen(false);
-  EXPECT_EQ(log, (std::vector<std::string>{"last opened", "kept opened", "first opened", "OnPortOpen",
-                                           "last closing", "first closing", "last closed", "kept closed",
-                                           "first closed", "OnPortClose"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"last opened", "kept opened", "first opened", "OnPortOpen",
+                                      "last closing", "first closing", "last closed", "kept closed",
+                                      "first closed", "OnPortClose"}));
 }
 
 TEST(ComPortSettings, DefaultsClampsAndFlowThresholds) {

@@ -18,7 +18,9 @@ TEST(WindowSend, AHandlerThatRaisesStillEndsTheSend) {
   testsupport::QueueExecutor executor;
   struct Window : TZlWindow {
     using TZlWindow::TZlWindow;
-    void HandleTriggerMessage(uint32_t, uint32_t, int32_t) override { throw std::runtime_error("handler failed"); }
+    void HandleTriggerMessage(uint32_t, uint32_t, int32_t) override {
+      throw std::runtime_error("handler failed");
+    }
   } window(executor);
   TZlWindowSend send(window, 0x7E01, 0, 0);
   std::atomic<bool> ran{false}, returned{false};
@@ -28,7 +30,8 @@ TEST(WindowSend, AHandlerThatRaisesStillEndsTheSend) {
   });
   // The exception goes on to whoever runs the executor's work; the sender is not left waiting.
   bool raised = false;
-  for (auto deadline = std::chrono::steady_clock::now() + 20s; !raised && std::chrono::steady_clock::now() < deadline;) {
+  for (auto deadline = std::chrono::steady_clock::now() + 20s;
+       !raised && std::chrono::steady_clock::now() < deadline;) {
     try {
       executor.RunPending();
     } catch (const std::runtime_error&) {

@@ -43,7 +43,8 @@ TEST(TraceFile, GroupsBytesByDirectionInEachMode) {
        "Transmit: \r\nAT[0D]\r\n\r\nReceive: \r\n[0D][0A]OK[0D][0A]\r\n"},
       {"a_blank_is_hex_in_hex_mode", Entries('R', "a b"), false, true, "Receive: \r\na[20]b\r\n"},
       {"a_blank_is_itself_otherwise", Entries('R', "a b"), false, false, "Receive: \r\na b\r\n"},
-      {"decimal_values_otherwise", Entries('R', "\r\x01\xff~"), false, false, "Receive: \r\n[13][1][255]~\r\n"},
+      {"decimal_values_otherwise", Entries('R', "\r\x01\xff~"), false, false,
+       "Receive: \r\n[13][1][255]~\r\n"},
       {"all_hex", Entries('T', "A~"), true, false, "Transmit: \r\n[41][7E]\r\n"},
       {"other_kinds_are_special", Entries('X', "z"), false, true, "Special-X: \r\nz\r\n"},
       {"lines_end_before_column_78", Entries('R', std::string(100, 'x')), false, true,
@@ -128,15 +129,17 @@ TEST(DispatchLog, EntriesInTheirColumnsAfterTheHeader) {
             "987655.55  Trigger   Avail         00000006  \r\n"
             "987655.55  TrDatChg  Timer         00000020  Deactivated\r\n"
             "987655.55  No event                00abcdef  \r\n"
-            "987655.55  Dispatch  ReadCom       00000014  " + Repeat("[0D]", 8) + "\r\n" + indent +
-                Repeat("[0D]", 8) + "\r\n" + indent + Repeat("[0D]", 4) + "\r\n");
+            "987655.55  Dispatch  ReadCom       00000014  " +
+                Repeat("[0D]", 8) + "\r\n" + indent + Repeat("[0D]", 8) + "\r\n" + indent +
+                Repeat("[0D]", 4) + "\r\n");
   EXPECT_EQ(log.LogCount(), 0u) << "written entries leave the log";
 }
 
 TEST(DispatchLog, AFullLogDropsItsOldestEntriesFirst) {
   TZlTraceLog log([] { return uint64_t{0}; });
   log.BeginLog(3);
-  for (uint32_t data = 1; data <= 5; ++data) log.LogEntry(TLogKind::Trigger, TLogSubkind::Timer, data, {});
+  for (uint32_t data = 1; data <= 5; ++data)
+    log.LogEntry(TLogKind::Trigger, TLogSubkind::Timer, data, {});
   EXPECT_EQ(log.LogCount(), 3u);
   testsupport::TempDir folder;
   ASSERT_EQ(log.DumpLog(folder.path() / "z.log", false, true, {}), 0);
