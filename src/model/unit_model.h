@@ -221,6 +221,19 @@ class TK762Runit {
   // "ATZ", tried once; true when the reply holds "OK".
   bool ResetUnit();
 
+  // --- Stored configuration text (unit_configuration_text.cpp) ---
+  //
+  // One line of items in the unit's own grammar: the "AT" attribute of unit and system files.
+
+  // The edited block and the radio record as items separated by blanks (no "AT", "&W" or "&P="),
+  // every item whatever the firmware and the channel; frequencies with "." as the separator.
+  std::string ConfigurationText() const;
+  // Parses such a text into the read block and its radio record, whose routing table is cleared
+  // first; the caller copies the read block to the edited one. False, with the unit left as it
+  // was, for an unknown item, a value out of bounds (LastUnknownToken or LastClampedToken names
+  // it) or a text that is "ERROR" or "4". Never throws.
+  bool LoadConfigurationText(std::string_view text);
+
   // --- Identification (unit_identify.cpp) ---
 
   // "ATI4" into the record (StoredIdentity, LinkIdentity); the record changes only when the

@@ -1,0 +1,108 @@
+// A unit's configuration as one line of items in the unit's own grammar, as unit and system files
+// keep it, and the loading of such a line back into a unit.
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "model/text_fields.h"
+#include "model/unit_model.h"
+#include "model/write_item_table.h"
+
+namespace model {
+namespace {
+
+constexpr std::string_view kTokenDelimiters = " \t\r\n";
+constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
+constexpr int kFrequencyDigits = 15;
+
+// The texts of the channel step and band width codes; other codes have no item.
+constexpr std::array<std::string_view, 2> kChannelStepItems = {" \\C6", " \\C5"};
+constexpr std::array<std::string_view, 2> kBandwidthItems = {" \\N0", " \\N1"};
+
+std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code) {
+  return code >= 0 && code < static_cast<int>(items.size()) ? items[code] : std::string_view();
+}
+
+// MHz in general format with up to 15 significant digits and "." whatever the locale: 460.5, 450.
+std::string MHzText(double mhz) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
+                                    kFrequencyDigits);
+  return std::string(buffer, result.ptr);
+}
+
+// " FT=460.5 (450-470)"
+std::string FrequencyItem(std::string_view key, double mhz, double min, double max) {
+  return " " + std::string(key) + "=" + MHzText(mhz) + " (" + MHzText(min) + "-" + MHzText(max) +
+         ")";
+}
+
+std::string RadioText(const TRadioSettings& radio) {
+  return std::string(CodeItem(kChannelStepItems, radio.ChannelStep)) +
+         FrequencyItem("FT", radio.TxFrequency, radio.TxMin, radio.TxMax) +
+         FrequencyItem("FR", radio.RxFrequency, radio.RxMin, radio.RxMax) + " \\P" +
+         std::to_string(radio.PowerIndex) + std::string(CodeItem(kBandwidthItems, radio.Bandwidth));
+}
+
+// Every item of a group, whatever the firmware and the channel.
+std::string GroupText(WriteGroup group, const WriteSettings& settings) {
+  std::string text;
+  for (const WriteItemInfo& item : kWriteItems) {
+    if (item.group == group) text += WriteItemText(item, settings);
+  }
+  return text;
+}
+
+bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == "4"; }
+
+}  // namespace
+
+std::string TK762Runit::ConfigurationText() const {
+  const WriteSettings edited = WriteSettings::Of(Edited);
+  const std::string groups[] = {
+      GroupText(WriteGroup::Main, edited),
+      JoinItems(0, TStoredNumbersObj::kCount - 1, &TK762Runit::StoredNumberItem),
+      RadioText(Read.Radio),
+      GroupText(WriteGroup::RS232, edited),
+      GroupText(WriteGroup::RS485, edited),
+      GroupText(WriteGroup::ResultCodes, edited),
+      JoinItems(0, kLastTextRegister, &TK762Runit::SRegisterItemAll),
+      JoinItems(0, TRoutingPathsObj::kCount - 1, &TK762Runit::RoutingItem),
+  };
+  std::string text = groups[0];
+  for (std::size_t i = 1; i < std::size(groups); ++i) text += ' ' + groups[i];
+  return text;
+}
+
+// A text from a file is not trusted: it is parsed into a copy of the read block, which replaces
+// the read block only when every item was understood and within its bounds. A text that fails
+// leaves the unit as it was, not filled up to the item that failed.
+bool TK762Runit::LoadConfigurationText(std::string_view text) {
+  LastUnknownToken.clear();
+  LastClampedToken.clear();
+  std::string_view rest = TextFields::TrimControls(text);
+  if (IsFailureAnswer(rest)) return false;
+  // The reply's lists of odd tokens describe the last reply, not a file.
+  const std::string unknown = UnknownTokenText;
+  const std::string clamped = ClampedTokenText;
+  TReadBlock loaded = Read;
+  // The text lists only the entries in use: entries left from before would be kept otherwise.
+  loaded.Configuration.RoutingPaths.Clear();
+  RangeExpected = 0;
+  bool ok = true;
+  while (ok && !rest.empty()) {
+    const std::size_t end = rest.find_first_of(kTokenDelimiters);
+    const ReplyItemResult result = ParseReplyItem(rest.substr(0, end), loaded);
+    ok = result != ReplyItemResult::Unknown && result != ReplyItemResult::Clamped;
+    rest = end == std::string_view::npos ? std::string_view()
+                                         : TextFields::TrimControls(rest.substr(end));
+  }
+  RangeExpected = 0;
+  UnknownTokenText = unknown;
+  ClampedTokenText = clamped;
+  if (ok) Read = loaded;
+  return ok;
+}
+
+}  // namespace model

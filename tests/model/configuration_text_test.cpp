@@ -1,0 +1,155 @@
+// The configuration text of unit and system files: the text of a unit, its items and their
+// order, loading it back into a unit, and texts that must leave the unit as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "block_equality.h"
+#include "model/unit_model.h"
+#include "recording_host.h"
+
+namespace model {
+namespace {
+
+using modeltest::RecordingHost;
+using modeltest::SameBlock;
+
+const std::string kDefaultText =
+    " &M0 &N1 &R2 &H1 \\T60 \\K0 &L1 &C1 &D0 &E0 #D100 #T60 &U1 B2 #A0 #E0 #O0"
+    "  &Z0= &Z1= &Z2= &Z3="
+    "  \\C6 FT=460 (450-470) FR=460 (450-470) \\P0 \\N1"
+    " C7 &B0 &K0"
+    " R5 &A0"
+    " E1 Q0 V1 X0"
+    "  S0=1 S1=50 S2=43 S3=13 S4=10 S5=8 S6=0 S7=5 S8=0 S10=3 S11=5 S13=1 S14=62 S15=0 S16=0"
+    " S17=0 S18=0 S19=0 S20=0 S21=0 S22=0 S23=0 S24=0 S25=0 S26=10 S27=0 S28=0 S29=0 S30=5 ";
+
+// Every field the text carries away from its default, within the bounds the text is read with.
+void SetEveryField(TK762Runit& unit) {
+  TUnitConfiguration& c = unit.Edited.Configuration;
+  c.OperatingMode = 7, c.AbortOnCharacter = 0, c.RepeaterMode = 1, c.Hops = 4;
+  c.InactivityTimeout = 90, c.Option_K = 17, c.ConnectType = 2, c.DCDControl = 2;
+  c.DTRControl = 3, c.CRCCheck = 1, c.DutyCycle = 75, c.DualRedundantTimeout = 30;
+  c.UnitAddress = 42, c.RadioBaud = 1, c.RemoteAccess = 1, c.Encryption = 2, c.DigitalIO = 3;
+  unit.Edited.RS232 = {9, 2, 3};
+  unit.Edited.RS485 = {11, 1};
+  unit.Edited.ResultCodes = {0, 0, 0, 2};
+  for (int r = 0; r <= 30; ++r) {
+    if (!TK762Runit::IsStatusRegister(r)) c.SRegisters[r] = static_cast<std::uint8_t>(200 + r);
+  }
+  c.StoredNumbers.SetEntryText(0, "3,12");
+  c.StoredNumbers.SetEntryText(3, "1,2,140");
+  c.RoutingPaths.SetPathText(0, "5:3,12");
+  c.RoutingPaths.SetPathText(7, "10-19:3,4,140");
+  c.RoutingPaths.SetPathText(99, ":2");
+  unit.Read.Radio = {458.5, 467.00625, 440, 480, 445.5, 475, 1, 3, 0};
+}
+
+class ConfigurationText : public ::testing::Test {
+ protected:
+  RecordingHost host_;
+  TK762Runit unit_{host_};
+};
+
+// Nothing is held back as in a write: the link settings and registers are there on every
+// channel and firmware, the status registers S9, S12 and S31 on are not.
+TEST_F(ConfigurationText, DefaultUnit) {
+  EXPECT_EQ(unit_.ConfigurationText(), kDefaultText);
+  unit_.ConnectionChannel = TConnectionChannel::OverRadio;
+  EXPECT_EQ(unit_.ConfigurationText(), kDefaultText);
+  unit_.ConnectionChannel = TConnectionChannel::RS232;
+  unit_.LinkIdentity.FirmwareVersion = 592;
+  EXPECT_EQ(unit_.ConfigurationText(), kDefaultText);
+}
+
+TEST_F(ConfigurationText, RadioItems) {
+  const struct {
+    TRadioSettings radio;
+    std::string text;
+  } cases[] = {
+      {{460.5, 460, 450, 470, 450, 470, 0, 0, 1},
+       "  \\C6 FT=460.5 (450-470) FR=460 (450-470) \\P0 \\N1 C7"},
+      {{460.00625, 455.123456789012, 450.5, 469.99375, 0.5, 1000, 1, 3, 0},
+       "  \\C5 FT=460.00625 (450.5-469.99375) FR=455.123456789012 (0.5-1000) \\P3 \\N0 C7"},
+      // Codes without an item.
+      {{460, 460, 450, 470, 450, 470, 2, 1, 7}, "  FT=460 (450-470) FR=460 (450-470) \\P1 C7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    unit_.Read.Radio = c.radio;
+    EXPECT_NE(unit_.ConfigurationText().find(c.text), std::string::npos)
+        << unit_.ConfigurationText();
+  }
+}
+
+// A unit's text loaded into another unit gives the same edited block and radio record, and the
+// same text again; the default unit and a unit with every field away from its default.
+TEST_F(ConfigurationText, SavedAndLoadedBackIsTheSameUnit) {
+  for (const bool everyField : {false, true}) {
+    SCOPED_TRACE(everyField ? "every field away from its default" : "default unit");
+    TK762Runit source(host_);
+    if (everyField) SetEveryField(source);
+    const std::string text = source.ConfigurationText();
+
+    TK762Runit loaded(host_);
+    ASSERT_TRUE(loaded.LoadConfigurationText(text))
+        << loaded.LastUnknownToken << loaded.LastClampedToken;
+    loaded.AssignReadToEdit();
+    EXPECT_TRUE(SameBlock(loaded.Edited, source.Edited));
+    EXPECT_EQ(loaded.Read.Radio, source.Read.Radio);
+    EXPECT_EQ(loaded.ConfigurationText(), text);
+  }
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+// The routing table is cleared before a text is loaded: the text lists only the entries in use,
+// and entries left from an earlier read would otherwise be written to the unit.
+TEST_F(ConfigurationText, LoadingClearsTheRoutingTable) {
+  for (int i = 0; i < 6; ++i) unit_.Read.Configuration.RoutingPaths.SetPathText(i, "5:3,12");
+  ASSERT_TRUE(unit_.LoadConfigurationText(" &M1 &P0=7:4"));
+  EXPECT_EQ(unit_.Read.Configuration.RoutingPaths.PathText(0), "7:4");
+  for (int i = 1; i < TRoutingPathsObj::kCount; ++i)
+    EXPECT_FALSE(unit_.Read.Configuration.RoutingPaths.IsUsed(i)) << i;
+}
+
+// What the reply grammar allows beside the text's own form: any run of blanks, tabs and line
+// ends between items, registers with ":", tokens it skips.
+TEST_F(ConfigurationText, LoadsTheReplyGrammar) {
+  ASSERT_TRUE(unit_.LoadConfigurationText("\t&M3\r\n\r\nS7:9  S8=4 x FX=1 S40=2\n"));
+  EXPECT_EQ(unit_.Read.Configuration.OperatingMode, 3);
+  EXPECT_EQ(unit_.Read.Configuration.SRegisters[7], 9);
+  EXPECT_EQ(unit_.Read.Configuration.SRegisters[8], 4);
+  EXPECT_EQ(unit_.Edited.Configuration.OperatingMode, 0);  // the caller copies it over
+}
+
+// A text from a file is not trusted: one item that is not understood or out of bounds fails the
+// load, and the unit keeps what it held, including the items before the one that failed.
+TEST_F(ConfigurationText, BadTextLeavesTheUnitAsItWas) {
+  const struct {
+    std::string name, text, unknown, clamped;
+  } cases[] = {
+      {"unknown_item", " &M1 S7=9 Zork &U3", "Zork", ""},
+      {"out_of_bounds", " &M1 &P0=1:2 &U200", "", "&U200"},
+      {"not_a_number", " &M1 \\Txx", "", "\\Txx"},
+      {"range_without_a_frequency", " &M1 (450-470)", "(450-470)", ""},
+      {"reply_error", " ERROR ", "", ""},
+      {"reply_error_code", "4", "", ""},
+  };
+  SetEveryField(unit_);
+  unit_.Read.Configuration.RoutingPaths.SetPathText(5, "5:3,12");
+  unit_.UnknownTokenText = " earlier";
+  const TReadBlock read = unit_.Read;
+  const TEditedBlock edited = unit_.Edited;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(unit_.LoadConfigurationText(c.text));
+    EXPECT_TRUE(SameBlock(unit_.Read, read));
+    EXPECT_TRUE(SameBlock(unit_.Edited, edited));
+    EXPECT_EQ(unit_.LastUnknownToken, c.unknown);
+    EXPECT_EQ(unit_.LastClampedToken, c.clamped);
+    EXPECT_EQ(unit_.UnknownTokenText, " earlier");
+  }
+}
+
+}  // namespace
+}  // namespace model
