@@ -284,8 +284,9 @@ class TK762Runit {
   // Closes the link that RunOnSameUnitOpts left open; false when there is no link.
   bool CloseAfterOpts(bool hourglass);
   // RunOnSameUnitOpts, then the operation only when the firmware on the link is at least the
-  // minimum (supported); result is the operation's result (false when not supported). False only
-  // when RunOnSameUnitOpts failed, leaving result and supported as they were.
+  // minimum (supported); result is the operation's result (false when not supported), and its
+  // failure is marked as the flag says. False only when RunOnSameUnitOpts failed, leaving result
+  // and supported as they were.
   bool RunIfFirmware(bool resetDifferent, bool markOnFailure, bool hourglass, int minimumVersion,
                      const Operation& operation, bool& result, bool& supported);
   bool RunIfFirmwareWithArg(bool resetDifferent, bool markOnFailure, bool hourglass,
@@ -296,6 +297,10 @@ class TK762Runit {
   bool IdentifyAndCompare();
   // Tells OnLinkOpened, when set, that this unit opened its port.
   void NotifyLinkOpened();
+  // A failure inside a wrapper: the unit marked changed and its status stale, and with
+  // clearAccess (a verified wrapper) the calibration access ended. Operations run between
+  // RunOnSameUnitOpts and CloseAfterOpts call it themselves when they fail.
+  void MarkOutOfStep(bool clearAccess);
 
   // --- Unit operations: reset, factory defaults, test mode, power, standby (unit_operations.cpp)
 
@@ -559,8 +564,6 @@ class TK762Runit {
   class LinkSession;
   // Opens the link of the channel; false when it does not open (an open failure is shown).
   bool OpenLink();
-  // Changed, StatusStale, and with clearAccess CalibrationAccess cleared.
-  void MarkOutOfStep(bool clearAccess);
   bool CalibrationStep(int step);
   bool StreamLoop();
   bool OptsCursorShown = false;
