@@ -378,6 +378,55 @@ TEST_F(ComPortTest, UsersHearOfOpeningAndClosingLastFirst) {
                                       "first closed", "OnPortClose"}));
 }
 
+TEST_F(ComPortTest, AssignCopiesSettingsUsersEventsAndTriggersButNotTheOpenState) {
+  std::vector<std::string> log;
+  UserWindow user(executor, log, "window");
+  port.RegisterUserWindow(&user);
+  port.SetBaud(9600);
+  port.SetTag(5);
+  port.SetUseEventWord(false);
+  int opens = 0;
+  port.SetOnPortOpen([&](TZlCustomComPort&) { ++opens; });
+  port.SetOpen(true);
+  int32_t timer = port.NewTimerTrigger();
+
+  TZlComPort copy(executor);
+  copy.Assign(port);
+  EXPECT_FALSE(copy.Open());
+  EXPECT_EQ(copy.ComNumber(), 7);
+  EXPECT_EQ(copy.Baud(), 9600u);
+  EXPECT_EQ(copy.Tag(), 5);
+  EXPECT_EQ(copy.TraceName(), port.TraceName());
+  EXPECT_TRUE(copy.UseEventWord()) << "not copied";
+
+  port.SetOpen(false);
+  copy.SetOpen(true);
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"window opened", "window closing", "window closed",
+                                           "window opened"}));
+  auto triggers = copy.Dispatcher()->SaveTriggerState();
+  ASSERT_EQ(triggers.Timers.size(), 1u);
+  EXPECT_EQ(triggers.Timers[0].Handle, timer);
+  copy.SetOpen(false);
+  port.DeregisterUserWindow(&user);
+}
+
+TEST_F(ComPortTest, APortMarkedOpenWhileLoadingOpensWhenLoaded) {
+  port.BeginLoading();
+  port.SetOpen(true);
+  EXPECT_EQ(port.Dispatcher(), nullptr);
+  port.Loaded();
+  EXPECT_TRUE(port.Open());
+  EXPECT_NE(port.Dispatcher(), nullptr);
+
+  TZlComPort missing(executor);
+  missing.BeginLoading();
+  missing.SetComNumber(9);
+  missing.SetOpen(true);
+  EXPECT_THROW(missing.Loaded(), EBadId);
+  EXPECT_FALSE(missing.Open());
+}
+
 TEST(ComPortSettings, DefaultsClampsAndFlowThresholds) {
   testsupport::QueueExecutor executor;
   TZlComPort port(executor);
