@@ -113,6 +113,7 @@ void TZlCustomComPort::SetOpen(bool value) {
     return;
   }
   if (!value) {
+    openPending_ = false;  // a reopen waiting for a close is called off
     ClosePort();
   } else if (state_ == TPortState::Closed) {
     DoOpenPort();

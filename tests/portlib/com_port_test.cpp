@@ -241,6 +241,19 @@ TEST_F(ComPortTest, ANewNumberAskedForInsideAnEventOpensAfterTheClose) {
   EXPECT_EQ(testsupport::readMaster(second, 4), "here");
 }
 
+TEST_F(ComPortTest, ACloseAfterANewNumberInsideAnEventCallsTheReopenOff) {
+  port.SetOnTriggerAvail([](TZlCustomComPort& p, uint32_t) {
+    p.SetComNumber(8);
+    p.SetOpen(false);
+  });
+  port.SetOpen(true);
+  SendFromFarEnd(pty, "stop");
+  ASSERT_TRUE(executor.RunUntil([&] { return !port.Open(); }, kArrives));
+  executor.RunPending();
+  EXPECT_EQ(port.PortState(), 0);
+  EXPECT_EQ(port.ComNumber(), 8);
+}
+
 TEST_F(ComPortTest, TraceOfOneExchangeMatchesTheGoldenFile) {
   CollectReceived();
   port.SetTracing(TTraceLogState::tlOn);
