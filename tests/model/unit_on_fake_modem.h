@@ -23,22 +23,27 @@ inline model::ProtocolTimings SilenceTimings() {
   return model::ProtocolTimings::Production().Scaled(20);
 }
 
-// The remote unit of the fake's radio network and the path along which the local unit dials it.
+// The remote unit of the fake's radio network, the repeater on the way and the path along which
+// the local unit dials it.
 inline constexpr int kRemoteAddress = 12;
+inline constexpr int kRepeaterAddress = 3;
 inline constexpr const char* kDialPath = "3,12";
 // The serial numbers the fake's local and remote unit report.
 inline constexpr std::int64_t kLocalSerial = 1234567890;
 inline constexpr std::int64_t kRemoteSerial = 10000000012;
 
 // Unit models against a fake modem on COM7: `local` on its cable, and `remote`, the unit with
-// address 12 reached through it over the radio. The link is opened the way the wrappers of the
-// unit operations open it; a radio session is set up on the fake and in the models the way a
-// dial leaves it.
+// address 12 reached through it over the radio by way of the repeater 3. The link is opened the
+// way the wrappers of the unit operations open it; a radio session is set up on the fake and in
+// the models the way a dial leaves it.
 class UnitOnFakeModem : public ::testing::Test {
  protected:
   UnitOnFakeModem() {
     local.OwnLink->CommPort = 7;
-    modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemoteAddress); });
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.addRemote(kRepeaterAddress);
+      network.addRemote(kRemoteAddress);
+    });
   }
 
   void openLocal(const model::ProtocolTimings& timings = model::ProtocolTimings::Production(),

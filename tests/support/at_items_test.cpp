@@ -108,6 +108,7 @@ TEST(FakeUnitItems, RefusedItemsChangeNothing) {
       {"dual_redundancy_on_old_firmware", "2.50", "#O3"},
       {"duty_cycle_on_old_firmware", "2.50", "#D50"},
       {"standby_on_old_firmware", "2.50", "#O5"},
+      {"channel_step_on_old_firmware_outside_protected_mode", "2.50", "\\C5"},
       {"s36_query_on_old_firmware", "2.50", "S36?"},
       {"stored_number_index_4", "3.10", "&Z4=3"},
       {"path_of_eight_hops", "3.10", "&Z0=1,2,3,4,5,6,7,8"},
@@ -132,6 +133,19 @@ TEST(FakeUnitItems, NewFirmwareTakesVersion3Items) {
   EXPECT_EQ(unit.settings.get("#O"), 4);  // #O5 forces standby, it is not a setting
   EXPECT_EQ(unit.settings.get("#D"), 50);
   EXPECT_EQ(unit.settings.get("#T"), 30);
+}
+
+// Below V3.0 the channel step needs protected mode; the frequencies and the power level do not
+// (they go over the radio and to the power-level write without it).
+TEST(FakeUnitItems, OldFirmwareTakesTheChannelStepInProtectedMode) {
+  FakeUnit unit;
+  unit.identity.firmware = "2.50";
+  ASSERT_TRUE(applyItems(unit, "FT=455.0125 FR=465.0125 \\P2"));
+  EXPECT_EQ(unit.settings.txHz, 455'012'500);
+  EXPECT_EQ(unit.settings.get("\\P"), 2);
+  unit.protectedMode = true;
+  ASSERT_TRUE(applyItems(unit, "\\C5"));
+  EXPECT_EQ(unit.settings.get("\\C"), 5);
 }
 
 // S13 is read-only but a full write sends it: taken without effect.

@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -20,8 +21,11 @@ struct CommandInfo {
 };
 
 constexpr std::size_t kMaxNumberDigits = 9;
-constexpr std::string_view kLinkSettings[] = {"&U", "B", "#E"};
+// What the radio link depends on: a new value may drop the session.
+constexpr std::string_view kLinkSettings[] = {"&U", "B", "#E", "\\C"};
 constexpr int kLinkRegisters[] = {24, 25};
+// Below V3.0 the unit takes these only in protected command mode.
+constexpr std::string_view kProtectedBeforeV3[] = {"\\C"};
 
 // An empty number is 0, as on any Hayes modem ("ATE" is "ATE0").
 std::optional<int> numberOf(std::string_view digits) {
@@ -44,6 +48,9 @@ bool setSetting(CommandContext& c, std::size_t index, const AtItem& item) {
   bool v3 = c.unit.hasFirmware3();
   if (!value || *value < info.min || *value > (v3 ? info.max : info.maxBeforeV3)) return false;
   if (info.fromV3 && !v3) return false;
+  if (!v3 && !c.unit.protectedMode && std::ranges::find(kProtectedBeforeV3, info.name) !=
+                                          std::end(kProtectedBeforeV3))
+    return false;
   c.unit.settings.values[index] = *value;
   return true;
 }
@@ -287,7 +294,7 @@ bool linkSettingsDiffer(const UnitSettings& a, const UnitSettings& b) {
   for (int r : kLinkRegisters) {
     if (a.registers[r] != b.registers[r]) return true;
   }
-  return false;
+  return a.txHz != b.txHz || a.rxHz != b.rxHz;
 }
 
 bool startsWithAT(std::string_view line) {

@@ -20,7 +20,7 @@ struct LineOutcome {
   std::chrono::milliseconds delay{0};  // extra time the unit takes before it answers
   bool hangUp = false;                 // ATH: the radio session ends
   bool reset = false;                  // ATZ: the unit restarted
-  bool linkChanged = false;            // &U, B, #E, S24 or S25 took a new value
+  bool linkChanged = false;            // &U, B, #E, S24, S25, FT, FR or \C took a new value
   // A prompt, stream or dial that takes over the line after the information lines; the line's
   // last item. The result line is then the interaction's.
   std::unique_ptr<Interaction> interaction;

@@ -17,10 +17,14 @@ class Dial : public Interaction {
   InteractionStep start(RadioNetwork& network) override {
     auto path = parseRadioPath(pathText_);
     if (network.inSession() || !path || path->empty()) return {"", {}, {}, Result::Error};
+    // The call is passed on by each repeater in turn: every one must be a unit of the network.
+    for (std::size_t i = 0; i + 1 < path->size(); ++i) {
+      if (!network.remote((*path)[i])) return {"", {}, {}, Result::NoCarrier};
+    }
     destination_ = path->back() & ~kRs485Bit;
     const FakeUnit* remote = network.remote(destination_);
     if (!remote) return {"", {}, {}, Result::NoCarrier};
-    if (!remote->remotePassword.empty()) return say("Password:");
+    if (!remote->remotePassword.empty()) return say(remote->remoteAccessPrompt);
     return connect(network, {});
   }
 

@@ -11,9 +11,10 @@ namespace testsupport {
 // pieces, as it does over the radio.
 inline constexpr std::chrono::milliseconds kPasswordConnectDelay{300};
 
-// "ATD<path>": the destination (the path's last address, bit 7 cleared) must be a remote unit of
-// the network, else "NO CARRIER". A unit with a remote access password asks "Password:" first (a
-// wrong one gives "NO CARRIER"). Then "CONNECT" and the session starts, with "<d>OK".
+// "ATD<path>": every repeater on the path and the destination (its last address, bit 7 cleared)
+// must be remote units of the network, else "NO CARRIER". A unit with a remote access password
+// asks for it first with its prompt ("Password:"; a wrong one gives "NO CARRIER"). Then "CONNECT"
+// and the session starts, with "<d>OK".
 std::unique_ptr<Interaction> dial(std::string pathText);
 
 }  // namespace testsupport

@@ -70,7 +70,8 @@ class FakeModem {
   void setRoutingClearDelay(std::chrono::milliseconds delay);  // extra time for "&P="
   void setUnprefixedAnswers(bool on);                          // results without "<d>" in a session
   void setPacing(bool on);                   // each sent byte takes its time at the line's speed
-  void setDropSessionOnLinkChange(bool on);  // &U, B, #E, S24, S25 changed: the session drops
+  // &U, B, #E, S24, S25 or the radio (FT, FR, \C) changed: the session drops.
+  void setDropSessionOnLinkChange(bool on);
   void setFraming(Framing framing);
 
   // Knobs for the next commands (a command is a line ended by CR, the bare CR included).

@@ -144,8 +144,8 @@ TEST_F(FakeModemSessionKnobs, UnprefixedAnswers) {
   EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\n<12>OK\r\n");
 }
 
-// Changing a setting the link depends on (&U, B, #E, S24, S25) drops the session when asked: the
-// echo comes from the local unit, the answer never comes.
+// Changing a setting the link depends on (&U, B, #E, S24, S25, the radio's frequencies and step)
+// drops the session when asked: the echo comes from the local unit, the answer never comes.
 TEST_F(FakeModemSessionKnobs, LinkChangeDropsTheSessionWhenAsked) {
   EXPECT_EQ(exchange("ATS7=9\r"), "ATS7=9\r\n<12>OK\r\n");
   EXPECT_EQ(exchange("ATB1\r"), "ATB1\r\n<12>OK\r\n");
@@ -156,6 +156,12 @@ TEST_F(FakeModemSessionKnobs, LinkChangeDropsTheSessionWhenAsked) {
   EXPECT_EQ(exchange("\r"), "ATS24=0 S25=7 &W\r\n\r\nOK\r\n");
   EXPECT_FALSE(modem.inSession());
   EXPECT_EQ(modem.network().remote(12)->saved.registers[25], 7);
+
+  modem.startSession(12);
+  port.write("AT FT=460.0125 &W\r");
+  EXPECT_EQ(exchange("\r"), "AT FT=460.0125 &W\r\n\r\nOK\r\n");
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(modem.network().remote(12)->saved.txHz, 460'012'500);
 }
 
 // Each byte takes its wire time at the speed the program set: 1200 baud 8N1 is 8.33 ms a byte.

@@ -94,7 +94,8 @@ const std::vector<Option>& options() {
       {"--set", "ITEMS", "write items applied and saved at start, e.g. \"&M1 S7=9\"",
        [](Setup& s, std::string_view v) { applyToLocal(s, v); }},
       {"--remote", "ADDRESS[:PASSWORD]",
-       "add a remote unit, with a remote access password if given (repeatable)",
+       "add a remote unit, with a remote access password if given (repeatable; every repeater "
+       "of a dialled path must be one)",
        [](Setup& s, std::string_view v) {
          auto colon = v.find(':');
          FakeUnit& remote = s.network.addRemote(toInt(v.substr(0, colon)));
@@ -151,7 +152,7 @@ const std::vector<Option>& options() {
        [](Setup& s, std::string_view) {
          s.knobs.push_back([](FakeModem& m) { m.setPacing(true); });
        }},
-      {"--drop-session", "", "drop the radio session when a link setting changes",
+      {"--drop-session", "", "drop the radio session when a link or radio setting changes",
        [](Setup& s, std::string_view) {
          s.knobs.push_back([](FakeModem& m) { m.setDropSessionOnLinkChange(true); });
        }},

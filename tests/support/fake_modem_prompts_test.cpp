@@ -203,6 +203,8 @@ class FakeModemDial : public FakeModemPrompts {
  protected:
   void SetUp() override {
     modem.edit([](RadioNetwork& network) {
+      network.addRemote(3);
+      network.addRemote(5);
       network.addRemote(12);
       network.addRemote(20).remotePassword = "abcdef";
     });
@@ -210,6 +212,8 @@ class FakeModemDial : public FakeModemPrompts {
 };
 
 TEST_F(FakeModemDial, DialStartsASession) {
+  EXPECT_EQ(exchange("ATD3,5,12\r"), "ATD3,5,12\r\nCONNECT\r\n<12>OK\r\n");
+  EXPECT_EQ(exchange("ATH\r"), "ATH\r\nOK\r\n");
   EXPECT_EQ(exchange("ATD3,12\r"), "ATD3,12\r\nCONNECT\r\n<12>OK\r\n");
   EXPECT_TRUE(modem.inSession());
   EXPECT_EQ(exchange("ATD3,12\r"), "ATD3,12\r\n<12>ERROR\r\n");  // no dial from a session
@@ -218,6 +222,9 @@ TEST_F(FakeModemDial, DialStartsASession) {
   EXPECT_EQ(exchange("ATD3,140\r"), "ATD3,140\r\nCONNECT\r\n<12>OK\r\n");
   EXPECT_EQ(exchange("ATH\r"), "ATH\r\nOK\r\n");
   EXPECT_EQ(exchange("ATD3,13\r"), "ATD3,13\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(modem.inSession());
+  // Every repeater on the way must answer too.
+  EXPECT_EQ(exchange("ATD3,4,12\r"), "ATD3,4,12\r\nNO CARRIER\r\n");
   EXPECT_FALSE(modem.inSession());
 }
 
@@ -242,6 +249,13 @@ TEST_F(FakeModemDial, DialWithRemoteAccessPassword) {
   port.write("abcdeg\r");
   EXPECT_EQ(readToResult(), "\r\nNO CARRIER\r\n");
   EXPECT_FALSE(modem.inSession());
+
+  modem.edit([](RadioNetwork& network) {
+    network.remote(20)->remoteAccessPrompt = "Please enter Password:";
+  });
+  EXPECT_EQ(prompt("ATD20\r", ":"), "ATD20\r\nPlease enter Password:");
+  port.write("abcdef\r");
+  EXPECT_EQ(readToResult(), "\r\nCONNECT\r\n<20>OK\r\n");
 }
 
 }  // namespace

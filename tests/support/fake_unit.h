@@ -42,6 +42,7 @@ struct FakeUnit {
   RadioRange range;
   std::string advancedPassword = "advanced";
   std::string remotePassword;  // empty: remote access without a password
+  std::string remoteAccessPrompt = "Password:";  // how a dial is asked for that password
   // How the unit shows what is typed at its prompts (passwords, serial number, revision): not at
   // all, as typed, or each character as "*".
   enum class TypedEcho { None, Plain, Masked };
