@@ -137,9 +137,10 @@ void FakeModem::silenceNext(int commands) {
   knobs_.silence = commands;
 }
 
-void FakeModem::garbleNextEchoes(int commands) {
+void FakeModem::garbleNextEchoes(int commands, int after) {
   std::lock_guard lock(mutex_);
   knobs_.garble = commands;
+  knobs_.garbleAfter = after;
 }
 
 void FakeModem::answerLate(int commands, std::chrono::milliseconds after) {
@@ -273,7 +274,8 @@ void FakeModem::startLine() {
     return true;
   };
   line_.silent = take(knobs_.silence);
-  line_.garbled = !line_.silent && take(knobs_.garble);
+  line_.garbled =
+      !line_.silent && knobs_.garble > 0 && !take(knobs_.garbleAfter) && take(knobs_.garble);
   line_.late = !line_.silent && take(knobs_.late);
   if (!line_.silent && knobs_.scripted && !take(knobs_.scriptedAfter)) {
     line_.scripted = std::move(knobs_.scripted);

@@ -76,7 +76,8 @@ class FakeModem {
 
   // Knobs for the next commands (a command is a line ended by CR, the bare CR included).
   void silenceNext(int commands);       // no echo, no answer, not executed
-  void garbleNextEchoes(int commands);  // echo altered (same length); executed as sent
+  // The echo of the commands after the next `after` ones altered (same length); executed as sent.
+  void garbleNextEchoes(int commands, int after = 0);
   void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
   // The command after the next `after` commands is echoed but not run; these bytes are its whole
   // answer, as a faulty unit might send (cut short, no result, garbage, overlong lines).
@@ -107,6 +108,7 @@ class FakeModem {
     Framing framing = Framing::Compact;
     int silence = 0;
     int garble = 0;
+    int garbleAfter = 0;
     int late = 0;
     std::optional<std::size_t> vanishAfter;
     int scriptedAfter = 0;

@@ -55,6 +55,11 @@ TEST_F(FakeModemKnobs, GarbledEchoOfTheNextCommand) {
   EXPECT_EQ(exchange("ATS7=9\r"), "@UR6<8\r\nOK\r\n");
   EXPECT_EQ(modem.local().settings.registers[7], 9);
   EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+
+  modem.garbleNextEchoes(1, 1);
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+  EXPECT_EQ(exchange("ATS7=8\r"), "@UR6<9\r\nOK\r\n");
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
 }
 
 // A late answer comes after the requester gave up and went on: the next command is answered
