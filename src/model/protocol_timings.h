@@ -18,6 +18,13 @@ struct ChannelTimings {
   std::chrono::milliseconds replyGap;     // silence that ends a reply read by silence
 };
 
+// The waits of a read that ends in silence: for its first character, and the silence after a
+// character that ends it.
+struct SilenceRead {
+  std::chrono::milliseconds firstCharacter;
+  std::chrono::milliseconds silence;
+};
+
 // Every wait of the AT command engine, per connection channel ("Config Port", "Over Radio",
 // "RS232", "RS485"). The program runs with Production(); tests scale the waits for silence down
 // so that six tries of a silent command do not take half a minute.
@@ -28,6 +35,10 @@ struct ProtocolTimings {
   std::chrono::milliseconds routingClearWait;
   // Silence that ends the echo of a command read by silence.
   std::chrono::milliseconds echoGap;
+  // The two reads of the answer to a remote-access password typed while dialling: the line end
+  // the local unit gives at once, then the connection made over the radio.
+  SilenceRead passwordLineEnd;
+  SilenceRead passwordConnect;
 
   static constexpr ProtocolTimings Production();
 
@@ -37,8 +48,8 @@ struct ProtocolTimings {
   }
 
   // These timings with every wait for silence (line deadlines, port read constants, echo
-  // time-outs, the routing-table wait) divided by the divisor; gaps between characters and the
-  // write time-outs stay as they are.
+  // time-outs, the routing-table wait, the reads of a dial's password answer) divided by the
+  // divisor; the short gaps between characters and the write time-outs stay as they are.
   constexpr ProtocolTimings Scaled(int divisor) const {
     ProtocolTimings scaled = *this;
     for (ChannelTimings& c : scaled.channels) {
@@ -46,6 +57,10 @@ struct ProtocolTimings {
         *wait /= divisor;
     }
     scaled.routingClearWait /= divisor;
+    for (SilenceRead* read : {&scaled.passwordLineEnd, &scaled.passwordConnect}) {
+      read->firstCharacter /= divisor;
+      read->silence /= divisor;
+    }
     return scaled;
   }
 };
@@ -66,8 +81,11 @@ constexpr ProtocolTimings ProtocolTimings::Production() {
   constexpr ChannelTimings kRS485{milliseconds(2500), milliseconds(2000), milliseconds(20),
                                   milliseconds(0),    milliseconds(2000), milliseconds(0),
                                   milliseconds(0),    milliseconds(4000), milliseconds(200)};
-  return ProtocolTimings{
-      {kConfigPort, kOverRadio, kRS232, kRS485}, milliseconds(4000), milliseconds(10)};
+  return ProtocolTimings{{kConfigPort, kOverRadio, kRS232, kRS485},
+                         milliseconds(4000),
+                         milliseconds(10),
+                         {milliseconds(2000), milliseconds(100)},
+                         {milliseconds(5500), milliseconds(1000)}};
 }
 
 }  // namespace model

@@ -71,18 +71,24 @@ int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& mes
       return CommaPosition(text, i);
     }
   }
-  const int last = LastUsedIndex(parsed);
+  if (const int invalid = FindInvalidAddress(parsed, message); invalid >= 0)
+    return CommaPosition(text, invalid);
+  path = parsed;
+  return -1;
+}
+
+int FindInvalidAddress(const TRoutingPath& path, std::string& message) {
+  const int last = LastUsedIndex(path);
   for (int i = 0; i <= last; ++i) {
-    if (parsed[i] < kUnusedAddress || parsed[i] > kMaxAddress) {
+    if (path[i] < kUnusedAddress || path[i] > kMaxAddress) {
       message = kInvalidDestination;
-      return CommaPosition(text, i);
+      return i;
     }
-    if (parsed[i] > kMaxRepeaterAddress && i != last) {
+    if (path[i] > kMaxRepeaterAddress && i != last) {
       message = kInvalidAddress;
-      return CommaPosition(text, i);
+      return i;
     }
   }
-  path = parsed;
   return -1;
 }
 

@@ -57,6 +57,9 @@ bool ParsePath(std::string_view text, TRoutingPath& path);
 // Checks a path typed by the user: -1 with the path set and the message empty, or an error
 // position (where the page cuts the text) with the message; the path is then unchanged.
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message);
+// -1, or the index of the first address out of range (0..127 for a repeater, 0..255 for the
+// destination) with its message, as a typed path would get it.
+int FindInvalidAddress(const TRoutingPath& path, std::string& message);
 // -1, or the position in PathToText(path) of the first address repeated later in the path, with
 // the warning message. Address 0 is never reported.
 int FindRepeatedAddress(const TRoutingPath& path, std::string& message);

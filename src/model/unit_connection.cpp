@@ -1,8 +1,10 @@
-// Whether the local unit holds a radio connection open, and hanging it up.
+// Whether the local unit holds a radio connection open, hanging it up, and the link settings a
+// unit reached over the radio takes from the unit that reaches it.
 #include <string>
 
 #include "model/serial_link.h"
 #include "model/text_fields.h"
+#include "model/unit_link_session.h"
 #include "model/unit_model.h"
 
 namespace model {
@@ -43,6 +45,38 @@ bool TK762Runit::HangUpIfConnected() {
   if (ConnectedAddress <= 0) return true;
   std::string echo;
   return SendWithRetries("ATH\r", echo, 0) && ExpectOK();
+}
+
+// Purge first: a radio setting or write sent over the radio without waiting leaves its answer,
+// or what a link that changed brought, unread.
+bool TK762Runit::HangUp() {
+  Link->PurgeInput();
+  std::string echo;
+  std::string line;
+  return SendWithRetries("ATH\r", echo, 0) && ReadLine(line, kMaxLineLength, FirstLineTimeout()) &&
+         line.find("OK") != std::string::npos;
+}
+
+bool TK762Runit::DisconnectOnce() {
+  if (Link == nullptr) return false;
+  LinkSession session(*this);
+  return session.open(true) && HangUp();
+}
+
+bool TK762Runit::Disconnect() {
+  if (!DisconnectOnce()) return false;
+  Link = OwnLink.get();
+  return true;
+}
+
+void TK762Runit::CopyRemoteLinkSettings() {
+  if (ConnectionChannel != TConnectionChannel::OverRadio || ViaUnit == nullptr) return;
+  const TUnitConfiguration& via = ViaUnit->Edited.Configuration;
+  LinkUnitAddress = ViaUnit->DialPath.Destination();
+  LinkSystemAddressHigh = via.SRegisters[kSystemAddressRegister];
+  LinkSystemAddressLow = via.SRegisters[kSystemAddressRegister + 1];
+  LinkEncryption = via.Encryption;
+  LinkRadioBaud = via.RadioBaud;
 }
 
 }  // namespace model

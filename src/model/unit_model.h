@@ -251,13 +251,51 @@ class TK762Runit {
   // The "ATI" model check; over the radio it succeeds without an exchange.
   bool CheckIdentity();
 
-  // --- Radio connection state (unit_connection.cpp) ---
+  // --- Radio connections: dialling (unit_dialling.cpp) ---
+  //
+  // The unit model at the local end of a chain dials its own DialPath; a unit reached over the
+  // radio connects its ViaUnit. None of these throws; a failure is a false result.
+
+  // Connects the unit: through its ViaUnit, or, without one, Dial in RunOnConnectedUnit. A dial
+  // path holding an address out of range or repeated is refused with the path's message before
+  // anything is sent.
+  bool Connect();
+  // "ATD" + the dial path on an open link, and the answer: "CONNECT" (or an answer that is neither
+  // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" succeeds; a
+  // password prompt is answered through the "Remote Access" password dialog. A cancelled dialog
+  // sets PasswordCancelled, so that the caller can tell a cancel from a failure. The waits for
+  // the radio's answer are lengthened by ExtraRadioDelay.
+  bool Dial();
+
+  // --- Radio connections: state and hanging up (unit_connection.cpp) ---
 
   // Asks the local unit ("\r") whether a radio connection is open: ConnectedAddress becomes its
   // address, or 0 for none. False when the answer is neither "OK"/"0" nor "<n>".
   bool QueryConnectionState();
   // Hangs up ("ATH") a radio connection left open; over the radio it succeeds at once.
   bool HangUpIfConnected();
+  // "ATH" on an open link; true when the line after its echo holds "OK".
+  bool HangUp();
+  // Opens the link of the channel, hangs up and closes it again; false when the link does not
+  // open (its message shown) or the hang-up failed. Disconnect then puts the unit model back on
+  // its own link.
+  bool Disconnect();
+  bool DisconnectOnce();
+  // A unit model reached over the radio takes the settings in force on the radio link from its
+  // ViaUnit: the dialled address, the system address (S24, S25), encryption and radio baud.
+  // Nothing for another unit model.
+  void CopyRemoteLinkSettings();
+
+  // --- Radio configuration (unit_radio_config.cpp) ---
+
+  // Sends the channel step code (0 6.25 kHz, 1 5 kHz), power level and frequencies in MHz to
+  // this unit (it must be the stored one): one line from firmware 768 on, the protected-mode
+  // sequence with a reset before that; over the radio one line without waiting for an answer
+  // (below firmware 768 without the step and power items). On the 6.25 kHz grid an odd channel
+  // goes out 50 Hz high. The unit model's radio record is not changed. False when the unit could
+  // not be checked or did not take the settings; after a failed item of the protected-mode
+  // sequence the mode is still closed.
+  bool ConfigureRadio(int step, int power, double txMHz, double rxMHz);
 
   // --- Unit operations: the wrappers and the identity check (unit_wrappers.cpp) ---
   //
@@ -559,6 +597,13 @@ class TK762Runit {
   void EndLongerWait();
   class LongerWaitScope;
   class RetriesDialog;
+
+  // Radio connection internals (unit_dialling.cpp, unit_radio_config.cpp).
+  bool CheckDialPath();
+  bool DialAndAnswer();
+  bool AwaitGreeting(std::string answer, std::int32_t destination);
+  bool DialPasswordExchange(std::int32_t destination);
+  bool SendRadioItemsProtected(const std::string& text);
 
   // Unit operation internals (unit_wrappers.cpp, unit_calibration.cpp, unit_streams.cpp).
   class LinkSession;

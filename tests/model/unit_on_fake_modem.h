@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "fake_modem.h"
 #include "model/serial_link.h"
@@ -88,6 +90,17 @@ class UnitOnFakeModem : public ::testing::Test {
     remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
     remote.Timings = timings;
     remote.StoredIdentity.SerialNumber = kRemoteSerial;
+  }
+
+  // Waits until the fake has sent the tail and it waits unread at the program's end of the line,
+  // as the answer to a command sent without waiting for it does.
+  void waitForUnreadAnswer(const std::string& tail) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (!modem.transcript().sent().ends_with(tail) || modem.unread() < tail.size()))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(modem.transcript().sent().ends_with(tail));
+    ASSERT_GE(modem.unread(), tail.size());
   }
 
   testsupport::FakeModem modem;

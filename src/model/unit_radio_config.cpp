@@ -1,0 +1,87 @@
+// Sending a unit its radio settings: one command line from firmware 768 (V3.0) on, the items one
+// by one in protected mode before that, a line sent without waiting over the radio; and the 50 Hz
+// that puts an odd channel of the 6.25 kHz grid on the wire.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "model/frequency_model.h"
+#include "model/unit_model.h"
+#include "model/write_item_table.h"
+
+namespace model {
+namespace {
+
+// The fixed password with which older firmware opens protected mode for radio settings.
+constexpr const char* kRadioPassword = "QuorvaNet";
+constexpr double kChannelMHz = 0.00625;
+constexpr double kOddChannelOffsetMHz = 0.00005;
+constexpr int kFrequencyDigits = 15;
+
+// An odd channel of the 6.25 kHz grid goes out 50 Hz high (460.00625 MHz as 460.0063); reading
+// the unit takes the 50 Hz off again.
+double FrequencyToSend(double mhz, int step) {
+  if (step != Q310VGlobals::kStep6250) return mhz;
+  const double channel = std::nearbyint(mhz / kChannelMHz);  // ties to even
+  return std::fmod(channel, 2.0) != 0.0 ? mhz + kOddChannelOffsetMHz : mhz;
+}
+
+// General format with up to 15 significant digits and "." whatever the locale: "460.0063".
+std::string NumberText(double mhz) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz,
+                                    std::chars_format::general, kFrequencyDigits);
+  return std::string(buffer, result.ptr);
+}
+
+std::string StepItem(int step) {
+  switch (step) {
+    case Q310VGlobals::kStep6250:
+      return " \\C6";
+    case Q310VGlobals::kStep5000:
+      return " \\C5";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+bool TK762Runit::ConfigureRadio(int step, int power, double txMHz, double rxMHz) {
+  if (LinkIdentity.SerialNumber == StoredIdentity.SerialNumber) StoredIdentity = LinkIdentity;
+  if (!RunOnSameUnitOpts(true, true, true)) return false;
+  const bool overRadio = ConnectionChannel == TConnectionChannel::OverRadio;
+  const bool oneLine = LinkIdentity.FirmwareVersion >= kFirmware3Version;
+  const std::string frequencies = " FT=" + NumberText(FrequencyToSend(txMHz, step)) +
+                                  " FR=" + NumberText(FrequencyToSend(rxMHz, step));
+  // Older firmware takes neither the step nor the power item over the radio.
+  const std::string text = !overRadio || oneLine
+                               ? StepItem(step) + frequencies + " \\P" + std::to_string(power) +
+                                     " &W"
+                               : frequencies + " &W";
+  bool sent = false;
+  if (overRadio) {
+    // The link changes with the new radio settings: no answer is awaited. A line whose echo came
+    // back wrong never got its "\r", so the unit took nothing.
+    sent = SendRemoteSettings("AT" + text + "\r", RetryLimit, false);
+  } else if (oneLine) {
+    sent = SendAndExpectOK("AT" + text + "\r");
+  } else {
+    sent = SendRadioItemsProtected(text);
+  }
+  CloseAfterOpts(true);
+  return sent;
+}
+
+// One item a line inside protected mode, put in force by a reset. A failed item still closes the
+// mode, so that the unit is not left open to calibration and serial-number changes.
+bool TK762Runit::SendRadioItemsProtected(const std::string& text) {
+  if (!SendProtectedModePassword(kRadioPassword)) return false;
+  if (!SendCommandList(text)) {
+    SendProtectedModePassword("");
+    return false;
+  }
+  return SendProtectedModePassword("") && ResetUnit();
+}
+
+}  // namespace model
