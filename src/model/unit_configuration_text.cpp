@@ -1,7 +1,6 @@
 // A unit's configuration as one line of items in the unit's own grammar, as unit and system files
 // keep it, and the loading of such a line back into a unit.
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -14,22 +13,12 @@ namespace {
 
 constexpr std::string_view kTokenDelimiters = " \t\r\n";
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
-constexpr int kFrequencyDigits = 15;
 
-// The texts of the channel step and band width codes; other codes have no item.
-constexpr std::array<std::string_view, 2> kChannelStepItems = {" \\C6", " \\C5"};
+// The texts of the band width codes; other codes have no item.
 constexpr std::array<std::string_view, 2> kBandwidthItems = {" \\N0", " \\N1"};
 
 std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code) {
   return code >= 0 && code < static_cast<int>(items.size()) ? items[code] : std::string_view();
-}
-
-// MHz in general format with up to 15 significant digits and "." whatever the locale: 460.5, 450.
-std::string MHzText(double mhz) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
-                                    kFrequencyDigits);
-  return std::string(buffer, result.ptr);
 }
 
 // " FT=460.5 (450-470)"
@@ -39,7 +28,7 @@ std::string FrequencyItem(std::string_view key, double mhz, double min, double m
 }
 
 std::string RadioText(const TRadioSettings& radio) {
-  return std::string(CodeItem(kChannelStepItems, radio.ChannelStep)) +
+  return std::string(ChannelStepItem(radio.ChannelStep)) +
          FrequencyItem("FT", radio.TxFrequency, radio.TxMin, radio.TxMax) +
          FrequencyItem("FR", radio.RxFrequency, radio.RxMin, radio.RxMax) + " \\P" +
          std::to_string(radio.PowerIndex) + std::string(CodeItem(kBandwidthItems, radio.Bandwidth));

@@ -293,8 +293,8 @@ class TK762Runit {
   // sequence with a reset before that; over the radio one line without waiting for an answer
   // (below firmware 768 without the step and power items). On the 6.25 kHz grid an odd channel
   // goes out 50 Hz high. The unit model's radio record is not changed. False when the unit could
-  // not be checked or did not take the settings; after a failed item of the protected-mode
-  // sequence the mode is still closed.
+  // not be checked or did not take the settings (the unit is then marked out of step); after a
+  // failed item of the protected-mode sequence the mode is still closed.
   bool ConfigureRadio(int step, int power, double txMHz, double rxMHz);
 
   // --- Unit operations: the wrappers and the identity check (unit_wrappers.cpp) ---

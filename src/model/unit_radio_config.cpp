@@ -1,7 +1,6 @@
 // Sending a unit its radio settings: one command line from firmware 768 (V3.0) on, the items one
 // by one in protected mode before that, a line sent without waiting over the radio; and the 50 Hz
 // that puts an odd channel of the 6.25 kHz grid on the wire.
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -16,7 +15,6 @@ namespace {
 constexpr const char* kRadioPassword = "QuorvaNet";
 constexpr double kChannelMHz = 0.00625;
 constexpr double kOddChannelOffsetMHz = 0.00005;
-constexpr int kFrequencyDigits = 15;
 
 // An odd channel of the 6.25 kHz grid goes out 50 Hz high (460.00625 MHz as 460.0063); reading
 // the unit takes the 50 Hz off again.
@@ -26,25 +24,6 @@ double FrequencyToSend(double mhz, int step) {
   return std::fmod(channel, 2.0) != 0.0 ? mhz + kOddChannelOffsetMHz : mhz;
 }
 
-// General format with up to 15 significant digits and "." whatever the locale: "460.0063".
-std::string NumberText(double mhz) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz,
-                                    std::chars_format::general, kFrequencyDigits);
-  return std::string(buffer, result.ptr);
-}
-
-std::string StepItem(int step) {
-  switch (step) {
-    case Q310VGlobals::kStep6250:
-      return " \\C6";
-    case Q310VGlobals::kStep5000:
-      return " \\C5";
-    default:
-      return "";
-  }
-}
-
 }  // namespace
 
 bool TK762Runit::ConfigureRadio(int step, int power, double txMHz, double rxMHz) {
@@ -52,12 +31,12 @@ bool TK762Runit::ConfigureRadio(int step, int power, double txMHz, double rxMHz)
   if (!RunOnSameUnitOpts(true, true, true)) return false;
   const bool overRadio = ConnectionChannel == TConnectionChannel::OverRadio;
   const bool oneLine = LinkIdentity.FirmwareVersion >= kFirmware3Version;
-  const std::string frequencies = " FT=" + NumberText(FrequencyToSend(txMHz, step)) +
-                                  " FR=" + NumberText(FrequencyToSend(rxMHz, step));
+  const std::string frequencies = " FT=" + MHzText(FrequencyToSend(txMHz, step)) +
+                                  " FR=" + MHzText(FrequencyToSend(rxMHz, step));
   // Older firmware takes neither the step nor the power item over the radio.
   const std::string text = !overRadio || oneLine
-                               ? StepItem(step) + frequencies + " \\P" + std::to_string(power) +
-                                     " &W"
+                               ? std::string(ChannelStepItem(step)) + frequencies + " \\P" +
+                                     std::to_string(power) + " &W"
                                : frequencies + " &W";
   bool sent = false;
   if (overRadio) {
@@ -69,6 +48,8 @@ bool TK762Runit::ConfigureRadio(int step, int power, double txMHz, double rxMHz)
   } else {
     sent = SendRadioItemsProtected(text);
   }
+  // A failure with the link open is one inside the wrapper: the unit is out of step.
+  if (!sent) MarkOutOfStep(true);
   CloseAfterOpts(true);
   return sent;
 }

@@ -1,11 +1,16 @@
 #include "model/write_item_table.h"
 
+#include <charconv>
+
 namespace model {
 namespace {
 
 using S = WriteSettings;
 using G = WriteGroup;
 using C = WriteCondition;
+
+constexpr int kFrequencyDigits = 15;
+constexpr std::array<std::string_view, 2> kChannelStepItems = {" \\C6", " \\C5"};
 
 int Flag(std::uint8_t value) { return value != 0 ? 1 : 0; }
 
@@ -49,6 +54,18 @@ std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settin
 
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {
   return item.value(a) != item.value(b);
+}
+
+std::string_view ChannelStepItem(int step) {
+  return step >= 0 && step < static_cast<int>(kChannelStepItems.size()) ? kChannelStepItems[step]
+                                                                         : std::string_view();
+}
+
+std::string MHzText(double mhz) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
+                                    kFrequencyDigits);
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace model

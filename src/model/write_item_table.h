@@ -57,4 +57,10 @@ std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settin
 // Whether the item carries different values in the two blocks.
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);
 
+// The radio items the radio command and the configuration text share: " \C6" for channel step
+// code 0 (6.25 kHz), " \C5" for code 1 (5 kHz), nothing for another code; and MHz in general
+// format with up to 15 significant digits and "." whatever the locale ("460.0063", "450").
+std::string_view ChannelStepItem(int step);
+std::string MHzText(double mhz);
+
 }  // namespace model

@@ -124,12 +124,16 @@ const RefusalCase kRefusals[] = {
 class RadioRefusals : public RadioConfiguration,
                       public ::testing::WithParamInterface<RefusalCase> {};
 
-// A frequency out of the unit's range is refused: the command fails and nothing is stored; a
-// refused item of the protected-mode sequence still closes the mode, and no reset follows.
+// A frequency out of the unit's range is refused: the command fails, nothing is stored and the
+// model is out of step; a refused item of the protected-mode sequence still closes the mode, and
+// no reset follows.
 TEST_P(RadioRefusals, FrequencyOutOfRange) {
   const RefusalCase& c = GetParam();
   model::TK762Runit& unit = use(false, c.firmware);
+  unit.SetChanged(false);
   EXPECT_FALSE(unit.ConfigureRadio(0, 2, 480.0, 460.0125));
+  EXPECT_TRUE(unit.Changed);
+  EXPECT_TRUE(unit.StatusStale);
   EXPECT_EQ(modem.transcript().commandLines(), c.lines);
   const FakeUnit after = fake(false);
   EXPECT_EQ(after.saved, testsupport::UnitSettings::defaults());
