@@ -203,6 +203,24 @@ TEST_F(Dialling, PathsRefusedBeforeAnythingIsSent) {
   }
 }
 
+// When the radio link drops, the local unit answers in the remote unit's place, without its
+// address: the model sees a plain answer and the unit out of step, and hanging up still works.
+TEST_F(Dialling, DroppedLink) {
+  useSession();
+  modem.startSession(kRemoteAddress);
+  ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+  ASSERT_TRUE(remote.ReadConnected());
+  remote.SetChanged(false);
+
+  modem.endSession();
+  EXPECT_FALSE(remote.ReadConnected());
+  EXPECT_TRUE(remote.PlainAnswerSeen);
+  EXPECT_TRUE(remote.Changed);
+  EXPECT_TRUE(modem.transcript().sent().ends_with("\r\nOK\r\n"));
+  ASSERT_TRUE(remote.Disconnect());
+  EXPECT_EQ(remote.Link, remote.OwnLink.get());
+}
+
 // Only Disconnect puts the unit model back on its own link, and only when the hang-up worked.
 TEST_F(Dialling, HangingUp) {
   useSession();
