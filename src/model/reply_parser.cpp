@@ -83,9 +83,14 @@ constexpr std::size_t kMinRangeTokenLength = 7;
 const ReplyItemRule* FindRule(std::string_view token) {
   const bool twoCharacterKey =
       token.front() == '&' || token.front() == '\\' || token.front() == '#';
-  const std::string_view key = token.substr(0, twoCharacterKey ? 2 : 1);
-  const auto rule = std::find_if(kReplyItems.begin(), kReplyItems.end(),
-                                 [key](const ReplyItemRule& r) { return r.key == key; });
+  const std::size_t length = twoCharacterKey ? 2 : 1;
+  if (token.size() < length) return nullptr;
+  // Compared character by character: every item of every text and reply comes through here.
+  const auto rule =
+      std::find_if(kReplyItems.begin(), kReplyItems.end(), [&](const ReplyItemRule& r) {
+        return r.key.size() == length && r.key[0] == token[0] &&
+               (length == 1 || r.key[1] == token[1]);
+      });
   return rule == kReplyItems.end() ? nullptr : &*rule;
 }
 

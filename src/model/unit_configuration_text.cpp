@@ -1,5 +1,6 @@
 // A unit's configuration as one line of items in the unit's own grammar, as unit and system files
 // keep it, and the loading of such a line back into a unit.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 namespace model {
 namespace {
 
-constexpr std::string_view kTokenDelimiters = " \t\r\n";
+// Items are separated by blanks, tabs, CR and LF. A plain test, as texts are read by the hundred
+// when a system file loads.
+bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
 
 // The texts of the band width codes; other codes have no item.
@@ -81,11 +84,11 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   RangeExpected = 0;
   bool ok = true;
   while (ok && !rest.empty()) {
-    const std::size_t end = rest.find_first_of(kTokenDelimiters);
+    const std::size_t end = static_cast<std::size_t>(
+        std::find_if(rest.begin(), rest.end(), IsTokenDelimiter) - rest.begin());
     const ReplyItemResult result = ParseReplyItem(rest.substr(0, end), loaded);
     ok = result != ReplyItemResult::Unknown && result != ReplyItemResult::Clamped;
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : TextFields::TrimControls(rest.substr(end));
+    rest = TextFields::TrimControls(rest.substr(end));
   }
   RangeExpected = 0;
   UnknownTokenText = unknown;
