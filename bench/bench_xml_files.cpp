@@ -1,0 +1,184 @@
+// Loading and saving a system file of 128 units with 4 connections each, against a bare parse
+// and serialise of the same bytes by the XML library. The document's load reads every value
+// with its checks, builds and hands over 128 unit models (configuration texts parsed), and its
+// save writes them back; the bare run only parses and serialises. Both work from and to memory,
+// so the ratio is the document's own cost; the file variants add the read, and the write through
+// a temporary file flushed to disk and renamed, and are shown for information.
+// Goal: load and save at most 3 times the bare parse and serialise. Measure in a Release build
+// without sanitizers; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "files/xml_config_document.h"
+#include "files/xml_file_text.h"
+#include "model/serial_link.h"
+#include "plain_system_tree.h"
+
+namespace {
+
+using files::TXMLConfigDocument;
+using filestest::PlainSystemTree;
+
+constexpr int kUnits = 128;
+constexpr int kConnectionsPerUnit = 4;
+constexpr const char* kPassword = "secret1";
+
+// A unit as a read leaves it, with a few routing entries and stored numbers in use.
+void AddUnit(PlainSystemTree& tree, int index) {
+  model::TK762Runit& unit = tree.AddUnit("Unit_" + std::to_string(index));
+  unit.StoredIdentity.SerialNumber = 1000000000 + index;
+  unit.StoredIdentity.ModemFirmware = "-M V3.10";
+  unit.StoredIdentity.Date = "Jan 10 2020";
+  unit.StoredIdentity.RadioFirmware = "Q310 V1.2";
+  unit.ConfigurationRead = true;
+  unit.OwnLink->CommPort = 1 + index % 8;
+  unit.LoadProductRange();
+  model::TUnitConfiguration& settings = unit.Edited.Configuration;
+  settings.UnitAddress = (index - 1) % 127 + 1;  // addresses are 1 to 127
+  settings.Encryption = 2;
+  settings.StoredNumbers.SetEntryText(0, std::to_string(index % 127 + 1) + ",12");
+  for (int entry = 0; entry < 8; ++entry)
+    settings.RoutingPaths.SetPathText(entry, std::to_string(entry * 10) + "-" +
+                                                 std::to_string(entry * 10 + 9) + ":3," +
+                                                 std::to_string(entry + 1));
+  unit.SetSystemAddress(24, 4660);
+  for (int c = 0; c < kConnectionsPerUnit; ++c) {
+    const int reached = (index + c) % kUnits + 1;
+    tree.AddConnection(std::to_string(c + 2) + "," + std::to_string(reached),
+                       "Unit_" + std::to_string(reached));
+  }
+}
+
+const std::string& SystemFileText() {
+  static const std::string text = [] {
+    PlainSystemTree tree;
+    tree.settings.SecurityMode = 2;
+    tree.settings.Password = kPassword;
+    tree.settings.SystemAddress = 4660;
+    tree.settings.Encryption = 2;
+    for (int i = 1; i <= kUnits; ++i) AddUnit(tree, i);
+    TXMLConfigDocument document;
+    document.SystemFile = true;
+    document.NewDocument();
+    if (!document.SaveSystem(tree)) std::abort();
+    return document.SaveToText();
+  }();
+  return text;
+}
+
+std::filesystem::path BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / "k762-bench-xml-files";
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+void BM_DocumentLoadAndSave(benchmark::State& state) {
+  const std::string& text = SystemFileText();
+  for (auto _ : state) {
+    TXMLConfigDocument document;
+    PlainSystemTree tree;
+    tree.passwords.push_back(kPassword);
+    std::string error;
+    if (!document.LoadFromText(text, error) || !document.LoadFile(tree)) std::abort();
+    document.SystemFile = true;
+    document.ClearDocument();
+    if (!document.NewDocument() || !document.SaveSystem(tree)) std::abort();
+    benchmark::DoNotOptimize(document.SaveToText());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_BareParseAndSerialise(benchmark::State& state) {
+  const std::string& text = SystemFileText();
+  for (auto _ : state) {
+    pugi::xml_document document;
+    std::string error;
+    if (!files::ParseConfigurationText(text, document, error)) std::abort();
+    benchmark::DoNotOptimize(files::SerialiseConfiguration(document));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The system file on disk, written once.
+const std::filesystem::path& SourceFile() {
+  static const std::filesystem::path source = [] {
+    const auto path = BenchFolder() / "source.762S";
+    TXMLConfigDocument writer;
+    std::string error;
+    if (!writer.LoadFromText(SystemFileText(), error)) std::abort();
+    writer.SaveToFile(path);
+    return path;
+  }();
+  return source;
+}
+
+void BM_DocumentOpenAndSaveFile(benchmark::State& state) {
+  const auto& source = SourceFile();
+  const auto target = BenchFolder() / "target.762S";
+  for (auto _ : state) {
+    TXMLConfigDocument document;
+    PlainSystemTree tree;
+    tree.passwords.push_back(kPassword);
+    if (!document.OpenSystemFile(source, tree) || !document.SaveSystemFile(target, tree))
+      std::abort();
+  }
+}
+
+void BM_BareLoadAndSaveFile(benchmark::State& state) {
+  const auto& source = SourceFile();
+  const auto target = BenchFolder() / "bare.762S";
+  for (auto _ : state) {
+    pugi::xml_document document;
+    if (!document.load_file(source.c_str())) std::abort();
+    if (!document.save_file(target.c_str(), "  ", pugi::format_indent, pugi::encoding_utf8))
+      std::abort();
+  }
+}
+
+#define K762_REPEATED(b) \
+  BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+K762_REPEATED(BM_BareParseAndSerialise);
+K762_REPEATED(BM_DocumentLoadAndSave);
+K762_REPEATED(BM_BareLoadAndSaveFile)->UseRealTime();
+K762_REPEATED(BM_DocumentOpenAndSaveFile)->UseRealTime();
+
+// Keeps the median time per iteration of every benchmark, to print the ratios: processor time
+// where the work stays in memory (steadier on a busy machine), real time where files are written.
+class TimeReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.aggregate_name != "median") continue;
+      const bool realTime = run.run_name.time_type.find("real_time") != std::string::npos;
+      times[run.run_name.function_name] =
+          realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    }
+  }
+  double Ratio(const std::string& slow, const std::string& fast) {
+    return times[fast] > 0 ? times[slow] / times[fast] : 0.0;
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%d units, %zu bytes\n", kUnits, SystemFileText().size());
+  std::printf("load and save / bare parse and serialise = %.2f (goal <= 3)\n",
+              reporter.Ratio("BM_DocumentLoadAndSave", "BM_BareParseAndSerialise"));
+  std::printf("with the files: open and save / bare load and save = %.2f (for information)\n",
+              reporter.Ratio("BM_DocumentOpenAndSaveFile", "BM_BareLoadAndSaveFile"));
+  std::filesystem::remove_all(BenchFolder());
+  return 0;
+}

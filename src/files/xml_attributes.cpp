@@ -1,0 +1,120 @@
+#include "files/xml_attributes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "files/ini_file.h"
+#include "model/text_fields.h"
+
+namespace files {
+
+namespace {
+
+constexpr std::size_t kQuotedValueLength = 40;
+
+bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+std::string Subject(pugi::xml_node element, const char* name) {
+  return std::string(element.name()) + ": " + name;
+}
+
+// The value in quotes for a message, cut short when it is long.
+std::string Quoted(std::string_view value) {
+  if (value.size() <= kQuotedValueLength) return "'" + std::string(value) + "'";
+  return "'" + std::string(value.substr(0, kQuotedValueLength)) + "...'";
+}
+
+void Explain(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const char* name,
+                                                  std::string* why) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) {
+    Explain(why, Subject(element, name) + " is missing");
+    return std::nullopt;
+  }
+  const std::string_view value = attribute.value();
+  if (value.size() > kMaxAttributeLength) {
+    Explain(why, Subject(element, name) + " is longer than " + std::to_string(kMaxAttributeLength) +
+                     " bytes");
+    return std::nullopt;
+  }
+  // Nearly every value is printable ASCII, which needs no closer look.
+  if (std::all_of(value.begin(), value.end(), IsPrintableAscii)) return value;
+  if (!IsValidUtf8(value)) {
+    Explain(why, Subject(element, name) + " is not UTF-8 text");
+    return std::nullopt;
+  }
+  const auto control = std::find_if(value.begin(), value.end(), [](char c) {
+    return IsForbiddenControl(static_cast<unsigned char>(c));
+  });
+  if (control != value.end()) {
+    Explain(why, Subject(element, name) + " holds the control character " +
+                     std::to_string(static_cast<int>(*control)) + " at byte " +
+                     std::to_string(control - value.begin() + 1));
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::string> ReadAttributeText(pugi::xml_node element, const char* name,
+                                             std::string* why) {
+  const std::optional<std::string_view> value = ReadAttributeView(element, name, why);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
+std::optional<std::int64_t> ReadAttributeInteger(pugi::xml_node element, const char* name,
+                                                 std::int64_t min, std::int64_t max,
+                                                 std::string* why) {
+  const std::optional<std::string_view> text = ReadAttributeView(element, name, why);
+  if (!text) return std::nullopt;
+  std::int64_t value = 0;
+  if (!model::TextFields::ParseDecimal(model::TextFields::TrimControls(*text), value) ||
+      value < min || value > max) {
+    Explain(why, Subject(element, name) + " " + Quoted(*text) + " is not a whole number from " +
+                     std::to_string(min) + " to " + std::to_string(max));
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* name,
+                                         std::string* why) {
+  const std::optional<std::string_view> text = ReadAttributeView(element, name, why);
+  if (!text) return std::nullopt;
+  const std::string_view trimmed = model::TextFields::TrimControls(*text);
+  if (EqualsIgnoringCase(trimmed, "True")) return true;
+  if (EqualsIgnoringCase(trimmed, "False")) return false;
+  std::int64_t number = 0;
+  if (model::TextFields::ParseDecimal(trimmed, number)) return number != 0;
+  Explain(why, Subject(element, name) + " " + Quoted(*text) + " is neither True nor False");
+  return std::nullopt;
+}
+
+bool SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) attribute = element.append_attribute(name);
+  return attribute && attribute.set_value(value.data(), value.size());
+}
+
+bool SetAttribute(pugi::xml_node element, const char* name, std::int64_t value) {
+  return SetAttribute(element, name, std::to_string(value));
+}
+
+std::string_view BooleanText(bool flag) { return flag ? "True" : "False"; }
+
+}  // namespace files

@@ -1,0 +1,107 @@
+// The document itself: its file, its empty shape and the elements every reader and writer uses.
+#include "files/xml_config_document.h"
+
+#include <ctime>
+#include <random>
+
+#include "files/xml_attributes.h"
+#include "files/xml_config_tag.h"
+#include "files/xml_file_text.h"
+#include "model/file_util.h"
+
+namespace files {
+
+namespace {
+
+std::uint16_t DrawSystemAddress() {
+  static std::mt19937 generator{std::random_device{}()};
+  return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 65535)(generator));
+}
+
+}  // namespace
+
+std::string ShortDateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%x", &local);
+  return std::string(text, length);
+}
+
+TXMLConfigDocument::TXMLConfigDocument()
+    : RandomSystemAddress(DrawSystemAddress), document_(std::make_unique<pugi::xml_document>()) {}
+
+TXMLConfigDocument::~TXMLConfigDocument() = default;
+
+bool TXMLConfigDocument::LoadFromFile(const std::filesystem::path& file, std::string& error) {
+  std::string bytes;
+  if (!ReadConfigurationFile(file, bytes, error)) return false;
+  if (LoadFromText(bytes, error)) return true;
+  error = file.string() + ": " + error;
+  return false;
+}
+
+bool TXMLConfigDocument::LoadFromText(std::string_view bytes, std::string& error) {
+  auto parsed = std::make_unique<pugi::xml_document>();
+  if (!ParseConfigurationText(bytes, *parsed, error)) return false;
+  document_ = std::move(parsed);
+  CurrentUnitNode = pugi::xml_node();
+  return true;
+}
+
+std::string TXMLConfigDocument::SaveToText() const { return SerialiseConfiguration(*document_); }
+
+void TXMLConfigDocument::SaveToFile(const std::filesystem::path& file) const {
+  model::WriteFileAtomically(file, SaveToText());
+}
+
+pugi::xml_node TXMLConfigDocument::Root() const { return document_->document_element(); }
+
+pugi::xml_node TXMLConfigDocument::DetailsElement() const { return Root().child("Details"); }
+
+pugi::xml_node TXMLConfigDocument::UnitsElement() const { return Root().child("Units"); }
+
+bool TXMLConfigDocument::Fail(std::string why) {
+  LastError = std::move(why);
+  return false;
+}
+
+bool TXMLConfigDocument::ClearDocument() {
+  pugi::xml_node root = Root();
+  if (!root) return false;
+  root.remove_children();
+  root.remove_attributes();
+  CurrentUnitNode = pugi::xml_node();
+  return true;
+}
+
+bool TXMLConfigDocument::NewDocument() {
+  document_->reset();
+  CurrentUnitNode = pugi::xml_node();
+  UnitCounter = 0;
+  pugi::xml_node declaration = document_->append_child(pugi::node_declaration);
+  pugi::xml_node root = document_->append_child(XML_Unit::GetConfigTag().c_str());
+  pugi::xml_node details = root.append_child("Details");
+  bool ok = SetAttribute(declaration, "version", "1.0") &&
+            SetAttribute(declaration, "encoding", "UTF-8") &&
+            SetAttribute(details, "SoftwareVersion", model::GetFullVersion()) &&
+            SetAttribute(details, "FileVersion", kFileVersion) &&
+            SetAttribute(details, "Date", ShortDateText()) &&
+            SetAttribute(details, "Name", kDetailsName);
+  // An empty "SysCFG" is what marks a system file.
+  if (SystemFile) ok = ok && SetAttribute(details, "SysCFG", "");
+  ok = ok && root.append_child("Units");
+  return ok || Fail("the document could not be built");
+}
+
+pugi::xml_node TXMLConfigDocument::FirstUnitNode() const {
+  return UnitsElement().find_child(
+      [](pugi::xml_node node) { return node.type() == pugi::node_element; });
+}
+
+void TXMLConfigDocument::ReadSystemFlag() {
+  SystemFile = ReadAttributeText(DetailsElement(), "SysCFG").has_value();
+}
+
+}  // namespace files

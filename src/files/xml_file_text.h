@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The largest configuration file the program reads: far above any real system, small enough that
+// a wrong file chosen by mistake cannot exhaust memory.
+inline constexpr std::size_t kMaxConfigurationFileSize = 64 * 1024 * 1024;
+
+// The bytes of a configuration file. False, with the cause in error ("north.762S: No such file
+// or directory", "... is larger than ..."), when it cannot be read whole.
+bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes,
+                           std::string& error);
+
+// Parses the bytes into the document, replacing what it held. A file declared as Windows-1252
+// or Latin-1 (as the Windows version of this program may have written them) is read as
+// Windows-1252; other files by their byte order mark or declaration, UTF-8 by default. False,
+// with the document empty and the cause and byte position in error, for bytes that are not
+// well-formed XML or hold no element.
+bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document,
+                            std::string& error);
+
+// The document as configuration files are written: UTF-8, each element on a line of its own
+// indented by two blanks per level, LF line ends.
+std::string SerialiseConfiguration(const pugi::xml_document& document);
+
+}  // namespace files

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The messages of unit and system files, word for word as users of the Windows version know them.
+namespace XMLMessages {
+
+inline constexpr std::string_view kVersionInformation = "Error reading version information";
+inline constexpr std::string_view kSoftwareVersion = "Error reading software version";
+inline constexpr std::string_view kFileVersion = "Error reading file version";
+inline constexpr std::string_view kFileDetails = "Error loading configuration file details";
+inline constexpr std::string_view kReadingFile = "Error reading configuration File";
+inline constexpr std::string_view kOpeningFile = "Error Opening File: ";
+inline constexpr std::string_view kSavingFile = "Error Saving file, ";
+
+inline constexpr std::string_view kSecurityCorrupted =
+    "File has been corrupted\r\n\r\nIgnoring security settings";
+inline constexpr std::string_view kIncorrectPassword = "Incorrect password";
+inline constexpr std::string_view kProcessingPassword = "Error processing password";
+inline constexpr std::string_view kSystemStringData = "Error in system string data";
+inline constexpr std::string_view kKeyCorrupted = "AESKey data corrupted\r\n\r\nContinuing to load";
+inline constexpr std::string_view kSystemAddress =
+    "Error reading system address\r\n\r\nSystem address will be set to the value in first "
+    "configuration or a new value";
+
+// "'" + file + "' is not a " + title + " configuration file"
+std::string NotAConfigurationFile(std::string_view file, std::string_view title);
+// The question before loading a file written by an earlier or a later program version.
+std::string EarlierVersionQuestion(std::string_view fileVersion);
+std::string LaterVersionQuestion(std::string_view fileVersion);
+// A message of the files with its details after a blank line, when there are any.
+std::string WithDetails(std::string_view message, std::string_view details);
+
+}  // namespace XMLMessages
+
+}  // namespace files

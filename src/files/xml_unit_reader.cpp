@@ -1,0 +1,165 @@
+// Reading units: the unit page's reader of unit files and the system file's reader of one unit
+// element with its connections, port and retries.
+#include <limits>
+#include <string>
+
+#include "files/xml_attributes.h"
+#include "files/xml_config_document.h"
+#include "model/serial_link.h"
+
+namespace files {
+
+namespace {
+
+constexpr std::uint8_t kLastBoardType = 2;
+
+// Why the configuration text of the element was refused.
+std::string ConfigurationTextError(pugi::xml_node element, const model::TK762Runit& unit) {
+  const std::string subject = std::string(element.name()) + ": AT";
+  if (!unit.LastUnknownToken.empty())
+    return subject + " item '" + unit.LastUnknownToken + "' is not understood";
+  if (!unit.LastClampedToken.empty())
+    return subject + " item '" + unit.LastClampedToken + "' is out of range";
+  return subject + " holds no configuration";
+}
+
+// A text of the identification, kept as it was when the attribute cannot be read.
+void ReadIdentityText(pugi::xml_node details, const char* name, std::string& text) {
+  if (auto value = ReadAttributeText(details, name)) text = std::move(*value);
+}
+
+}  // namespace
+
+bool TXMLConfigDocument::ReadUnitName(pugi::xml_node element, std::string& name) {
+  std::string why;
+  auto value = ReadAttributeText(element, "Name", &why);
+  if (!value) return Fail(why);
+  name = std::move(*value);
+  return true;
+}
+
+bool TXMLConfigDocument::ReadSerialNumber(pugi::xml_node element, std::int64_t& serial) {
+  std::string why;
+  const auto value =
+      ReadAttributeInteger(element, "SerialNumber", std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max(), &why);
+  if (!value) return Fail(why);
+  serial = *value;
+  return true;
+}
+
+bool TXMLConfigDocument::ReadUnitAttribute(pugi::xml_node element, std::string& text) {
+  std::string why;
+  auto value = ReadAttributeText(element, "AT", &why);
+  if (!value) return Fail(why);
+  text = std::move(*value);
+  return true;
+}
+
+bool TXMLConfigDocument::ReadRadioDetailsInit(pugi::xml_node element, bool& flag) {
+  const auto value = ReadAttributeBoolean(element, "RadioDetailsInit");
+  flag = value.value_or(true);
+  return value.has_value();
+}
+
+bool TXMLConfigDocument::ReadDutyCycleInit(pugi::xml_node element, bool& flag) {
+  const auto value = ReadAttributeBoolean(element, "DutyCycleInit");
+  flag = value.value_or(true);
+  return value.has_value();
+}
+
+bool TXMLConfigDocument::ReadUnitIdentity(model::TK762Runit& unit, pugi::xml_node element,
+                                          bool readIdentity) {
+  std::string name = unit.Name;
+  std::int64_t serial = unit.StoredIdentity.SerialNumber;
+  if (readIdentity) {
+    if (SystemFile && !ReadUnitName(element, name)) return false;
+    if (!ReadSerialNumber(element, serial)) return false;
+  }
+  std::string text;
+  if (!ReadUnitAttribute(element, text)) return false;
+  // The configuration text replaces the read block only when all of it was understood.
+  if (!unit.LoadConfigurationText(text)) return Fail(ConfigurationTextError(element, unit));
+  unit.Name = std::move(name);
+  unit.StoredIdentity.SerialNumber = serial;
+  unit.AssignReadToEdit();
+  return true;
+}
+
+bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node element) {
+  if (!SystemFile) {
+    unit.Name = element.name();
+  } else if (!ReadUnitName(element, unit.Name)) {
+    return false;
+  }
+  model::TUnitIdentification& identity = unit.StoredIdentity;
+  if (!ReadSerialNumber(element, identity.SerialNumber)) return false;
+  identity.RadioVariant =
+      static_cast<std::uint8_t>(ReadAttributeInteger(element, "PM", 0, 255).value_or(0));
+
+  const pugi::xml_node details = element.child("DeviceDetails");
+  if (!details) return Fail(std::string(element.name()) + ": DeviceDetails is missing");
+  ReadIdentityText(details, "ModemFirmware", identity.ModemFirmware);
+  ReadIdentityText(details, "Date", identity.Date);
+  ReadIdentityText(details, "RadioFirmware", identity.RadioFirmware);
+  const auto boardType = ReadAttributeInteger(details, "FrequencyModel", 0, kLastBoardType);
+  identity.RadioBoardType = static_cast<std::uint8_t>(boardType.value_or(0));
+
+  ReadRadioDetailsInit(element, unit.ConfigurationRead);
+  ReadDutyCycleInit(element, unit.Firmware3Features);
+
+  std::string why;
+  const auto text = ReadAttributeView(element, "AT", &why);
+  bool ok = text ? unit.LoadConfigurationText(*text) || Fail(ConfigurationTextError(element, unit))
+                 : Fail(why);
+  unit.AssignReadToEdit();
+  unit.LoadProductRange();
+  return ok;
+}
+
+bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree) {
+  LoadedUnit loaded{tree.newUnit(), {}};
+  if (!ReadUnit(*loaded.unit, element)) return false;
+  ReadConnections(element, loaded);
+  ReadPort(element, *loaded.unit);
+  ReadRetries(element, *loaded.unit);
+  pending_.units.push_back(std::move(loaded));
+  return true;
+}
+
+// A connection whose path or association cannot be read is left out and named in a warning
+// after the load, so the others still come in and nothing goes without a trace.
+void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loaded) {
+  const std::string unitName = loaded.unit->Name;
+  for (pugi::xml_node connection : element.child("Connections").children()) {
+    if (connection.type() != pugi::node_element) continue;
+    std::string why;
+    model::TRoutingPathTreeViewObj path;
+    const auto text = ReadAttributeText(connection, "Path", &why);
+    if (text && !path.SetText(*text))
+      why = std::string(connection.name()) + ": Path '" + *text + "' is not a routing path";
+    std::optional<std::string> association = "";
+    if (why.empty() && connection.attribute("Association"))
+      association = ReadAttributeText(connection, "Association", &why);
+    if (!why.empty() || !association) {
+      skippedConnections_.push_back(unitName + ", " + why);
+      continue;
+    }
+    path.AssociatedName = std::move(*association);
+    loaded.connections.push_back(std::move(path));
+  }
+}
+
+void TXMLConfigDocument::ReadPort(pugi::xml_node element, model::TK762Runit& unit) {
+  // "Port" is the COM port number less one; an unreadable one gives COM1.
+  const auto port = ReadAttributeInteger(element, "Port", std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max() - 1);
+  unit.OwnLink->CommPort = static_cast<int>(std::max<std::int64_t>(port.value_or(0), 0) + 1);
+}
+
+void TXMLConfigDocument::ReadRetries(pugi::xml_node element, model::TK762Runit& unit) {
+  unit.RetryLimitOverRadio = static_cast<int>(
+      ReadAttributeInteger(element, "Retries", 0, kMaxRetries).value_or(kDefaultRetries));
+}
+
+}  // namespace files

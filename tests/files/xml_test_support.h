@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "model/serial_link.h"
+#include "model/version.h"
+#include "plain_system_tree.h"
+
+namespace filestest {
+
+inline const std::filesystem::path kSampleFolder = K762_FILES_SAMPLE_FOLDER;
+
+// A sample file with "@VERSION4@" replaced by the given version (the program's own by default),
+// so that it loads without the version question.
+inline std::string Sample(const std::string& name,
+                          const std::string& version = model::GetFullVersion()) {
+  std::ifstream in(kSampleFolder / name, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_FALSE(text.empty()) << name;
+  return std::regex_replace(text, std::regex("@VERSION4@"), version);
+}
+
+// The text with the date of "Details", the one value that differs from save to save, masked.
+inline std::string MaskDate(const std::string& text) {
+  return std::regex_replace(text, std::regex("(<Details [^>]*Date=\")[^\"]*\""), "$1*\"",
+                            std::regex_constants::format_first_only);
+}
+
+// The values a file keeps of a unit: its configuration (as its text), identity and flags, port,
+// retries and connections.
+inline std::string UnitRecord(const model::TK762Runit& unit,
+                              const std::vector<model::TRoutingPathTreeViewObj>& connections) {
+  const model::TUnitIdentification& id = unit.StoredIdentity;
+  std::string record =
+      unit.Name + "|" + std::to_string(id.SerialNumber) + "|" + std::to_string(id.RadioVariant) +
+      "|" + std::to_string(id.RadioBoardType) + "|" + id.ModemFirmware + "|" + id.Date + "|" +
+      id.RadioFirmware + "|" + std::to_string(unit.ConfigurationRead) +
+      std::to_string(unit.Firmware3Features) + "|COM" + std::to_string(unit.OwnLink->CommPort) +
+      "|" + std::to_string(unit.RetryLimitOverRadio) + "|" + unit.ConfigurationText();
+  for (const auto& connection : connections)
+    record += "|" + connection.AsText() + ">" + connection.AssociatedName;
+  return record;
+}
+
+inline void ExpectSameSystem(const PlainSystemTree& expected, const PlainSystemTree& actual) {
+  EXPECT_EQ(actual.settings, expected.settings);
+  EXPECT_EQ(actual.advanced, expected.advanced);
+  ASSERT_EQ(actual.nodes.size(), expected.nodes.size());
+  for (std::size_t i = 0; i < expected.nodes.size(); ++i) {
+    SCOPED_TRACE("unit " + std::to_string(i + 1));
+    EXPECT_EQ(UnitRecord(*actual.nodes[i].unit, actual.nodes[i].connections),
+              UnitRecord(*expected.nodes[i].unit, expected.nodes[i].connections));
+  }
+}
+
+}  // namespace filestest
