@@ -99,11 +99,13 @@ int TZlSocket::Bind(int socket, const sockaddr_in& address) {
 
 int TZlSocket::Connect(int socket, const sockaddr_in& address) {
   if (Api().Connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    MarkState(socket, false, false, true);
     Post(socket, kFdConnect, 0);
     return 0;
   }
   // A connection under way on a socket that does not block is what Winsock called "would block";
-  // the watcher looks at the socket only from now on, since an unconnected one reads as writable.
+  // the watcher looks at the socket only from now on, since an unconnected one reads as writable
+  // and hung up.
   if (errno == EINPROGRESS || errno == EWOULDBLOCK) {
     MarkState(socket, false, true);
     errno = EWOULDBLOCK;
@@ -169,6 +171,11 @@ int TZlSocket::AsyncSelect(int socket, uint32_t events) {
       TSelection& selection = selections_[socket];
       selection.Events = events;
       selection.Enabled = events;
+      // An accepted socket arrives connected.
+      sockaddr_in peer{};
+      socklen_t size = sizeof peer;
+      if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0)
+        selection.Connected = true;
     }
   }
   StartWatcher();
@@ -186,13 +193,14 @@ void TZlSocket::Reenable(int socket, uint32_t events) {
   wake_.Signal();
 }
 
-void TZlSocket::MarkState(int socket, bool listening, bool connecting) {
+void TZlSocket::MarkState(int socket, bool listening, bool connecting, bool connected) {
   {
     std::lock_guard guard(lock_);
     auto it = selections_.find(socket);
     if (it == selections_.end()) return;
     it->second.Listening = listening;
     it->second.Connecting = connecting;
+    it->second.Connected = connected;
   }
   wake_.Signal();  // the watcher waits for other things now
 }
@@ -265,6 +273,7 @@ void TZlSocket::WatchSockets() {
     {
       std::lock_guard guard(lock_);
       for (const auto& [socket, s] : selections_) {
+        if (!s.Watched()) continue;
         short events = 0;
         if (s.Enabled & (kFdRead | kFdAccept)) events |= POLLIN;
         if ((s.Enabled & kFdWrite) || (s.Connecting && (s.Enabled & kFdConnect))) events |= POLLOUT;
@@ -293,6 +302,7 @@ void TZlSocket::WatchSockets() {
           socklen_t size = sizeof error;
           ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &size);
           s.Connecting = false;
+          s.Connected = error == 0;
           take(kFdConnect, error ? WinsockError(error) : 0);
           if (error) s.Enabled = 0;  // a connection that failed has nothing more to tell
         }

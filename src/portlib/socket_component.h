@@ -89,12 +89,16 @@ class TZlSocket : public TZlBaseComponent {
     uint32_t Enabled = 0;  // not yet delivered since last asked for
     bool Listening = false;
     bool Connecting = false;
+    bool Connected = false;
+    // A socket that neither listens nor has a connection under way or made reads as writable
+    // and hung up; the watcher leaves it alone until it does.
+    bool Watched() const { return Listening || Connecting || Connected; }
   };
 
   const TZlSocketApi& Api() const;
   int Failed(int socket, bool wouldBlockIsFine);
   void Reenable(int socket, uint32_t events);
-  void MarkState(int socket, bool listening, bool connecting);
+  void MarkState(int socket, bool listening, bool connecting, bool connected = false);
   void HandleSocketMessage(uint32_t wParam, int32_t lParam);
   void StartWatcher();
   void StopWatcher();
