@@ -5,27 +5,14 @@
 #include <exception>
 
 #include "com_port_window.h"
+#include "error_codes.h"
 #include "message_table.h"
 #include "platform/com_port_map.h"
 #include "serial_dispatcher.h"
 
 namespace portlib {
 
-namespace {
-
-constexpr int32_t kNotOpen = -2007;
-constexpr int32_t kBadId = -2001;
-constexpr int32_t kAlreadyOpen = -2008;
-constexpr int32_t kNoPortSelected = -2011;
-constexpr int32_t kNotOpenedByTapi = -2012;
-constexpr int32_t kNoDeviceLayer = -3001;
-// System errors of a failed device open.
-constexpr int32_t kFileNotFound = -2;
-constexpr int32_t kPathNotFound = -3;
-constexpr int32_t kAccessDenied = -5;
-constexpr int32_t kNoPermission = -13;
-
-}  // namespace
+using namespace codes;
 
 TZlCustomComPort::TZlCustomComPort(TZlExecutor& executor) : executor_(executor) {}
 

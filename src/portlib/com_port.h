@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base_component.h"
@@ -318,6 +319,8 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   void ApplyLineParams();
   void ApplyHardwareFlow();
   void ApplySoftwareFlow();
+  // Both flow settings again, as a change of a threshold needs.
+  void ReapplyFlow();
   void ApplyTraceLogState(bool trace, TTraceLogState value);
   void ApplyEventWord();
 
@@ -330,6 +333,18 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   bool openPending_ = false;
   bool openWhenLoaded_ = false;
   bool force_ = false;
+  // Sets force_ for its lifetime, so that every setting is applied whether it changed or not.
+  class ForcedApply {
+   public:
+    explicit ForcedApply(bool& flag) : flag_(flag), saved_(std::exchange(flag, true)) {}
+    ~ForcedApply() { flag_ = saved_; }
+    ForcedApply(const ForcedApply&) = delete;
+    ForcedApply& operator=(const ForcedApply&) = delete;
+
+   private:
+    bool& flag_;
+    bool saved_;
+  };
   std::optional<TZlTriggerState> savedTriggers_;
   std::vector<TUserRecord> users_;
   TZlPortPrompt portPrompt_;

@@ -193,29 +193,13 @@ void TZlCustomComPort::SetBufferFull(uint16_t value) {
   bufferFull_ = value > inSize_ ? PartOf(inSize_, kHardwareThresholds.Full) : value;
   // A resume mark above the new full mark would make the dispatcher refuse both.
   if (bufferResume_ > bufferFull_) bufferResume_ = PartOf(bufferFull_, kHardwareThresholds.Resume);
-  bool force = std::exchange(force_, true);
-  try {
-    ApplyHardwareFlow();
-    ApplySoftwareFlow();
-  } catch (...) {
-    force_ = force;
-    throw;
-  }
-  force_ = force;
+  ReapplyFlow();
 }
 
 void TZlCustomComPort::SetBufferResume(uint16_t value) {
   if (!Changed(value != bufferResume_)) return;
   bufferResume_ = value > bufferFull_ ? PartOf(bufferFull_, kHardwareThresholds.Resume) : value;
-  bool force = std::exchange(force_, true);
-  try {
-    ApplyHardwareFlow();
-    ApplySoftwareFlow();
-  } catch (...) {
-    force_ = force;
-    throw;
-  }
-  force_ = force;
+  ReapplyFlow();
 }
 
 void TZlCustomComPort::SetRS485Mode(bool value) {
@@ -350,34 +334,34 @@ void TZlCustomComPort::ApplyTraceLogState(bool trace, TTraceLogState value) {
 
 // ---- After an open ----
 
+void TZlCustomComPort::ReapplyFlow() {
+  ForcedApply forced(force_);
+  ApplyHardwareFlow();
+  ApplySoftwareFlow();
+}
+
 void TZlCustomComPort::ApplySettingsAfterOpen() {
-  bool force = std::exchange(force_, true);
-  try {
-    // Trace and log start afresh; a paused one starts paused.
-    for (bool trace : {true, false}) {
-      TTraceLogState& state = trace ? tracing_ : logging_;
-      TTraceLogState asked = state;
-      state = TTraceLogState::tlOff;
-      if (Active(asked)) ApplyTraceLogState(trace, TTraceLogState::tlOn);
-      if (asked == TTraceLogState::tlPause) ApplyTraceLogState(trace, TTraceLogState::tlPause);
-    }
-    ApplyHardwareFlow();
-    ApplySoftwareFlow();
-    Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_),
-                                         static_cast<uint8_t>(xoffChar_)));
-    dispatcher_->SetAvailThreshold(availThreshold_);
-    Check(dispatcher_->SetDTR(dtr_));
-    Check(dispatcher_->SetRTS(rts_));
-    ApplyEventWord();
-    if (rs485Mode_) {
-      dispatcher_->SetRS485Mode(true);
-      ApplyHardwareFlow();
-    }
-  } catch (...) {
-    force_ = force;
-    throw;
+  ForcedApply forced(force_);
+  // Trace and log start afresh; a paused one starts paused.
+  for (bool trace : {true, false}) {
+    TTraceLogState& state = trace ? tracing_ : logging_;
+    TTraceLogState asked = state;
+    state = TTraceLogState::tlOff;
+    if (Active(asked)) ApplyTraceLogState(trace, TTraceLogState::tlOn);
+    if (asked == TTraceLogState::tlPause) ApplyTraceLogState(trace, TTraceLogState::tlPause);
   }
-  force_ = force;
+  ApplyHardwareFlow();
+  ApplySoftwareFlow();
+  Check(dispatcher_->SetFlowCharacters(static_cast<uint8_t>(xonChar_),
+                                       static_cast<uint8_t>(xoffChar_)));
+  dispatcher_->SetAvailThreshold(availThreshold_);
+  Check(dispatcher_->SetDTR(dtr_));
+  Check(dispatcher_->SetRTS(rts_));
+  ApplyEventWord();
+  if (rs485Mode_) {
+    dispatcher_->SetRS485Mode(true);
+    ApplyHardwareFlow();
+  }
 }
 
 }  // namespace portlib

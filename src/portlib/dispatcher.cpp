@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "error_codes.h"
 #include "port_list.h"
 
 namespace portlib {
 
+using namespace codes;
+
 namespace {
 
-constexpr int32_t kOutOfMemory = -8;
-constexpr int32_t kBadArgument = -1002;
-constexpr int32_t kBadId = -2001;
-constexpr int32_t kAlreadyOpen = -2008;
-constexpr int32_t kPutBlockFail = -3004;
-constexpr int32_t kOutputTooSmall = -3006;
-constexpr int32_t kBufferEmpty = -3007;
 
 // Rates given as old 16-bit rate indices: 0xFEFF is 115200, 0xFF10 onwards index this table.
 constexpr uint32_t kRateIndexBase = 0xFF10;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 
+#include "error_codes.h"
 #include "platform/com_port_map.h"
 #include "platform/system_error.h"
 
@@ -205,6 +206,6 @@ bool TZlWin32Dispatcher::OutputDrained() {
   return TZlBaseDispatcher::OutputDrained() && writerBusy_ == 0 && platform::outputPending(device_) == 0;
 }
 
-int TZlTAPI32Dispatcher::OpenDevice(const std::string&, int32_t, int32_t) { return -2007; }
+int TZlTAPI32Dispatcher::OpenDevice(const std::string&, int32_t, int32_t) { return codes::kNotOpen; }
 
 }  // namespace portlib

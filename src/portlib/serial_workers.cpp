@@ -9,15 +9,16 @@
 #include <cerrno>
 
 #include "errors.h"
+#include "error_codes.h"
 #include "platform/system_error.h"
 #include "serial_dispatcher.h"
 
 namespace portlib {
 
+using namespace codes;
+
 namespace {
 
-constexpr int32_t kWriteFailure = -160;
-constexpr int32_t kReadFailure = -161;
 // Received bytes travel in buffers of this size; one read fills up to kReadBuffers of them.
 constexpr int32_t kReadBufferSize = 256;
 constexpr size_t kReadBuffers = 16;

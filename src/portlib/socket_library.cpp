@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <mutex>
 
+#include "error_codes.h"
+
 namespace portlib {
+
+using namespace codes;
 
 namespace {
 
-constexpr int32_t kDialUpLoadFail = -13980;
 constexpr int32_t kWouldBlock = 10035;
 constexpr int32_t kWinsockBase = 10000;
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "error_codes.h"
+
 namespace portlib {
+
+using namespace codes;
 
 namespace {
 
-constexpr int32_t kPortNotAssigned = -1005;
 
 // What a line-status trigger watches: overrun, parity and framing errors; or a break.
 constexpr uint32_t kErrorLines = 7;

@@ -2,13 +2,11 @@
 
 #include <memory>
 
+#include "error_codes.h"
+
 namespace portlib {
 
-namespace {
-
-constexpr int32_t kBadArgument = -1002;
-
-}  // namespace
+using namespace codes;
 
 TZlTraceLog::TZlTraceLog(std::function<uint64_t()> clock) : clock_(std::move(clock)) {}
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "error_codes.h"
+
 namespace portlib {
+
+using namespace codes;
 
 namespace {
 
-constexpr int32_t kBadArgument = -1002;
-constexpr int32_t kNoMoreTriggers = -5001;
-constexpr int32_t kTriggerTooLong = -5002;
-constexpr int32_t kBadTriggerHandle = -5003;
 // Handles come from the counter (counter x 8) until it reaches this; then the smallest free
 // multiple of 8 up to this many is reused.
 constexpr int32_t kHandleSlots = 4096;
