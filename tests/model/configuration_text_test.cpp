@@ -62,6 +62,24 @@ TEST_F(ConfigurationText, DefaultUnit) {
   EXPECT_EQ(unit_.ConfigurationText(), kDefaultText);
 }
 
+// A unit with every field away from its default, byte for byte: files keep this text, so its form
+// must not drift (registers past 200, a stored number and a routing entry through the RS485 port
+// bit, a routing entry without protocol addresses).
+TEST_F(ConfigurationText, EveryFieldText) {
+  SetEveryField(unit_);
+  EXPECT_EQ(unit_.ConfigurationText(),
+            " &M7 &N0 &R1 &H4 \\T90 \\K17 &L2 &C2 &D3 &E1 #D75 #T30 &U42 B1 #A1 #E2 #O3"
+            "  &Z0=3,12 &Z1= &Z2= &Z3=1,2,140"
+            "  \\C5 FT=458.5 (440-480) FR=467.00625 (445.5-475) \\P3 \\N0"
+            " C9 &B2 &K3"
+            " R11 &A1"
+            " E0 Q1 V0 X2"
+            "  S0=200 S1=201 S2=202 S3=203 S4=204 S5=205 S6=206 S7=207 S8=208 S10=210 S11=211"
+            " S13=213 S14=214 S15=215 S16=216 S17=217 S18=218 S19=219 S20=220 S21=221 S22=222"
+            " S23=223 S24=224 S25=225 S26=226 S27=227 S28=228 S29=229 S30=230"
+            "  &P0=5:3,12 &P7=10-19:3,4,140 &P99=:2");
+}
+
 TEST_F(ConfigurationText, RadioItems) {
   const struct {
     TRadioSettings radio;
