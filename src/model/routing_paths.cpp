@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/text_fields.h"
+#include "model/text_tokens.h"
 
 namespace model::RoutingPaths {
 namespace {
@@ -107,13 +108,18 @@ int FindRepeatedAddress(const TRoutingPath& path, std::string& message) {
 }
 
 std::string PathToText(const TRoutingPath& path) {
-  if (!InTextRange(path[0])) return {};
-  std::string text = std::to_string(path[0]);
+  std::string text;
+  AppendPathText(text, path);
+  return text;
+}
+
+void AppendPathText(std::string& text, const TRoutingPath& path) {
+  if (!InTextRange(path[0])) return;
+  AppendDecimal(text, path[0]);
   for (int i = 1; i < kPathLength && InTextRange(path[i]); ++i) {
     text += ',';
-    text += std::to_string(path[i]);
+    AppendDecimal(text, path[i]);
   }
-  return text;
 }
 
 int ComparePaths(const TRoutingPath& a, const TRoutingPath& b) {

@@ -63,7 +63,9 @@ int FindInvalidAddress(const TRoutingPath& path, std::string& message);
 // -1, or the position in PathToText(path) of the first address repeated later in the path, with
 // the warning message. Address 0 is never reported.
 int FindRepeatedAddress(const TRoutingPath& path, std::string& message);
+// The addresses separated by ",", up to the first one outside 0..255; empty when that is the first.
 std::string PathToText(const TRoutingPath& path);
+void AppendPathText(std::string& text, const TRoutingPath& path);
 // -1, 0 or 1 by the first position that differs; an unused place sorts before any address.
 int ComparePaths(const TRoutingPath& a, const TRoutingPath& b);
 

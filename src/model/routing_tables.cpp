@@ -48,6 +48,10 @@ bool TStoredNumbersObj::SetEntryText(int i, std::string_view text) {
 
 std::string TStoredNumbersObj::EntryText(int i) const { return RoutingPaths::PathToText(Entry(i)); }
 
+void TStoredNumbersObj::AppendEntryText(std::string& text, int i) const {
+  RoutingPaths::AppendPathText(text, Entry(i));
+}
+
 const TRoutingPath& TStoredNumbersObj::Entry(int i) const {
   return IsIndex(i) ? entries_[i] : kEmptyPath;
 }
@@ -82,19 +86,28 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
 }
 
 std::string TRoutingPathsObj::PathText(int i) const {
-  const TRoutingTableEntry& entry = Entry(i);
-  if (!entry.Used) return {};
   std::string text;
+  AppendPathText(text, i);
+  return text;
+}
+
+void TRoutingPathsObj::AppendPathText(std::string& text, int i) const {
+  const TRoutingTableEntry& entry = Entry(i);
+  if (!entry.Used) return;
   if (entry.SourceAddress >= 0) {
-    text = std::to_string(entry.SourceAddress);
-    if (entry.SecondAddress >= 0) text += "-" + std::to_string(entry.SecondAddress);
+    AppendDecimal(text, entry.SourceAddress);
+    if (entry.SecondAddress >= 0) {
+      text += '-';
+      AppendDecimal(text, entry.SecondAddress);
+    }
   }
   // The first hop is written even when unused (":-1").
-  text += ":" + std::to_string(entry.Hops[0]);
+  text += ':';
+  AppendDecimal(text, entry.Hops[0]);
   for (int h = 1; h < kPathLength && entry.Hops[h] >= 0; ++h) {
-    text += "," + std::to_string(entry.Hops[h]);
+    text += ',';
+    AppendDecimal(text, entry.Hops[h]);
   }
-  return text;
 }
 
 int TRoutingPathsObj::ComparePath(int i, const TRoutingPathsObj& other, int j) const {

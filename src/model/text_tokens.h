@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // Cutting and padding text. Positions are 1-based, 0 meaning "not found", as everywhere in the
 // program.
 namespace model {
+
+// Appends the value in decimal, as std::to_string writes it, without a string of its own: texts
+// of many numbers (a unit's configuration text) are built this way.
+void AppendDecimal(std::string& text, std::int64_t value);
 
 // The text followed by the fill character up to the width; a longer text is not cut.
 std::string PadRight(std::string_view text, char fill, int width);

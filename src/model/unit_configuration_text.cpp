@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/text_fields.h"
+#include "model/text_tokens.h"
 #include "model/unit_model.h"
 #include "model/write_item_table.h"
 
@@ -16,6 +17,8 @@ namespace {
 // when a system file loads.
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
+// Room for the text of a unit with a few routing entries; a longer text grows as strings do.
+constexpr std::size_t kTextReserve = 1024;
 
 // The texts of the band width codes; other codes have no item.
 constexpr std::array<std::string_view, 2> kBandwidthItems = {" \\N0", " \\N1"};
@@ -25,45 +28,58 @@ std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code
 }
 
 // " FT=460.5 (450-470)"
-std::string FrequencyItem(std::string_view key, double mhz, double min, double max) {
-  return " " + std::string(key) + "=" + MHzText(mhz) + " (" + MHzText(min) + "-" + MHzText(max) +
-         ")";
+void AppendFrequencyItem(std::string& text, std::string_view key, double mhz, double min,
+                         double max) {
+  text += ' ';
+  text += key;
+  text += '=';
+  AppendMHz(text, mhz);
+  text += " (";
+  AppendMHz(text, min);
+  text += '-';
+  AppendMHz(text, max);
+  text += ')';
 }
 
-std::string RadioText(const TRadioSettings& radio) {
-  return std::string(ChannelStepItem(radio.ChannelStep)) +
-         FrequencyItem("FT", radio.TxFrequency, radio.TxMin, radio.TxMax) +
-         FrequencyItem("FR", radio.RxFrequency, radio.RxMin, radio.RxMax) + " \\P" +
-         std::to_string(radio.PowerIndex) + std::string(CodeItem(kBandwidthItems, radio.Bandwidth));
+void AppendRadio(std::string& text, const TRadioSettings& radio) {
+  text += ChannelStepItem(radio.ChannelStep);
+  AppendFrequencyItem(text, "FT", radio.TxFrequency, radio.TxMin, radio.TxMax);
+  AppendFrequencyItem(text, "FR", radio.RxFrequency, radio.RxMin, radio.RxMax);
+  text += " \\P";
+  AppendDecimal(text, radio.PowerIndex);
+  text += CodeItem(kBandwidthItems, radio.Bandwidth);
 }
 
 // Every item of a group, whatever the firmware and the channel.
-std::string GroupText(WriteGroup group, const WriteSettings& settings) {
-  std::string text;
+void AppendGroup(std::string& text, WriteGroup group, const WriteSettings& settings) {
   for (const WriteItemInfo& item : kWriteItems) {
-    if (item.group == group) text += WriteItemText(item, settings);
+    if (item.group == group) AppendWriteItem(text, item, settings);
   }
-  return text;
 }
 
 bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == "4"; }
 
 }  // namespace
 
+// The text is appended item by item into one string, as a system file asks it of every unit.
+// Groups follow one another after a blank, and each item of a group starts with its own blank.
 std::string TK762Runit::ConfigurationText() const {
   const WriteSettings edited = WriteSettings::Of(Edited);
-  const std::string groups[] = {
-      GroupText(WriteGroup::Main, edited),
-      JoinItems(0, TStoredNumbersObj::kCount - 1, &TK762Runit::StoredNumberItem),
-      RadioText(Read.Radio),
-      GroupText(WriteGroup::RS232, edited),
-      GroupText(WriteGroup::RS485, edited),
-      GroupText(WriteGroup::ResultCodes, edited),
-      JoinItems(0, kLastTextRegister, &TK762Runit::SRegisterItemAll),
-      JoinItems(0, TRoutingPathsObj::kCount - 1, &TK762Runit::RoutingItem),
-  };
-  std::string text = groups[0];
-  for (std::size_t i = 1; i < std::size(groups); ++i) text += ' ' + groups[i];
+  std::string text;
+  text.reserve(kTextReserve);
+  AppendGroup(text, WriteGroup::Main, edited);
+  text += ' ';
+  for (int i = 0; i < TStoredNumbersObj::kCount; ++i) AppendStoredNumberItem(text, i);
+  text += ' ';
+  AppendRadio(text, Read.Radio);
+  for (const WriteGroup group : {WriteGroup::RS232, WriteGroup::RS485, WriteGroup::ResultCodes}) {
+    text += ' ';
+    AppendGroup(text, group, edited);
+  }
+  text += ' ';
+  for (int i = 0; i <= kLastTextRegister; ++i) AppendSRegisterItemAll(text, i);
+  text += ' ';
+  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) AppendRoutingItem(text, i);
   return text;
 }
 

@@ -181,6 +181,10 @@ class TK762Runit {
   std::string ChangedSRegisterItem(int i) const;
   std::string ChangedStoredNumberItem(int i) const;
   std::string ChangedRoutingItem(int i) const;
+  // The same items appended to a text, as the configuration text gathers a hundred of them.
+  void AppendSRegisterItemAll(std::string& text, int i) const;
+  void AppendStoredNumberItem(std::string& text, int i) const;
+  void AppendRoutingItem(std::string& text, int i) const;
   using ItemText = std::string (TK762Runit::*)(int) const;
   // The items from..to joined.
   std::string JoinItems(int from, int to, ItemText item) const;

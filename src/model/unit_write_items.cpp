@@ -59,8 +59,17 @@ bool TK762Runit::IsLinkRegister(int i) const {
 }
 
 std::string TK762Runit::SRegisterItemAll(int i) const {
-  if (i < 0 || i >= kSRegisterCount || IsStatusRegister(i)) return {};
-  return " S" + std::to_string(i) + "=" + std::to_string(Edited.Configuration.SRegisters[i]);
+  std::string text;
+  AppendSRegisterItemAll(text, i);
+  return text;
+}
+
+void TK762Runit::AppendSRegisterItemAll(std::string& text, int i) const {
+  if (i < 0 || i >= kSRegisterCount || IsStatusRegister(i)) return;
+  text += " S";
+  AppendDecimal(text, i);
+  text += '=';
+  AppendDecimal(text, Edited.Configuration.SRegisters[i]);
 }
 
 std::string TK762Runit::SRegisterItem(int i) const {
@@ -68,13 +77,31 @@ std::string TK762Runit::SRegisterItem(int i) const {
 }
 
 std::string TK762Runit::StoredNumberItem(int i) const {
-  return " &Z" + std::to_string(i) + "=" + Edited.Configuration.StoredNumbers.EntryText(i);
+  std::string text;
+  AppendStoredNumberItem(text, i);
+  return text;
+}
+
+void TK762Runit::AppendStoredNumberItem(std::string& text, int i) const {
+  text += " &Z";
+  AppendDecimal(text, i);
+  text += '=';
+  Edited.Configuration.StoredNumbers.AppendEntryText(text, i);
 }
 
 std::string TK762Runit::RoutingItem(int i) const {
+  std::string text;
+  AppendRoutingItem(text, i);
+  return text;
+}
+
+void TK762Runit::AppendRoutingItem(std::string& text, int i) const {
   const TRoutingPathsObj& table = Edited.Configuration.RoutingPaths;
-  if (!table.IsUsed(i)) return {};
-  return " &P" + std::to_string(i) + "=" + table.PathText(i);
+  if (!table.IsUsed(i)) return;
+  text += " &P";
+  AppendDecimal(text, i);
+  text += '=';
+  table.AppendPathText(text, i);
 }
 
 std::string TK762Runit::ChangedSRegisterItem(int i) const {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "model/text_tokens.h"
+
 namespace model {
 namespace {
 
@@ -49,7 +51,14 @@ const std::array<WriteItemInfo, kWriteItemCount> kWriteItems = {{
 // clang-format on
 
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings) {
-  return std::string(item.prefix) + std::to_string(item.value(settings));
+  std::string text;
+  AppendWriteItem(text, item, settings);
+  return text;
+}
+
+void AppendWriteItem(std::string& text, const WriteItemInfo& item, const WriteSettings& settings) {
+  text += item.prefix;
+  AppendDecimal(text, item.value(settings));
 }
 
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {
@@ -62,10 +71,16 @@ std::string_view ChannelStepItem(int step) {
 }
 
 std::string MHzText(double mhz) {
+  std::string text;
+  AppendMHz(text, mhz);
+  return text;
+}
+
+void AppendMHz(std::string& text, double mhz) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
                                     kFrequencyDigits);
-  return std::string(buffer, result.ptr);
+  text.append(buffer, result.ptr);
 }
 
 }  // namespace model

@@ -51,8 +51,9 @@ struct WriteItemInfo {
 inline constexpr std::size_t kWriteItemCount = 26;
 extern const std::array<WriteItemInfo, kWriteItemCount> kWriteItems;
 
-// The prefix followed by the value in decimal: " &M0", "C7".
+// The prefix followed by the value in decimal: " &M0", "C7"; or appended to a text.
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings);
+void AppendWriteItem(std::string& text, const WriteItemInfo& item, const WriteSettings& settings);
 
 // Whether the item carries different values in the two blocks.
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);
@@ -62,5 +63,6 @@ bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const W
 // format with up to 15 significant digits and "." whatever the locale ("460.0063", "450").
 std::string_view ChannelStepItem(int step);
 std::string MHzText(double mhz);
+void AppendMHz(std::string& text, double mhz);
 
 }  // namespace model
