@@ -80,18 +80,41 @@ constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
 constexpr std::string_view kTokenDelimiters = " \t\r\n";
 constexpr std::size_t kMinRangeTokenLength = 7;
 
+// Two-character keys start with one of these; every other key is a single letter.
+constexpr std::string_view kKeyPrefixes = "&\\#";
+
+// 0 for a single-letter key, else 1 + the place of its prefix in kKeyPrefixes.
+constexpr std::size_t KeyRow(char first) {
+  const std::size_t at = kKeyPrefixes.find(first);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// The place of each rule in kReplyItems by the row of its key and the key's last character, built
+// from the table itself so the two cannot drift. Every item of every text and reply is looked up
+// here, a hundred per unit of a system file.
+constexpr auto kNoRule = static_cast<std::uint8_t>(kReplyItems.size());
+constexpr std::size_t kAsciiCount = 128;
+using RuleIndex = std::array<std::array<std::uint8_t, kAsciiCount>, kKeyPrefixes.size() + 1>;
+
+constexpr RuleIndex MakeRuleIndex() {
+  RuleIndex index{};
+  for (auto& row : index) row.fill(kNoRule);
+  for (std::size_t i = 0; i < kReplyItems.size(); ++i) {
+    const std::string_view key = kReplyItems[i].key;
+    index[KeyRow(key.front())][static_cast<unsigned char>(key.back())] =
+        static_cast<std::uint8_t>(i);
+  }
+  return index;
+}
+constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+
 const ReplyItemRule* FindRule(std::string_view token) {
-  const bool twoCharacterKey =
-      token.front() == '&' || token.front() == '\\' || token.front() == '#';
-  const std::size_t length = twoCharacterKey ? 2 : 1;
+  const std::size_t row = KeyRow(token.front());
+  const std::size_t length = row == 0 ? 1 : 2;
   if (token.size() < length) return nullptr;
-  // Compared character by character: every item of every text and reply comes through here.
-  const auto rule =
-      std::find_if(kReplyItems.begin(), kReplyItems.end(), [&](const ReplyItemRule& r) {
-        return r.key.size() == length && r.key[0] == token[0] &&
-               (length == 1 || r.key[1] == token[1]);
-      });
-  return rule == kReplyItems.end() ? nullptr : &*rule;
+  const auto last = static_cast<unsigned char>(token[length - 1]);
+  if (last >= kAsciiCount || kRuleIndex[row][last] == kNoRule) return nullptr;
+  return &kReplyItems[kRuleIndex[row][last]];
 }
 
 bool IsSignedDigits(std::string_view text) {
@@ -177,14 +200,18 @@ Result ParseFrequency(std::string_view token, TRadioSettings& radio, std::uint8_
   return Result::Parsed;
 }
 
+bool IsRegisterSeparator(char c) { return c == ':' || c == '='; }
+
 // "S<n>:<v>" or "S<n>=<v>": register n (0..36) takes the low 8 bits of v.
 Result ParseRegister(std::string_view token, TUnitConfiguration& configuration) {
-  const std::size_t separator = token.find_first_of(":=");
+  // A plain test: find_first_of would search the set once per character of the token.
+  const auto separator = std::find_if(token.begin(), token.end(), IsRegisterSeparator);
   std::int32_t index = -1;
   std::int64_t value = 0;
-  if (separator == std::string_view::npos ||
-      !TextFields::ParseDecimal(token.substr(1, separator - 1), index) || index < 0 ||
-      index >= kSRegisterCount || !TextFields::ParseDecimal(token.substr(separator + 1), value))
+  if (separator == token.end() ||
+      !TextFields::ParseDecimal(std::string_view(token.begin() + 1, separator), index) ||
+      index < 0 || index >= kSRegisterCount ||
+      !TextFields::ParseDecimal(std::string_view(separator + 1, token.end()), value))
     return Result::Skipped;
   configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
   return Result::Parsed;
