@@ -40,13 +40,14 @@ void CopyStoredNumbers(const std::array<TRoutingPath, 4>& source,
 
 bool ParsePath(std::string_view text, TRoutingPath& path) {
   TRoutingPath parsed;
-  const std::vector<std::string_view> fields = TextFields::SplitFields(text, ',', kPathLength);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view field = TextFields::TrimControls(fields[i]);
-    if (!field.empty() && !TextFields::ParseDecimal(field, parsed[i])) return false;
-  }
-  path = parsed;
-  return true;
+  std::size_t next = 0;
+  const bool ok = TextFields::ForEachField(text, ',', kPathLength, [&](std::string_view field) {
+    const std::size_t i = next++;
+    field = TextFields::TrimControls(field);
+    return field.empty() || TextFields::ParseDecimal(field, parsed[i]);
+  });
+  if (ok) path = parsed;
+  return ok;
 }
 
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message) {

@@ -1,7 +1,5 @@
 #include "model/routing_tables.h"
 
-#include <vector>
-
 #include "model/text_fields.h"
 #include "model/text_tokens.h"
 
@@ -65,21 +63,23 @@ void TRoutingPathsObj::Clear() {
 }
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
-  std::string addresses;
-  std::string hopText;
-  if (!IsIndex(i) || !SplitString(text, ":", addresses, hopText)) return false;
-  std::string first;
-  std::string second;
-  SplitString(addresses, "-", first, second);  // without "-" the second address is empty
+  const std::size_t colon = text.find(':');
+  if (!IsIndex(i) || colon == std::string_view::npos) return false;
+  const std::string_view addresses = text.substr(0, colon);
+  const std::size_t dash = addresses.find('-');
+  const std::string_view second =  // without "-" the second address is empty
+      dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
 
   TRoutingTableEntry parsed;
-  if (!ParseField(first, parsed.SourceAddress) || !ParseField(second, parsed.SecondAddress)) {
+  if (!ParseField(addresses.substr(0, dash), parsed.SourceAddress) ||
+      !ParseField(second, parsed.SecondAddress)) {
     return false;
   }
-  const std::vector<std::string_view> hops = TextFields::SplitFields(hopText, ',', kPathLength);
-  for (std::size_t h = 0; h < hops.size(); ++h) {
-    if (!ParseField(hops[h], parsed.Hops[h])) return false;
-  }
+  std::size_t hop = 0;
+  const bool hopsRead = TextFields::ForEachField(
+      text.substr(colon + 1), ',', kPathLength,
+      [&](std::string_view field) { return ParseField(field, parsed.Hops[hop++]); });
+  if (!hopsRead) return false;
   parsed.Used = 1;
   entries_[i] = parsed;
   return true;

@@ -32,13 +32,10 @@ std::string_view TrimControls(std::string_view text) {
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
                                           std::size_t maxFields) {
   std::vector<std::string_view> fields;
-  while (fields.size() + 1 < maxFields) {
-    const std::size_t at = text.find(delimiter);
-    if (at == std::string_view::npos) break;
-    fields.push_back(text.substr(0, at));
-    text.remove_prefix(at + 1);
-  }
-  fields.push_back(text);
+  ForEachField(text, delimiter, maxFields, [&fields](std::string_view field) {
+    fields.push_back(field);
+    return true;
+  });
   return fields;
 }
 

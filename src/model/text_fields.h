@@ -16,6 +16,19 @@ std::string_view TrimControls(std::string_view text);
 // keeps any further delimiters. An empty text is one empty field.
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
                                           std::size_t maxFields);
+// Hands the fields of SplitFields in turn to take, a callable taking a std::string_view and
+// returning bool, without building the list: texts of stored numbers and routing entries are read
+// by the hundred. False as soon as take refuses a field; the fields after it are not looked at.
+template <typename Take>
+bool ForEachField(std::string_view text, char delimiter, std::size_t maxFields, Take take) {
+  for (std::size_t field = 1; field < maxFields; ++field) {
+    const std::size_t at = text.find(delimiter);
+    if (at == std::string_view::npos) break;
+    if (!take(text.substr(0, at))) return false;
+    text.remove_prefix(at + 1);
+  }
+  return take(text);
+}
 // A whole decimal number with an optional sign and nothing else; false when the text is not one
 // or the value does not fit, and then the value is unchanged.
 bool ParseDecimal(std::string_view text, std::int32_t& value);
