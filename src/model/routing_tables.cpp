@@ -21,9 +21,7 @@ bool ParseField(std::string_view field, std::int32_t& value) {
 
 }  // namespace
 
-void TStoredNumbersObj::Clear() {
-  for (int i = 0; i < kCount; ++i) ClearEntry(i);
-}
+void TStoredNumbersObj::Clear() { entries_.fill(TRoutingPath{}); }
 
 void TStoredNumbersObj::ClearEntry(int i) {
   if (IsIndex(i)) RoutingPaths::ClearPath(entries_[i]);
@@ -58,9 +56,9 @@ void TStoredNumbersObj::SetEntry(int i, const TRoutingPath& path) {
   if (IsIndex(i)) entries_[i] = path;
 }
 
-void TRoutingPathsObj::Clear() {
-  for (auto& entry : entries_) RoutingPaths::ClearRoutingEntry(entry);
-}
+// Cleared whole rather than entry by entry: a table is cleared before every configuration text
+// of a system file is read.
+void TRoutingPathsObj::Clear() { entries_.fill(TRoutingTableEntry{}); }
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
   const std::size_t colon = text.find(':');

@@ -14,7 +14,7 @@ class TStoredNumbersObj {
  public:
   static constexpr int kCount = 4;
 
-  TStoredNumbersObj() { Clear(); }
+  TStoredNumbersObj() = default;  // every entry the empty path
 
   void Clear();
   void ClearEntry(int i);
@@ -41,7 +41,7 @@ class TRoutingPathsObj {
  public:
   static constexpr int kCount = 100;
 
-  TRoutingPathsObj() { Clear(); }
+  TRoutingPathsObj() = default;  // every entry unused
 
   void Clear();
   void Assign(const TRoutingPathsObj& source) { entries_ = source.entries_; }
