@@ -24,15 +24,14 @@ std::string_view ConnectionChannelText(TConnectionChannel channel) {
   return OptionText(kConnectionChannelNames, static_cast<int>(channel));
 }
 
+// The members start as SetDefaults and MarkWritten would leave them (both blocks and the radio
+// at their defaults, the identities reset), so a new unit needs only to be marked changed: a
+// system file builds one per unit, and the blocks are large.
 TK762Runit::TK762Runit(UnitHost& host)
     : Host(host),
       OwnLink(std::make_unique<TVVComm2>(host)),
       RadioLink(std::make_unique<TVVComm2>(host)) {
   Link = OwnLink.get();
-  LinkIdentity.Reset();
-  StoredIdentity.Reset();
-  SetDefaults();
-  MarkWritten();
   SetChanged(true);
 }
 

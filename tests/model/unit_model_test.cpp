@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "block_equality.h"
+
 namespace model {
 namespace {
 
@@ -52,6 +54,37 @@ TEST(TK762Runit, NewUnitHoldsTheDefaults) {
   EXPECT_EQ(unit.Read.Radio, (TRadioSettings{460.0, 460.0, 450.0, 470.0, 450.0, 470.0, 0, 0, 1}));
   // The unit starts with nothing to write: the read block equals the edited one.
   EXPECT_TRUE(SameSettings(unit.Read.Configuration, c));
+}
+
+// A new unit is what SetDefaults and MarkWritten make of any unit: the constructor leaves that to
+// the members' initialisers.
+TEST(TK762Runit, NewUnitIsWhatSetDefaultsAndMarkWrittenGive) {
+  const TK762Runit fresh(Host());
+  TK762Runit reset(Host());
+  TUnitConfiguration& edited = reset.Edited.Configuration;
+  edited.UnitAddress = 50;
+  edited.SRegisters[7] = 9;
+  ASSERT_TRUE(edited.RoutingPaths.SetPathText(1, "1:2"));
+  ASSERT_TRUE(edited.StoredNumbers.SetEntryText(2, "3,12"));
+  reset.Edited.ResultCodes.Echo = 0;
+  reset.Edited.RS232.BaudIndex = 3;
+  reset.Edited.RS485.CharacterType = 2;
+  ASSERT_TRUE(reset.Read.Configuration.RoutingPaths.SetPathText(2, "1:2"));
+  ASSERT_TRUE(reset.Read.Configuration.StoredNumbers.SetEntryText(1, "7"));
+  reset.Read.Configuration.Hops = 5;
+  reset.Read.Radio.TxFrequency = 470.0;
+  reset.Read.RS485.BaudIndex = 1;
+  reset.CalibrationActive = true;
+  reset.SetChanged(false);
+
+  reset.SetDefaults();
+  reset.MarkWritten();
+  EXPECT_TRUE(modeltest::SameBlock(fresh.Edited, reset.Edited));
+  EXPECT_TRUE(modeltest::SameBlock(fresh.Read, reset.Read));
+  EXPECT_EQ(fresh.CalibrationActive, reset.CalibrationActive);
+  EXPECT_EQ(fresh.Changed, reset.Changed);
+  EXPECT_EQ(fresh.WritePreparationPending, reset.WritePreparationPending);
+  EXPECT_EQ(fresh.LinkIdentity, TUnitIdentification{});
 }
 
 // Each case changes one thing in the edited block of a unit that is in step with its unit.
