@@ -1,6 +1,7 @@
 #include "model/write_item_table.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "model/text_tokens.h"
 
@@ -12,6 +13,8 @@ using G = WriteGroup;
 using C = WriteCondition;
 
 constexpr int kFrequencyDigits = 15;
+// Whole numbers below this have at most 15 digits, all of which the general format shows.
+constexpr double kWholeMHzLimit = 1e15;
 constexpr std::array<std::string_view, 2> kChannelStepItems = {" \\C6", " \\C5"};
 
 int Flag(std::uint8_t value) { return value != 0 ? 1 : 0; }
@@ -77,6 +80,13 @@ std::string MHzText(double mhz) {
 }
 
 void AppendMHz(std::string& text, double mhz) {
+  // Whole megahertz, as a board's limits are, gives the digits the general format would give, at
+  // a tenth of its cost: every unit of a system file carries six frequencies. Zero takes the
+  // general format, which keeps the sign of -0.
+  if (mhz != 0 && std::abs(mhz) < kWholeMHzLimit && mhz == std::trunc(mhz)) {
+    AppendDecimal(text, static_cast<std::int64_t>(mhz));
+    return;
+  }
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
                                     kFrequencyDigits);

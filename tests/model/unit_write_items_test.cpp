@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/unit_model.h"
+#include "model/write_item_table.h"
 #include "recording_host.h"
 
 namespace model {
@@ -24,6 +25,27 @@ class WriteItems : public ::testing::Test {
   RecordingHost host_;
   TK762Runit unit_{host_};
 };
+
+// Frequencies go out in the general format with up to 15 significant digits, "." whatever the
+// locale; whole megahertz, written a shorter way, must give the same digits.
+TEST(MHzText, GeneralFormatOfUpTo15Digits) {
+  const struct {
+    double mhz;
+    std::string text;
+  } cases[] = {
+      {460, "460"},
+      {-512, "-512"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1e+15"},
+      {460.00625, "460.00625"},
+      {455.123456789012, "455.123456789012"},
+      {1.0 / 3, "0.333333333333333"},
+      {1e-5, "1e-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MHzText(c.mhz), c.text);
+}
 
 // Status registers never go out; link registers go out only in the group that sends them last.
 TEST_F(WriteItems, RegisterItemsByChannel) {
