@@ -55,7 +55,7 @@ class TRoutingPathsObj {
   // ComparePaths of the hops alone: the used flag and the protocol addresses take no part.
   int ComparePath(int i, const TRoutingPathsObj& other, int j) const;
   bool Equals(const TRoutingPathsObj& other) const;
-  bool IsUsed(int i) const { return Entry(i).Used != 0; }
+  bool IsUsed(int i) const { return IsIndex(i) && entries_[i].Used != 0; }
 
   const TRoutingTableEntry& Entry(int i) const;
   void SetEntry(int i, const TRoutingTableEntry& entry);
