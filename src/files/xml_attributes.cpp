@@ -14,7 +14,14 @@ constexpr std::size_t kQuotedValueLength = 40;
 
 bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
-bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+// Every byte looked at, with no early way out and no branch, so that the compiler runs the loop on
+// whole vectors of bytes: an "AT" value holds a unit's whole configuration, and nearly every value
+// passes.
+bool IsPrintableAscii(std::string_view value) {
+  unsigned outside = 0;
+  for (const char c : value) outside |= (c < 0x20) | (c >= 0x7F);
+  return outside == 0;
+}
 
 std::string Subject(pugi::xml_node element, const char* name) {
   return std::string(element.name()) + ": " + name;
@@ -53,7 +60,7 @@ std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const 
     return std::nullopt;
   }
   // Nearly every value is printable ASCII, which needs no closer look.
-  if (std::all_of(value.begin(), value.end(), IsPrintableAscii)) return value;
+  if (IsPrintableAscii(value)) return value;
   if (!IsValidUtf8(value)) {
     Explain(why, Subject(element, name) + " is not UTF-8 text");
     return std::nullopt;
