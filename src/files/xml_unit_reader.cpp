@@ -129,23 +129,25 @@ bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& 
 
 // A connection whose path or association cannot be read is left out and named in a warning
 // after the load, so the others still come in and nothing goes without a trace.
+// The values are read in place and copied once, into the connection: a system file holds a few
+// connections per unit.
 void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loaded) {
-  const std::string unitName = loaded.unit->Name;
   for (pugi::xml_node connection : element.child("Connections").children()) {
     if (connection.type() != pugi::node_element) continue;
     std::string why;
     model::TRoutingPathTreeViewObj path;
-    const auto text = ReadAttributeText(connection, "Path", &why);
+    const auto text = ReadAttributeView(connection, "Path", &why);
     if (text && !path.SetText(*text))
-      why = std::string(connection.name()) + ": Path '" + *text + "' is not a routing path";
-    std::optional<std::string> association = "";
+      why = std::string(connection.name()) + ": Path '" + std::string(*text) +
+            "' is not a routing path";
+    std::optional<std::string_view> association = std::string_view();
     if (why.empty() && connection.attribute("Association"))
-      association = ReadAttributeText(connection, "Association", &why);
+      association = ReadAttributeView(connection, "Association", &why);
     if (!why.empty() || !association) {
-      skippedConnections_.push_back(unitName + ", " + why);
+      skippedConnections_.push_back(loaded.unit->Name + ", " + why);
       continue;
     }
-    path.AssociatedName = std::move(*association);
+    path.AssociatedName = *association;
     loaded.connections.push_back(std::move(path));
   }
 }
