@@ -1,17 +1,8 @@
 #include "model/text_tokens.h"
 
-#include <charconv>
-#include <iterator>
-
 #include "model/text_search.h"
 
 namespace model {
-
-void AppendDecimal(std::string& text, std::int64_t value) {
-  char digits[24];  // the longest 64-bit value with its sign
-  const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-  text.append(digits, static_cast<std::size_t>(result.ptr - digits));
-}
 
 std::string PadRight(std::string_view text, char fill, int width) {
   std::string out(text);
