@@ -5,8 +5,6 @@
 namespace model::TextFields {
 namespace {
 
-bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 template <typename Int>
 bool ParseSigned(std::string_view text, Int& value) {
   // from_chars takes a "-" but not a "+"; a "+" is taken here, once, before digits only.
@@ -22,12 +20,6 @@ bool ParseSigned(std::string_view text, Int& value) {
 }
 
 }  // namespace
-
-std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && IsControlOrBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsControlOrBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
                                           std::size_t maxFields) {

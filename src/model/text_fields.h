@@ -10,8 +10,14 @@ namespace model {
 // delimiter and whole decimal numbers. Nothing here throws.
 namespace TextFields {
 
-// The text without leading and trailing blanks and control characters.
-std::string_view TrimControls(std::string_view text);
+// The text without leading and trailing blanks and control characters. Defined here: every item
+// of a configuration text is trimmed.
+inline std::string_view TrimControls(std::string_view text) {
+  const auto isControlOrBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && isControlOrBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isControlOrBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 // The text cut at the delimiter into at most maxFields fields (maxFields >= 1); the last field
 // keeps any further delimiters. An empty text is one empty field.
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
