@@ -25,20 +25,21 @@ class Passwords : public UnitOnFakeModem {
 TEST_F(Passwords, AdvancedAccess) {
   const struct {
     std::string_view name;
-    model::PasswordAnswer answer;
+    bool cancelled;
+    std::string_view typed;
     FakeUnit::TypedEcho echo;
     bool ok, access;
     Lines lines;
   } cases[] = {
-      {"unit_does_not_show_the_password", {false, "advanced"}, FakeUnit::TypedEcho::None, true,
+      {"unit_does_not_show_the_password", false, "advanced", FakeUnit::TypedEcho::None, true,
        true, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"unit_shows_the_password", {false, "advanced"}, FakeUnit::TypedEcho::Plain, true, true,
+      {"unit_shows_the_password", false, "advanced", FakeUnit::TypedEcho::Plain, true, true,
        {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"unit_masks_the_password", {false, "advanced"}, FakeUnit::TypedEcho::Masked, true, true,
+      {"unit_masks_the_password", false, "advanced", FakeUnit::TypedEcho::Masked, true, true,
        {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"wrong_password", {false, "advance"}, FakeUnit::TypedEcho::None, false, false,
+      {"wrong_password", false, "advance", FakeUnit::TypedEcho::None, false, false,
        {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advance\r"}},
-      {"cancelled", {true, "typed"}, FakeUnit::TypedEcho::None, true, false, {"\r", "ATI4\r"}},
+      {"cancelled", true, "typed", FakeUnit::TypedEcho::None, true, false, {"\r", "ATI4\r"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -50,11 +51,11 @@ TEST_F(Passwords, AdvancedAccess) {
     local.CalibrationAccess = false;
     local.AdvancedPassword = "before";
     host.passwordRequests.clear();
-    host.passwordAnswers = {c.answer};
+    host.passwordAnswers = {model::PasswordAnswer{c.cancelled, std::string(c.typed)}};
     EXPECT_EQ(local.AdvancedAccess(), c.ok);
     EXPECT_EQ(local.CalibrationAccess, c.access);
-    EXPECT_EQ(local.AdvancedAccessCancelled, c.answer.cancelled);
-    EXPECT_EQ(local.AdvancedPassword, c.answer.text);
+    EXPECT_EQ(local.AdvancedAccessCancelled, c.cancelled);
+    EXPECT_EQ(local.AdvancedPassword, c.typed);
     EXPECT_EQ(commands(), c.lines);
     ASSERT_EQ(host.passwordRequests.size(), 1u);
     EXPECT_EQ(host.passwordRequests[0].caption, "Advanced Access");
