@@ -58,12 +58,7 @@ class UnitOnFakeModem : public ::testing::Test {
   }
 
   void openRemote(const model::ProtocolTimings& timings = model::ProtocolTimings::Production()) {
-    modem.startSession(kRemoteAddress);
-    ASSERT_TRUE(local.DialPath.SetText(kDialPath));
-    local.ConnectedAddress = kRemoteAddress;
-    remote.ViaUnit = &local;
-    remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
-    remote.Timings = timings;
+    ASSERT_NO_FATAL_FAILURE(joinRemoteSession(timings));
     ASSERT_TRUE(remote.OpenPort(model::TConnectionChannel::OverRadio));
     ASSERT_TRUE(remote.Link->Open());
     ASSERT_TRUE(remote.CheckDestination());
@@ -83,13 +78,18 @@ class UnitOnFakeModem : public ::testing::Test {
   // `remote` as the unit operations find it after a dial: the fake in a session with it, the
   // local unit's dial path set, the link closed.
   void useRemote(const model::ProtocolTimings& timings = model::ProtocolTimings::Production()) {
+    ASSERT_NO_FATAL_FAILURE(joinRemoteSession(timings));
+    remote.StoredIdentity.SerialNumber = kRemoteSerial;
+  }
+
+  // The fake in a session with the remote unit, reached over the radio through `local`.
+  void joinRemoteSession(const model::ProtocolTimings& timings) {
     modem.startSession(kRemoteAddress);
     ASSERT_TRUE(local.DialPath.SetText(kDialPath));
     local.ConnectedAddress = kRemoteAddress;
     remote.ViaUnit = &local;
     remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
     remote.Timings = timings;
-    remote.StoredIdentity.SerialNumber = kRemoteSerial;
   }
 
   // Waits until the fake has sent the tail and it waits unread at the program's end of the line,
