@@ -31,8 +31,12 @@ std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
   return fields;
 }
 
-bool ParseDecimal(std::string_view text, std::int32_t& value) { return ParseSigned(text, value); }
+bool ParseSignedDecimal(std::string_view text, std::int32_t& value) {
+  return ParseSigned(text, value);
+}
 
-bool ParseDecimal(std::string_view text, std::int64_t& value) { return ParseSigned(text, value); }
+bool ParseSignedDecimal(std::string_view text, std::int64_t& value) {
+  return ParseSigned(text, value);
+}
 
 }  // namespace model::TextFields

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace model {
@@ -37,8 +38,28 @@ bool ForEachField(std::string_view text, char delimiter, std::size_t maxFields, 
 }
 // A whole decimal number with an optional sign and nothing else; false when the text is not one
 // or the value does not fit, and then the value is unchanged.
-bool ParseDecimal(std::string_view text, std::int32_t& value);
-bool ParseDecimal(std::string_view text, std::int64_t& value);
+bool ParseSignedDecimal(std::string_view text, std::int32_t& value);
+bool ParseSignedDecimal(std::string_view text, std::int64_t& value);
+
+// The longest run of digits that fits every type ParseDecimal reads without a check.
+inline constexpr std::size_t kShortDigits = 9;
+
+// ParseSignedDecimal, with the common case of a few plain digits read in place: a system file's
+// configuration texts hold a few hundred numbers per unit. A sign, a longer number or any other
+// character goes the general way, so the results are the same.
+template <typename Int>
+bool ParseDecimal(std::string_view text, Int& value) {
+  static_assert(std::is_same_v<Int, std::int32_t> || std::is_same_v<Int, std::int64_t>);
+  if (text.empty() || text.size() > kShortDigits) return ParseSignedDecimal(text, value);
+  Int parsed = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned char>(c - '0');
+    if (digit > 9) return ParseSignedDecimal(text, value);
+    parsed = parsed * 10 + digit;
+  }
+  value = parsed;
+  return true;
+}
 
 }  // namespace TextFields
 
