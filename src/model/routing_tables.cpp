@@ -7,7 +7,7 @@ namespace model {
 namespace {
 
 const TRoutingPath kEmptyPath{};
-const TRoutingTableEntry kUnusedEntry{};
+constexpr std::size_t kUsualEntries = 16;
 
 // An empty field is -1; false when a non-empty field is not a whole number.
 bool ParseField(std::string_view field, std::int32_t& value) {
@@ -56,9 +56,40 @@ void TStoredNumbersObj::SetEntry(int i, const TRoutingPath& path) {
   if (IsIndex(i)) entries_[i] = path;
 }
 
-// Cleared whole rather than entry by entry: a table is cleared before every configuration text
-// of a system file is read.
-void TRoutingPathsObj::Clear() { entries_.fill(TRoutingTableEntry{}); }
+TRoutingPathsObj::TRoutingPathsObj(TRoutingPathsObj&& other) noexcept
+    : place_(other.place_), entries_(std::move(other.entries_)), used_(other.used_) {
+  other.Clear();
+}
+
+TRoutingPathsObj& TRoutingPathsObj::operator=(TRoutingPathsObj&& other) noexcept {
+  if (this != &other) {
+    place_ = other.place_;
+    entries_ = std::move(other.entries_);
+    used_ = other.used_;
+    other.Clear();
+  }
+  return *this;
+}
+
+// The entries' room is kept: a table is cleared before every configuration text of a system
+// file is read into it.
+void TRoutingPathsObj::Clear() {
+  place_ = MakeEmptyPlaces();
+  entries_.clear();
+  used_.reset();
+}
+
+void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
+  if (place_[i] == kNoPlace) {
+    // Room for the entries a unit usually has, so that filling a table rarely moves it.
+    if (entries_.empty()) entries_.reserve(kUsualEntries);
+    place_[i] = static_cast<std::uint8_t>(entries_.size());
+    entries_.push_back(entry);
+  } else {
+    entries_[place_[i]] = entry;
+  }
+  used_[static_cast<std::size_t>(i)] = entry.Used != 0;
+}
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
   const std::size_t colon = text.find(':');
@@ -79,7 +110,7 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
       [&](std::string_view field) { return ParseField(field, parsed.Hops[hop++]); });
   if (!hopsRead) return false;
   parsed.Used = 1;
-  entries_[i] = parsed;
+  Store(i, parsed);
   return true;
 }
 
@@ -119,12 +150,8 @@ bool TRoutingPathsObj::Equals(const TRoutingPathsObj& other) const {
   return true;
 }
 
-const TRoutingTableEntry& TRoutingPathsObj::Entry(int i) const {
-  return IsIndex(i) ? entries_[i] : kUnusedEntry;
-}
-
 void TRoutingPathsObj::SetEntry(int i, const TRoutingTableEntry& entry) {
-  if (IsIndex(i)) entries_[i] = entry;
+  if (IsIndex(i)) Store(i, entry);
 }
 
 }  // namespace model

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/routing_paths.h"
 
@@ -37,14 +40,24 @@ class TStoredNumbersObj {
 
 // A unit's routing table (&P0 to &P99); the index of an entry is its priority. An index outside
 // 0..99 reads as an unused entry and is never written.
+//
+// A table holds only the entries that were ever set, each once, in the order they came; a place
+// per index says where its entry is. Units use a few entries of the hundred, and every unit model
+// holds two tables that are copied whenever a configuration is loaded, read or edited: a whole
+// array of entries would cost 4 KB per table for each of them.
 class TRoutingPathsObj {
  public:
   static constexpr int kCount = 100;
 
   TRoutingPathsObj() = default;  // every entry unused
+  TRoutingPathsObj(const TRoutingPathsObj&) = default;
+  TRoutingPathsObj& operator=(const TRoutingPathsObj&) = default;
+  // The table moved from is left empty, its places no longer pointing into the entries it gave.
+  TRoutingPathsObj(TRoutingPathsObj&& other) noexcept;
+  TRoutingPathsObj& operator=(TRoutingPathsObj&& other) noexcept;
 
   void Clear();
-  void Assign(const TRoutingPathsObj& source) { entries_ = source.entries_; }
+  void Assign(const TRoutingPathsObj& source) { *this = source; }
   // Parses an entry text ("first-last:hops") into entry i and marks it used. False, with the
   // entry unchanged, for an index outside 0..99, a text without ":" or a field that is not a
   // whole number.
@@ -55,14 +68,31 @@ class TRoutingPathsObj {
   // ComparePaths of the hops alone: the used flag and the protocol addresses take no part.
   int ComparePath(int i, const TRoutingPathsObj& other, int j) const;
   bool Equals(const TRoutingPathsObj& other) const;
-  bool IsUsed(int i) const { return IsIndex(i) && entries_[i].Used != 0; }
+  // Defined here, and answered from a mark of its own: a configuration text asks it of each of
+  // the hundred entries.
+  bool IsUsed(int i) const { return IsIndex(i) && used_[static_cast<std::size_t>(i)]; }
 
-  const TRoutingTableEntry& Entry(int i) const;
+  const TRoutingTableEntry& Entry(int i) const {
+    return IsIndex(i) && place_[i] != kNoPlace ? entries_[place_[i]] : kUnusedEntry;
+  }
   void SetEntry(int i, const TRoutingTableEntry& entry);
 
  private:
+  static constexpr std::uint8_t kNoPlace = 0xFF;
+  static constexpr TRoutingTableEntry kUnusedEntry{};
   static bool IsIndex(int i) { return i >= 0 && i < kCount; }
-  std::array<TRoutingTableEntry, kCount> entries_;
+  // Entry i takes the value, added when it has no place yet.
+  void Store(int i, const TRoutingTableEntry& entry);
+
+  std::array<std::uint8_t, kCount> place_ = MakeEmptyPlaces();  // kNoPlace: never set
+  std::vector<TRoutingTableEntry> entries_;
+  std::bitset<kCount> used_;  // the Used flag of each entry
+
+  static constexpr std::array<std::uint8_t, kCount> MakeEmptyPlaces() {
+    std::array<std::uint8_t, kCount> places{};
+    places.fill(kNoPlace);
+    return places;
+  }
 };
 
 }  // namespace model

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/text_fields.h"
 #include "model/text_tokens.h"
@@ -109,7 +110,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   RangeExpected = 0;
   UnknownTokenText = unknown;
   ClampedTokenText = clamped;
-  if (ok) Read = loaded;
+  if (ok) Read = std::move(loaded);
   return ok;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "model/routing_path_obj.h"
 #include "model/routing_tables.h"
 
@@ -189,6 +192,47 @@ TEST(TRoutingPathsObj, EqualityLooksAtHopsOnly) {
   b.Assign(a);
   EXPECT_TRUE(b.Equals(a));
   EXPECT_EQ(b.PathText(7), "10-19:3,4");
+}
+
+// A table keeps only the entries that were set, in the order they came: every index must still
+// reach its own entry after copies, moves and a clear, whatever the order of filling.
+TEST(TRoutingPathsObj, EntriesSurviveCopyMoveAndClear) {
+  const auto text = [](int i) { return std::to_string(i) + ":" + std::to_string(i % 7 + 1); };
+  TRoutingPathsObj table;
+  for (int i = TRoutingPathsObj::kCount - 1; i >= 0; i -= 2)
+    ASSERT_TRUE(table.SetPathText(i, text(i)));
+  for (int i = 0; i < TRoutingPathsObj::kCount; i += 2) ASSERT_TRUE(table.SetPathText(i, text(i)));
+  ASSERT_TRUE(table.SetPathText(51, "1-2:3"));  // an entry set again keeps its place
+  TRoutingPathsObj copy(table);
+  TRoutingPathsObj moved(std::move(table));
+  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) {
+    const std::string expected = i == 51 ? "1-2:3" : text(i);
+    EXPECT_EQ(copy.PathText(i), expected) << i;
+    EXPECT_EQ(moved.PathText(i), expected) << i;
+    EXPECT_FALSE(table.IsUsed(i)) << i;  // the table moved from is empty, and usable
+  }
+  ASSERT_TRUE(table.SetPathText(3, "4:5"));
+  EXPECT_EQ(table.PathText(3), "4:5");
+  table = std::move(moved);
+  EXPECT_EQ(table.PathText(3), text(3));
+  EXPECT_FALSE(moved.IsUsed(3));
+  EXPECT_TRUE(table.Equals(copy));
+
+  // An entry set unused keeps its hops for comparisons but no longer counts as used.
+  TRoutingTableEntry unused = copy.Entry(8);
+  unused.Used = 0;
+  copy.SetEntry(8, unused);
+  EXPECT_FALSE(copy.IsUsed(8));
+  EXPECT_EQ(copy.PathText(8), "");
+  EXPECT_EQ(copy.Entry(8).Hops, table.Entry(8).Hops);
+  EXPECT_TRUE(copy.Equals(table));
+
+  copy.Clear();
+  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) {
+    EXPECT_FALSE(copy.IsUsed(i)) << i;
+    EXPECT_EQ(copy.Entry(i), TRoutingTableEntry{}) << i;
+  }
+  EXPECT_FALSE(copy.Equals(table));
 }
 
 TEST(TStoredNumbersObj, EntriesAndComparison) {
