@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "files/ini_file.h"
 #include "model/text_fields.h"
@@ -44,23 +45,49 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+FoundAttribute Find(pugi::xml_node element, const char* name) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  return {element, name, attribute ? attribute.value() : nullptr};
+}
+
 }  // namespace
 
-std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const char* name,
-                                                  std::string* why) {
-  const pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) {
+// The found array holds each name with a null value.
+void FindAttributes(pugi::xml_node element, const char* const* names, FoundAttribute* found,
+                    std::size_t count) {
+  // Files keep the order in which attributes are written, so the name after the last one found
+  // is tried first, and each attribute is usually compared once.
+  std::size_t next = 0;
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    const char* name = attribute.name();
+    std::size_t k = next;
+    for (std::size_t tried = 0; tried < count; ++tried, k = k + 1 == count ? 0 : k + 1) {
+      if (std::strcmp(name, names[k]) != 0) continue;
+      if (found[k].value == nullptr) found[k].value = attribute.value();
+      next = k + 1 == count ? 0 : k + 1;
+      break;
+    }
+  }
+}
+
+namespace {
+
+// A value that is missing, too long or not printable ASCII: whether it may be read after all,
+// and why not. Kept apart from the common case, which then needs none of the messages' strings.
+std::optional<std::string_view> CheckValue(const FoundAttribute& found, std::string* why) {
+  const pugi::xml_node element = found.element;
+  const char* name = found.name;
+  if (found.value == nullptr) {
     Explain(why, Subject(element, name) + " is missing");
     return std::nullopt;
   }
-  const std::string_view value = attribute.value();
+  const std::string_view value = found.value;
   if (value.size() > kMaxAttributeLength) {
     Explain(why, Subject(element, name) + " is longer than " + std::to_string(kMaxAttributeLength) +
                      " bytes");
     return std::nullopt;
   }
-  // Nearly every value is printable ASCII, which needs no closer look.
-  if (IsPrintableAscii(value)) return value;
   if (!IsValidUtf8(value)) {
     Explain(why, Subject(element, name) + " is not UTF-8 text");
     return std::nullopt;
@@ -77,39 +104,70 @@ std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const 
   return value;
 }
 
-std::optional<std::string> ReadAttributeText(pugi::xml_node element, const char* name,
-                                             std::string* why) {
-  const std::optional<std::string_view> value = ReadAttributeView(element, name, why);
+}  // namespace
+
+std::optional<std::string_view> ReadAttributeView(const FoundAttribute& found, std::string* why) {
+  if (found.value != nullptr) {
+    const std::string_view value = found.value;
+    // Nearly every value is printable ASCII, which needs no closer look.
+    if (value.size() <= kMaxAttributeLength && IsPrintableAscii(value)) return value;
+  }
+  return CheckValue(found, why);
+}
+
+std::optional<std::string> ReadAttributeText(const FoundAttribute& found, std::string* why) {
+  const std::optional<std::string_view> value = ReadAttributeView(found, why);
   if (!value) return std::nullopt;
   return std::string(*value);
 }
 
-std::optional<std::int64_t> ReadAttributeInteger(pugi::xml_node element, const char* name,
-                                                 std::int64_t min, std::int64_t max,
-                                                 std::string* why) {
-  const std::optional<std::string_view> text = ReadAttributeView(element, name, why);
+std::optional<std::int64_t> ReadAttributeInteger(const FoundAttribute& found, std::int64_t min,
+                                                 std::int64_t max, std::string* why) {
+  const std::optional<std::string_view> text = ReadAttributeView(found, why);
   if (!text) return std::nullopt;
   std::int64_t value = 0;
   if (!model::TextFields::ParseDecimal(model::TextFields::TrimControls(*text), value) ||
       value < min || value > max) {
-    Explain(why, Subject(element, name) + " " + Quoted(*text) + " is not a whole number from " +
-                     std::to_string(min) + " to " + std::to_string(max));
+    Explain(why, Subject(found.element, found.name) + " " + Quoted(*text) +
+                     " is not a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
     return std::nullopt;
   }
   return value;
 }
 
-std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* name,
-                                         std::string* why) {
-  const std::optional<std::string_view> text = ReadAttributeView(element, name, why);
+std::optional<bool> ReadAttributeBoolean(const FoundAttribute& found, std::string* why) {
+  const std::optional<std::string_view> text = ReadAttributeView(found, why);
   if (!text) return std::nullopt;
   const std::string_view trimmed = model::TextFields::TrimControls(*text);
   if (EqualsIgnoringCase(trimmed, "True")) return true;
   if (EqualsIgnoringCase(trimmed, "False")) return false;
   std::int64_t number = 0;
   if (model::TextFields::ParseDecimal(trimmed, number)) return number != 0;
-  Explain(why, Subject(element, name) + " " + Quoted(*text) + " is neither True nor False");
+  Explain(why,
+          Subject(found.element, found.name) + " " + Quoted(*text) + " is neither True nor False");
   return std::nullopt;
+}
+
+std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const char* name,
+                                                  std::string* why) {
+  return ReadAttributeView(Find(element, name), why);
+}
+
+std::optional<std::string> ReadAttributeText(pugi::xml_node element, const char* name,
+                                             std::string* why) {
+  return ReadAttributeText(Find(element, name), why);
+}
+
+std::optional<std::int64_t> ReadAttributeInteger(pugi::xml_node element, const char* name,
+                                                 std::int64_t min, std::int64_t max,
+                                                 std::string* why) {
+  return ReadAttributeInteger(Find(element, name), min, max, why);
+}
+
+std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* name,
+                                         std::string* why) {
+  return ReadAttributeBoolean(Find(element, name), why);
 }
 
 bool SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace files {
 
@@ -15,6 +17,40 @@ namespace files {
 // nothing otherwise and, when why is given, say why in a line that names the element, the
 // attribute and the value: "Unit2: SerialNumber 'abc' is not a whole number".
 inline constexpr std::size_t kMaxAttributeLength = 64 * 1024;
+
+// An attribute of an element found beforehand (FindAttributes), with the element and the name
+// that a message about it names; the value is null when the element lacks the attribute.
+struct FoundAttribute {
+  pugi::xml_node element;
+  const char* name;
+  const char* value;
+};
+
+// The named attributes of an element in one pass over its attributes, for the readers of
+// elements with many: a search per name compares the names before it every time, and a system
+// file has a dozen attributes per unit. The first attribute of a name counts, as
+// pugi::xml_node::attribute finds it.
+void FindAttributes(pugi::xml_node element, const char* const* names, FoundAttribute* found,
+                    std::size_t count);
+template <std::size_t N>
+std::array<FoundAttribute, N> FindAttributes(pugi::xml_node element,
+                                             const std::array<const char*, N>& names) {
+  std::array<FoundAttribute, N> found = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<FoundAttribute, N>{FoundAttribute{element, names[I], nullptr}...};
+  }
+  (std::make_index_sequence<N>());
+  FindAttributes(element, names.data(), found.data(), N);
+  return found;
+}
+
+// The readers below, of an attribute found beforehand or searched by name.
+std::optional<std::string_view> ReadAttributeView(const FoundAttribute& found,
+                                                  std::string* why = nullptr);
+std::optional<std::string> ReadAttributeText(const FoundAttribute& found,
+                                             std::string* why = nullptr);
+std::optional<std::int64_t> ReadAttributeInteger(const FoundAttribute& found, std::int64_t min,
+                                                 std::int64_t max, std::string* why = nullptr);
+std::optional<bool> ReadAttributeBoolean(const FoundAttribute& found, std::string* why = nullptr);
 
 std::optional<std::string> ReadAttributeText(pugi::xml_node element, const char* name,
                                              std::string* why = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "files/system_file_host.h"
+#include "files/xml_attributes.h"
 #include "model/unit_model.h"
 #include "model/version.h"
 
@@ -160,9 +162,25 @@ class TXMLConfigDocument {
   bool ReadVersions(SystemFileHost& tree, std::string& softwareText);
   bool ConfirmVersion(SystemFileHost& tree, const std::string& softwareText);
   bool LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree);
+  // The attributes of a unit element that a system file's load reads, found in one pass.
+  enum UnitAttribute {
+    kName,
+    kSerialNumber,
+    kPM,
+    kAT,
+    kRadioDetailsInit,
+    kDutyCycleInit,
+    kPort,
+    kRetries,
+    kUnitAttributeCount
+  };
+  using UnitAttributes = std::array<FoundAttribute, kUnitAttributeCount>;
+  static const std::array<const char*, kUnitAttributeCount> kUnitAttributeNames;
+  static UnitAttributes FindUnitAttributes(pugi::xml_node element);
+  bool ReadUnit(model::TK762Runit& unit, pugi::xml_node element, const UnitAttributes& found);
   void ReadConnections(pugi::xml_node element, LoadedUnit& loaded);
-  void ReadPort(pugi::xml_node element, model::TK762Runit& unit);
-  void ReadRetries(pugi::xml_node element, model::TK762Runit& unit);
+  void ReadPort(const FoundAttribute& port, model::TK762Runit& unit);
+  void ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit);
   void ReportSkippedConnections(SystemFileHost& tree);
 
   // Security (system_security.cpp).

@@ -1,5 +1,6 @@
 // Reading units: the unit page's reader of unit files and the system file's reader of one unit
 // element with its connections, port and retries.
+#include <array>
 #include <limits>
 #include <string>
 
@@ -24,9 +25,18 @@ std::string ConfigurationTextError(pugi::xml_node element, const model::TK762Run
 }
 
 // A text of the identification, kept as it was when the attribute cannot be read.
-void ReadIdentityText(pugi::xml_node details, const char* name, std::string& text) {
-  if (auto value = ReadAttributeText(details, name)) text = std::move(*value);
+void ReadIdentityText(const FoundAttribute& found, std::string& text) {
+  if (auto value = ReadAttributeView(found)) text = *value;
 }
+
+enum DetailsAttribute { kModemFirmware, kDate, kRadioFirmware, kFrequencyModel };
+constexpr std::array<const char*, 4> kDetailsAttributeNames = {"ModemFirmware", "Date",
+                                                               "RadioFirmware", "FrequencyModel"};
+enum ConnectionAttribute { kPath, kAssociation };
+constexpr std::array<const char*, 2> kConnectionAttributeNames = {"Path", "Association"};
+
+constexpr std::int64_t kSerialMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kSerialMax = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
@@ -40,9 +50,7 @@ bool TXMLConfigDocument::ReadUnitName(pugi::xml_node element, std::string& name)
 
 bool TXMLConfigDocument::ReadSerialNumber(pugi::xml_node element, std::int64_t& serial) {
   std::string why;
-  const auto value =
-      ReadAttributeInteger(element, "SerialNumber", std::numeric_limits<std::int64_t>::min(),
-                           std::numeric_limits<std::int64_t>::max(), &why);
+  const auto value = ReadAttributeInteger(element, "SerialNumber", kSerialMin, kSerialMax, &why);
   if (!value) return Fail(why);
   serial = *value;
   return true;
@@ -86,30 +94,50 @@ bool TXMLConfigDocument::ReadUnitIdentity(model::TK762Runit& unit, pugi::xml_nod
   return true;
 }
 
+// The names in the order of UnitAttribute.
+const std::array<const char*, TXMLConfigDocument::kUnitAttributeCount>
+    TXMLConfigDocument::kUnitAttributeNames = {
+        "Name", "SerialNumber", "PM", "AT", "RadioDetailsInit", "DutyCycleInit", "Port", "Retries"};
+
+TXMLConfigDocument::UnitAttributes TXMLConfigDocument::FindUnitAttributes(pugi::xml_node element) {
+  return FindAttributes(element, kUnitAttributeNames);
+}
+
 bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node element) {
+  return ReadUnit(unit, element, FindUnitAttributes(element));
+}
+
+bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node element,
+                                  const UnitAttributes& found) {
+  std::string why;
   if (!SystemFile) {
     unit.Name = element.name();
-  } else if (!ReadUnitName(element, unit.Name)) {
-    return false;
+  } else if (auto name = ReadAttributeText(found[kName], &why)) {
+    unit.Name = std::move(*name);
+  } else {
+    return Fail(why);
   }
   model::TUnitIdentification& identity = unit.StoredIdentity;
-  if (!ReadSerialNumber(element, identity.SerialNumber)) return false;
+  const auto serial = ReadAttributeInteger(found[kSerialNumber], kSerialMin, kSerialMax, &why);
+  if (!serial) return Fail(why);
+  identity.SerialNumber = *serial;
   identity.RadioVariant =
-      static_cast<std::uint8_t>(ReadAttributeInteger(element, "PM", 0, 255).value_or(0));
+      static_cast<std::uint8_t>(ReadAttributeInteger(found[kPM], 0, 255).value_or(0));
 
   const pugi::xml_node details = element.child("DeviceDetails");
   if (!details) return Fail(std::string(element.name()) + ": DeviceDetails is missing");
-  ReadIdentityText(details, "ModemFirmware", identity.ModemFirmware);
-  ReadIdentityText(details, "Date", identity.Date);
-  ReadIdentityText(details, "RadioFirmware", identity.RadioFirmware);
-  const auto boardType = ReadAttributeInteger(details, "FrequencyModel", 0, kLastBoardType);
+  const auto detail = FindAttributes(details, kDetailsAttributeNames);
+  ReadIdentityText(detail[kModemFirmware], identity.ModemFirmware);
+  ReadIdentityText(detail[kDate], identity.Date);
+  ReadIdentityText(detail[kRadioFirmware], identity.RadioFirmware);
+  const auto boardType = ReadAttributeInteger(detail[kFrequencyModel], 0, kLastBoardType);
   identity.RadioBoardType = static_cast<std::uint8_t>(boardType.value_or(0));
 
-  ReadRadioDetailsInit(element, unit.ConfigurationRead);
-  ReadDutyCycleInit(element, unit.Firmware3Features);
+  // The flags are true when they cannot be read.
+  unit.ConfigurationRead = ReadAttributeBoolean(found[kRadioDetailsInit]).value_or(true);
+  unit.Firmware3Features = ReadAttributeBoolean(found[kDutyCycleInit]).value_or(true);
 
-  std::string why;
-  const auto text = ReadAttributeView(element, "AT", &why);
+  const auto text = ReadAttributeView(found[kAT], &why);
   bool ok = text ? unit.LoadConfigurationText(*text) || Fail(ConfigurationTextError(element, unit))
                  : Fail(why);
   unit.AssignReadToEdit();
@@ -119,10 +147,11 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
 
 bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree) {
   LoadedUnit loaded{tree.newUnit(), {}};
-  if (!ReadUnit(*loaded.unit, element)) return false;
+  const UnitAttributes found = FindUnitAttributes(element);
+  if (!ReadUnit(*loaded.unit, element, found)) return false;
   ReadConnections(element, loaded);
-  ReadPort(element, *loaded.unit);
-  ReadRetries(element, *loaded.unit);
+  ReadPort(found[kPort], *loaded.unit);
+  ReadRetries(found[kRetries], *loaded.unit);
   pending_.units.push_back(std::move(loaded));
   return true;
 }
@@ -134,15 +163,17 @@ bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& 
 void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loaded) {
   for (pugi::xml_node connection : element.child("Connections").children()) {
     if (connection.type() != pugi::node_element) continue;
+    const auto found = FindAttributes(connection, kConnectionAttributeNames);
     std::string why;
     model::TRoutingPathTreeViewObj path;
-    const auto text = ReadAttributeView(connection, "Path", &why);
+    const auto text = ReadAttributeView(found[kPath], &why);
     if (text && !path.SetText(*text))
       why = std::string(connection.name()) + ": Path '" + std::string(*text) +
             "' is not a routing path";
+    // A connection without an association reaches no unit of the tree; it is still kept.
     std::optional<std::string_view> association = std::string_view();
-    if (why.empty() && connection.attribute("Association"))
-      association = ReadAttributeView(connection, "Association", &why);
+    if (why.empty() && found[kAssociation].value != nullptr)
+      association = ReadAttributeView(found[kAssociation], &why);
     if (!why.empty() || !association) {
       skippedConnections_.push_back(loaded.unit->Name + ", " + why);
       continue;
@@ -152,16 +183,16 @@ void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loa
   }
 }
 
-void TXMLConfigDocument::ReadPort(pugi::xml_node element, model::TK762Runit& unit) {
+void TXMLConfigDocument::ReadPort(const FoundAttribute& port, model::TK762Runit& unit) {
   // "Port" is the COM port number less one; an unreadable one gives COM1.
-  const auto port = ReadAttributeInteger(element, "Port", std::numeric_limits<std::int32_t>::min(),
-                                         std::numeric_limits<std::int32_t>::max() - 1);
-  unit.OwnLink->CommPort = static_cast<int>(std::max<std::int64_t>(port.value_or(0), 0) + 1);
+  const auto number = ReadAttributeInteger(port, std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max() - 1);
+  unit.OwnLink->CommPort = static_cast<int>(std::max<std::int64_t>(number.value_or(0), 0) + 1);
 }
 
-void TXMLConfigDocument::ReadRetries(pugi::xml_node element, model::TK762Runit& unit) {
-  unit.RetryLimitOverRadio = static_cast<int>(
-      ReadAttributeInteger(element, "Retries", 0, kMaxRetries).value_or(kDefaultRetries));
+void TXMLConfigDocument::ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit) {
+  unit.RetryLimitOverRadio =
+      static_cast<int>(ReadAttributeInteger(retries, 0, kMaxRetries).value_or(kDefaultRetries));
 }
 
 }  // namespace files

@@ -1,0 +1,54 @@
+#include "files/xml_attributes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace {
+
+using files::FindAttributes;
+
+// Attributes found in one pass must be the ones a search by name finds, whatever their order,
+// with duplicates (the first counts), strangers and missing names, and read with the same
+// results and messages.
+TEST(XmlAttributes, FoundInOnePassAsByName) {
+  const char* const elements[] = {
+      R"(<Unit1 Name="A" SerialNumber="12" PM="0" AT="&amp;M0" Port="2" Retries="5"/>)",
+      R"(<Unit1 Retries="5" Port="x" AT="&amp;M0" PM="0" SerialNumber="12" Name="A"/>)",
+      R"(<Unit1 Other="1" Name="A" Name2="B" PM="7" Extra="" SerialNumber="-3"/>)",
+      R"(<Unit1 Port="1" Name="A" Port="2" PM="0" PM="1" Port=""/>)",
+      R"(<Unit1 Name="A&#7;" SerialNumber="1 2" PM=" 3 " Retries="True"/>)",
+      R"(<Unit1/>)",
+  };
+  constexpr std::array<const char*, 6> kNames = {"Name", "SerialNumber", "PM",
+                                                 "AT",   "Port",         "Retries"};
+  for (const char* text : elements) {
+    SCOPED_TRACE(text);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text));
+    const pugi::xml_node element = document.first_child();
+    const auto found = FindAttributes(element, kNames);
+    for (std::size_t k = 0; k < kNames.size(); ++k) {
+      SCOPED_TRACE(kNames[k]);
+      const pugi::xml_attribute byName = element.attribute(kNames[k]);
+      ASSERT_EQ(found[k].value == nullptr, !byName);
+      if (byName) {
+        EXPECT_STREQ(found[k].value, byName.value());
+      }
+      std::string whyFound, whyByName;
+      EXPECT_EQ(files::ReadAttributeView(found[k], &whyFound),
+                files::ReadAttributeView(element, kNames[k], &whyByName));
+      EXPECT_EQ(whyFound, whyByName);
+      EXPECT_EQ(files::ReadAttributeInteger(found[k], -5, 5, &whyFound),
+                files::ReadAttributeInteger(element, kNames[k], -5, 5, &whyByName));
+      EXPECT_EQ(whyFound, whyByName);
+      EXPECT_EQ(files::ReadAttributeBoolean(found[k], &whyFound),
+                files::ReadAttributeBoolean(element, kNames[k], &whyByName));
+      EXPECT_EQ(whyFound, whyByName);
+    }
+  }
+}
+
+}  // namespace
