@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "model/text_fields.h"
-#include "model/text_tokens.h"
 
 namespace model::RoutingPaths {
 namespace {
@@ -109,17 +108,17 @@ int FindRepeatedAddress(const TRoutingPath& path, std::string& message) {
 }
 
 std::string PathToText(const TRoutingPath& path) {
-  std::string text;
+  TextBuilder text;
   AppendPathText(text, path);
-  return text;
+  return text.Take();
 }
 
-void AppendPathText(std::string& text, const TRoutingPath& path) {
+void AppendPathText(TextBuilder& text, const TRoutingPath& path) {
   if (!InTextRange(path[0])) return;
-  AppendDecimal(text, path[0]);
+  text.AppendDecimal(path[0]);
   for (int i = 1; i < kPathLength && InTextRange(path[i]); ++i) {
-    text += ',';
-    AppendDecimal(text, path[i]);
+    text.Append(',');
+    text.AppendDecimal(path[i]);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/text_builder.h"
+
 namespace model {
 
 inline constexpr int kPathLength = 7;
@@ -65,7 +67,7 @@ int FindInvalidAddress(const TRoutingPath& path, std::string& message);
 int FindRepeatedAddress(const TRoutingPath& path, std::string& message);
 // The addresses separated by ",", up to the first one outside 0..255; empty when that is the first.
 std::string PathToText(const TRoutingPath& path);
-void AppendPathText(std::string& text, const TRoutingPath& path);
+void AppendPathText(TextBuilder& text, const TRoutingPath& path);
 // -1, 0 or 1 by the first position that differs; an unused place sorts before any address.
 int ComparePaths(const TRoutingPath& a, const TRoutingPath& b);
 

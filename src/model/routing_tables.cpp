@@ -1,7 +1,6 @@
 #include "model/routing_tables.h"
 
 #include "model/text_fields.h"
-#include "model/text_tokens.h"
 
 namespace model {
 namespace {
@@ -44,7 +43,7 @@ bool TStoredNumbersObj::SetEntryText(int i, std::string_view text) {
 
 std::string TStoredNumbersObj::EntryText(int i) const { return RoutingPaths::PathToText(Entry(i)); }
 
-void TStoredNumbersObj::AppendEntryText(std::string& text, int i) const {
+void TStoredNumbersObj::AppendEntryText(TextBuilder& text, int i) const {
   RoutingPaths::AppendPathText(text, Entry(i));
 }
 
@@ -115,27 +114,27 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
 }
 
 std::string TRoutingPathsObj::PathText(int i) const {
-  std::string text;
+  TextBuilder text;
   AppendPathText(text, i);
-  return text;
+  return text.Take();
 }
 
-void TRoutingPathsObj::AppendPathText(std::string& text, int i) const {
+void TRoutingPathsObj::AppendPathText(TextBuilder& text, int i) const {
   const TRoutingTableEntry& entry = Entry(i);
   if (!entry.Used) return;
   if (entry.SourceAddress >= 0) {
-    AppendDecimal(text, entry.SourceAddress);
+    text.AppendDecimal(entry.SourceAddress);
     if (entry.SecondAddress >= 0) {
-      text += '-';
-      AppendDecimal(text, entry.SecondAddress);
+      text.Append('-');
+      text.AppendDecimal(entry.SecondAddress);
     }
   }
   // The first hop is written even when unused (":-1").
-  text += ':';
-  AppendDecimal(text, entry.Hops[0]);
+  text.Append(':');
+  text.AppendDecimal(entry.Hops[0]);
   for (int h = 1; h < kPathLength && entry.Hops[h] >= 0; ++h) {
-    text += ',';
-    AppendDecimal(text, entry.Hops[h]);
+    text.Append(',');
+    text.AppendDecimal(entry.Hops[h]);
   }
 }
 

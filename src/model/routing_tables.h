@@ -28,7 +28,7 @@ class TStoredNumbersObj {
   // ParsePath of the text into entry i; false, with the entry unchanged, when it does not parse.
   bool SetEntryText(int i, std::string_view text);
   std::string EntryText(int i) const;
-  void AppendEntryText(std::string& text, int i) const;
+  void AppendEntryText(TextBuilder& text, int i) const;
 
   const TRoutingPath& Entry(int i) const;
   void SetEntry(int i, const TRoutingPath& path);
@@ -64,7 +64,7 @@ class TRoutingPathsObj {
   bool SetPathText(int i, std::string_view text);
   // The entry text of entry i; empty for an unused entry.
   std::string PathText(int i) const;
-  void AppendPathText(std::string& text, int i) const;
+  void AppendPathText(TextBuilder& text, int i) const;
   // ComparePaths of the hops alone: the used flag and the protocol addresses take no part.
   int ComparePath(int i, const TRoutingPathsObj& other, int j) const;
   bool Equals(const TRoutingPathsObj& other) const;

@@ -1,23 +1,11 @@
 #pragma once
 
-#include <charconv>
-#include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 // Cutting and padding text. Positions are 1-based, 0 meaning "not found", as everywhere in the
 // program.
 namespace model {
-
-// Appends the value in decimal, as std::to_string writes it, without a string of its own: texts
-// of many numbers (a unit's configuration text) are built this way. Defined here so that each
-// call compiles to a few instructions.
-inline void AppendDecimal(std::string& text, std::int64_t value) {
-  char digits[24];  // the longest 64-bit value with its sign
-  const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-  text.append(digits, static_cast<std::size_t>(result.ptr - digits));
-}
 
 // The text followed by the fill character up to the width; a longer text is not cut.
 std::string PadRight(std::string_view text, char fill, int width);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "model/text_builder.h"
 #include "model/text_fields.h"
-#include "model/text_tokens.h"
 #include "model/unit_model.h"
 #include "model/write_item_table.h"
 
@@ -18,7 +18,7 @@ namespace {
 // when a system file loads.
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
-// Room for the text of a unit with a few routing entries; a longer text grows as strings do.
+// Room for the text of a unit with a few routing entries; a longer text grows.
 constexpr std::size_t kTextReserve = 1024;
 
 // The texts of the band width codes; other codes have no item.
@@ -29,30 +29,30 @@ std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code
 }
 
 // " FT=460.5 (450-470)"
-void AppendFrequencyItem(std::string& text, std::string_view key, double mhz, double min,
+void AppendFrequencyItem(TextBuilder& text, std::string_view key, double mhz, double min,
                          double max) {
-  text += ' ';
-  text += key;
-  text += '=';
+  text.Append(' ');
+  text.Append(key);
+  text.Append('=');
   AppendMHz(text, mhz);
-  text += " (";
+  text.Append(" (");
   AppendMHz(text, min);
-  text += '-';
+  text.Append('-');
   AppendMHz(text, max);
-  text += ')';
+  text.Append(')');
 }
 
-void AppendRadio(std::string& text, const TRadioSettings& radio) {
-  text += ChannelStepItem(radio.ChannelStep);
+void AppendRadio(TextBuilder& text, const TRadioSettings& radio) {
+  text.Append(ChannelStepItem(radio.ChannelStep));
   AppendFrequencyItem(text, "FT", radio.TxFrequency, radio.TxMin, radio.TxMax);
   AppendFrequencyItem(text, "FR", radio.RxFrequency, radio.RxMin, radio.RxMax);
-  text += " \\P";
-  AppendDecimal(text, radio.PowerIndex);
-  text += CodeItem(kBandwidthItems, radio.Bandwidth);
+  text.Append(" \\P");
+  text.AppendDecimal(radio.PowerIndex);
+  text.Append(CodeItem(kBandwidthItems, radio.Bandwidth));
 }
 
 // Every item of a group, whatever the firmware and the channel.
-void AppendGroup(std::string& text, WriteGroup group, const WriteSettings& settings) {
+void AppendGroup(TextBuilder& text, WriteGroup group, const WriteSettings& settings) {
   for (const WriteItemInfo& item : kWriteItems) {
     if (item.group == group) AppendWriteItem(text, item, settings);
   }
@@ -62,26 +62,29 @@ bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == 
 
 }  // namespace
 
-// The text is appended item by item into one string, as a system file asks it of every unit.
+// The text is built item by item into one buffer, as a system file asks it of every unit.
 // Groups follow one another after a blank, and each item of a group starts with its own blank.
 std::string TK762Runit::ConfigurationText() const {
   const WriteSettings edited = WriteSettings::Of(Edited);
-  std::string text;
-  text.reserve(kTextReserve);
+  TextBuilder text(kTextReserve);
   AppendGroup(text, WriteGroup::Main, edited);
-  text += ' ';
+  text.Append(' ');
   for (int i = 0; i < TStoredNumbersObj::kCount; ++i) AppendStoredNumberItem(text, i);
-  text += ' ';
+  text.Append(' ');
   AppendRadio(text, Read.Radio);
   for (const WriteGroup group : {WriteGroup::RS232, WriteGroup::RS485, WriteGroup::ResultCodes}) {
-    text += ' ';
+    text.Append(' ');
     AppendGroup(text, group, edited);
   }
-  text += ' ';
+  text.Append(' ');
   for (int i = 0; i <= kLastTextRegister; ++i) AppendSRegisterItemAll(text, i);
-  text += ' ';
-  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) AppendRoutingItem(text, i);
-  return text;
+  text.Append(' ');
+  // Most of the hundred routing entries are unused, and are passed over here without a call.
+  const TRoutingPathsObj& routes = Edited.Configuration.RoutingPaths;
+  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) {
+    if (routes.IsUsed(i)) AppendRoutingItem(text, i);
+  }
+  return text.Take();
 }
 
 // A text from a file is not trusted: it is parsed into a copy of the read block, which replaces

@@ -16,6 +16,7 @@
 namespace model {
 
 class TVVComm2;
+class TextBuilder;
 class TSimpleReport;
 class TCompoundReport;
 
@@ -182,9 +183,9 @@ class TK762Runit {
   std::string ChangedStoredNumberItem(int i) const;
   std::string ChangedRoutingItem(int i) const;
   // The same items appended to a text, as the configuration text gathers a hundred of them.
-  void AppendSRegisterItemAll(std::string& text, int i) const;
-  void AppendStoredNumberItem(std::string& text, int i) const;
-  void AppendRoutingItem(std::string& text, int i) const;
+  void AppendSRegisterItemAll(TextBuilder& text, int i) const;
+  void AppendStoredNumberItem(TextBuilder& text, int i) const;
+  void AppendRoutingItem(TextBuilder& text, int i) const;
   using ItemText = std::string (TK762Runit::*)(int) const;
   // The items from..to joined.
   std::string JoinItems(int from, int to, ItemText item) const;

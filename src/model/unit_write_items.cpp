@@ -1,6 +1,7 @@
 // The item texts a write is built from, and the summaries of the changes that affect the link.
 #include <string>
 
+#include "model/text_builder.h"
 #include "model/text_tokens.h"
 #include "model/unit_model.h"
 
@@ -59,17 +60,17 @@ bool TK762Runit::IsLinkRegister(int i) const {
 }
 
 std::string TK762Runit::SRegisterItemAll(int i) const {
-  std::string text;
+  TextBuilder text;
   AppendSRegisterItemAll(text, i);
-  return text;
+  return text.Take();
 }
 
-void TK762Runit::AppendSRegisterItemAll(std::string& text, int i) const {
+void TK762Runit::AppendSRegisterItemAll(TextBuilder& text, int i) const {
   if (i < 0 || i >= kSRegisterCount || IsStatusRegister(i)) return;
-  text += " S";
-  AppendDecimal(text, i);
-  text += '=';
-  AppendDecimal(text, Edited.Configuration.SRegisters[i]);
+  text.Append(" S");
+  text.AppendDecimal(i);
+  text.Append('=');
+  text.AppendDecimal(Edited.Configuration.SRegisters[i]);
 }
 
 std::string TK762Runit::SRegisterItem(int i) const {
@@ -77,30 +78,30 @@ std::string TK762Runit::SRegisterItem(int i) const {
 }
 
 std::string TK762Runit::StoredNumberItem(int i) const {
-  std::string text;
+  TextBuilder text;
   AppendStoredNumberItem(text, i);
-  return text;
+  return text.Take();
 }
 
-void TK762Runit::AppendStoredNumberItem(std::string& text, int i) const {
-  text += " &Z";
-  AppendDecimal(text, i);
-  text += '=';
+void TK762Runit::AppendStoredNumberItem(TextBuilder& text, int i) const {
+  text.Append(" &Z");
+  text.AppendDecimal(i);
+  text.Append('=');
   Edited.Configuration.StoredNumbers.AppendEntryText(text, i);
 }
 
 std::string TK762Runit::RoutingItem(int i) const {
-  std::string text;
+  TextBuilder text;
   AppendRoutingItem(text, i);
-  return text;
+  return text.Take();
 }
 
-void TK762Runit::AppendRoutingItem(std::string& text, int i) const {
+void TK762Runit::AppendRoutingItem(TextBuilder& text, int i) const {
   const TRoutingPathsObj& table = Edited.Configuration.RoutingPaths;
   if (!table.IsUsed(i)) return;
-  text += " &P";
-  AppendDecimal(text, i);
-  text += '=';
+  text.Append(" &P");
+  text.AppendDecimal(i);
+  text.Append('=');
   table.AppendPathText(text, i);
 }
 

@@ -1,9 +1,7 @@
 #include "model/write_item_table.h"
 
-#include <charconv>
 #include <cmath>
 
-#include "model/text_tokens.h"
 
 namespace model {
 namespace {
@@ -54,14 +52,14 @@ const std::array<WriteItemInfo, kWriteItemCount> kWriteItems = {{
 // clang-format on
 
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings) {
-  std::string text;
+  TextBuilder text;
   AppendWriteItem(text, item, settings);
-  return text;
+  return text.Take();
 }
 
-void AppendWriteItem(std::string& text, const WriteItemInfo& item, const WriteSettings& settings) {
-  text += item.prefix;
-  AppendDecimal(text, item.value(settings));
+void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item, const WriteSettings& settings) {
+  text.Append(item.prefix);
+  text.AppendDecimal(item.value(settings));
 }
 
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {
@@ -74,23 +72,20 @@ std::string_view ChannelStepItem(int step) {
 }
 
 std::string MHzText(double mhz) {
-  std::string text;
+  TextBuilder text;
   AppendMHz(text, mhz);
-  return text;
+  return text.Take();
 }
 
-void AppendMHz(std::string& text, double mhz) {
+void AppendMHz(TextBuilder& text, double mhz) {
   // Whole megahertz, as a board's limits are, gives the digits the general format would give, at
   // a tenth of its cost: every unit of a system file carries six frequencies. Zero takes the
   // general format, which keeps the sign of -0.
   if (mhz != 0 && std::abs(mhz) < kWholeMHzLimit && mhz == std::trunc(mhz)) {
-    AppendDecimal(text, static_cast<std::int64_t>(mhz));
+    text.AppendDecimal(static_cast<std::int64_t>(mhz));
     return;
   }
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::general,
-                                    kFrequencyDigits);
-  text.append(buffer, result.ptr);
+  text.AppendGeneral(mhz, kFrequencyDigits);
 }
 
 }  // namespace model

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/text_builder.h"
 #include "model/unit_records.h"
 
 // The single-valued items of a unit's configuration as AT items ("&M0", "C7", "Q0"): one row per
@@ -53,7 +54,7 @@ extern const std::array<WriteItemInfo, kWriteItemCount> kWriteItems;
 
 // The prefix followed by the value in decimal: " &M0", "C7"; or appended to a text.
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings);
-void AppendWriteItem(std::string& text, const WriteItemInfo& item, const WriteSettings& settings);
+void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item, const WriteSettings& settings);
 
 // Whether the item carries different values in the two blocks.
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);
@@ -63,6 +64,6 @@ bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const W
 // format with up to 15 significant digits and "." whatever the locale ("460.0063", "450").
 std::string_view ChannelStepItem(int step);
 std::string MHzText(double mhz);
-void AppendMHz(std::string& text, double mhz);
+void AppendMHz(TextBuilder& text, double mhz);
 
 }  // namespace model

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+// A text built from many short pieces, as a unit's configuration text is from some 150 items of
+// a few characters each. The pieces are written straight into the buffer after an inline check
+// of the room left, where each append to a string is a call of its own; a system file builds
+// such a text for every unit it saves. Not copyable: it points into its own buffer.
+class TextBuilder {
+ public:
+  // Room for what a string holds without allocating; a text grows as far as it needs.
+  static constexpr std::size_t kShortRoom = 15;
+
+  explicit TextBuilder(std::size_t room = kShortRoom);
+  TextBuilder(const TextBuilder&) = delete;
+  TextBuilder& operator=(const TextBuilder&) = delete;
+
+  void Append(char c) {
+    MakeRoom(1);
+    *end_++ = c;
+  }
+  void Append(std::string_view piece) {
+    MakeRoom(piece.size());
+    end_ = std::copy(piece.begin(), piece.end(), end_);
+  }
+  // The value in decimal, as std::to_string writes it.
+  void AppendDecimal(std::int64_t value) {
+    MakeRoom(kDecimalRoom);
+    end_ = std::to_chars(end_, end_ + kDecimalRoom, value).ptr;
+  }
+  // The value in general format with that many significant digits and "." whatever the locale.
+  void AppendGeneral(double value, int precision);
+
+  std::string_view View() const { return {buffer_.data(), Size()}; }
+  std::size_t Size() const { return static_cast<std::size_t>(end_ - buffer_.data()); }
+  // The text built; the builder starts empty again.
+  std::string Take();
+
+ private:
+  static constexpr std::size_t kDecimalRoom = 20;  // the longest 64-bit value with its sign
+
+  void MakeRoom(std::size_t size) {
+    if (static_cast<std::size_t>(limit_ - end_) < size) Grow(size);
+  }
+  void Grow(std::size_t size);
+
+  std::string buffer_;  // sized to the whole room; the text is what lies before end_
+  char* end_;
+  char* limit_;
+};
+
+}  // namespace model

@@ -1,0 +1,59 @@
+#include "model/text_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+using model::TextBuilder;
+
+// Pieces of every kind, enough of them to outgrow each starting room several times over; the
+// text must be what plain string appends give, whatever the room it started with.
+TEST(TextBuilder, GrowsToAnyLengthWithTheSameText) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1}, TextBuilder::kShortRoom,
+                                 std::size_t{1024}}) {
+    SCOPED_TRACE(room);
+    TextBuilder text(room);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+      text.Append(" &P");
+      text.AppendDecimal(i * 1009 - 100000);
+      text.Append('=');
+      text.Append(std::string_view());  // an item without a text, as a code without an item
+      text.AppendGeneral(460.00625 + i, 15);
+      expected += " &P" + std::to_string(i * 1009 - 100000) + "=" +
+                  std::to_string(460 + i) + ".00625";
+      ASSERT_EQ(text.View(), expected);
+    }
+    EXPECT_EQ(text.Size(), expected.size());
+    EXPECT_EQ(text.Take(), expected);
+  }
+}
+
+// The longest pieces fit whatever room is left: the extremes of a 64-bit value, and a double of
+// 15 digits with its sign and exponent.
+TEST(TextBuilder, LongestNumbers) {
+  TextBuilder text(0);
+  text.AppendDecimal(std::numeric_limits<std::int64_t>::min());
+  text.Append('|');
+  text.AppendDecimal(std::numeric_limits<std::int64_t>::max());
+  text.Append('|');
+  text.AppendGeneral(-1.23456789012345e-300, 15);
+  EXPECT_EQ(text.Take(), "-9223372036854775808|9223372036854775807|-1.23456789012345e-300");
+}
+
+// Taking the text leaves the builder empty and ready for the next one.
+TEST(TextBuilder, TakeStartsAnew) {
+  TextBuilder text;
+  text.Append("first text, longer than the starting room");
+  EXPECT_EQ(text.Take(), "first text, longer than the starting room");
+  EXPECT_EQ(text.Size(), 0u);
+  EXPECT_EQ(text.Take(), "");
+  text.Append("second");
+  EXPECT_EQ(text.Take(), "second");
+}
+
+}  // namespace
