@@ -248,7 +248,62 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
   return clamped ? Result::Clamped : Result::Parsed;
 }
 
+bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One to kShortDigits digits from p into value, as ParseDecimal reads them: the position after
+// them, or null when there are none or more.
+const char* ReadShortDigits(const char* p, const char* end, std::int32_t& value) {
+  const char* const first = p;
+  std::uint32_t parsed = 0;  // more digits than fit wrap around, and are refused below
+  for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+    parsed = parsed * 10 + static_cast<unsigned char>(*p - '0');
+  const auto digits = static_cast<std::size_t>(p - first);
+  if (digits == 0 || digits > TextFields::kShortDigits) return nullptr;
+  value = static_cast<std::int32_t>(parsed);
+  return p;
+}
+
+// The digits ended the token.
+bool EndsToken(const char* p, const char* end) { return p == end || IsTokenDelimiter(*p); }
+
+// A plain token at p (see ParsePlainItems) stored into the block; the end of the token, or null
+// with nothing stored.
+const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
+  std::int32_t value = 0;
+  if (*p == 'S') {
+    std::int32_t index = 0;
+    p = ReadShortDigits(p + 1, end, index);
+    if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
+      return nullptr;
+    p = ReadShortDigits(p + 1, end, value);
+    if (p == nullptr || !EndsToken(p, end)) return nullptr;
+    block.Configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+    return p;
+  }
+  // FindRule looks at the key's characters alone; a frequency ("F...") has no rule.
+  const ReplyItemRule* rule = FindRule(std::string_view(p, end - p));
+  if (rule == nullptr || (rule->kind != ValueKind::Number && rule->kind != ValueKind::DigitNumber))
+    return nullptr;
+  p = ReadShortDigits(p + rule->key.size(), end, value);
+  if (p == nullptr || !EndsToken(p, end) || value < rule->min || value > rule->max) return nullptr;
+  rule->set(block, value);
+  return p;
+}
+
 }  // namespace
+
+const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TReadBlock& block) {
+  const char* item = begin;
+  while (item != end) {
+    const char* itemEnd = ParsePlainItem(item, end, block);
+    if (itemEnd == nullptr) break;
+    // Each token reads as ParseReplyItem's, which ends a range expected.
+    RangeExpected = 0;
+    item = itemEnd;
+    while (item != end && static_cast<unsigned char>(*item) <= ' ') ++item;
+  }
+  return item;
+}
 
 bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   RangeExpected = 0;

@@ -91,10 +91,10 @@ void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
 }
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
-  const std::size_t colon = text.find(':');
+  const std::size_t colon = TextFields::FindChar(text, ':');
   if (!IsIndex(i) || colon == std::string_view::npos) return false;
   const std::string_view addresses = text.substr(0, colon);
-  const std::size_t dash = addresses.find('-');
+  const std::size_t dash = TextFields::FindChar(addresses, '-');
   const std::string_view second =  // without "-" the second address is empty
       dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
 

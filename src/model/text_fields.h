@@ -19,6 +19,14 @@ inline std::string_view TrimControls(std::string_view text) {
   while (!text.empty() && isControlOrBlank(text.back())) text.remove_suffix(1);
   return text;
 }
+// The place of the first c in the text, or npos: a plain look at each character, which for the
+// short fields of paths and entries costs less than the library's search.
+inline std::size_t FindChar(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
 // The text cut at the delimiter into at most maxFields fields (maxFields >= 1); the last field
 // keeps any further delimiters. An empty text is one empty field.
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
@@ -29,7 +37,7 @@ std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
 template <typename Take>
 bool ForEachField(std::string_view text, char delimiter, std::size_t maxFields, Take take) {
   for (std::size_t field = 1; field < maxFields; ++field) {
-    const std::size_t at = text.find(delimiter);
+    const std::size_t at = FindChar(text, delimiter);
     if (at == std::string_view::npos) break;
     if (!take(text.substr(0, at))) return false;
     text.remove_prefix(at + 1);

@@ -17,6 +17,8 @@ namespace {
 // Items are separated by blanks, tabs, CR and LF. A plain test, as texts are read by the hundred
 // when a system file loads.
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Neither a blank nor a control character.
+bool IsPrintable(char c) { return static_cast<unsigned char>(c) > ' '; }
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
 // Room for the text of a unit with a few routing entries; a longer text grows.
 constexpr std::size_t kTextReserve = 1024;
@@ -103,12 +105,18 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   loaded.Configuration.RoutingPaths.Clear();
   RangeExpected = 0;
   bool ok = true;
-  while (ok && !rest.empty()) {
-    const std::size_t end = static_cast<std::size_t>(
-        std::find_if(rest.begin(), rest.end(), IsTokenDelimiter) - rest.begin());
-    const ReplyItemResult result = ParseReplyItem(rest.substr(0, end), loaded);
+  // Most items are plain numbers, read in place in one look at their characters; the others go
+  // through the whole grammar.
+  const char* item = rest.data();
+  const char* const end = item + rest.size();
+  while (ok && item != end) {
+    item = ParsePlainItems(item, end, loaded);
+    if (item == end) break;
+    const char* itemEnd = std::find_if(item, end, IsTokenDelimiter);
+    const ReplyItemResult result = ParseReplyItem(std::string_view(item, itemEnd - item), loaded);
     ok = result != ReplyItemResult::Unknown && result != ReplyItemResult::Clamped;
-    rest = TextFields::TrimControls(rest.substr(end));
+    // Blanks and control characters between items are passed over, as trimming does.
+    item = std::find_if(itemEnd, end, IsPrintable);
   }
   RangeExpected = 0;
   UnknownTokenText = unknown;

@@ -2,7 +2,9 @@
 // order, loading it back into a unit, and texts that must leave the unit as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "block_equality.h"
 #include "model/unit_model.h"
@@ -138,6 +140,90 @@ TEST_F(ConfigurationText, LoadsTheReplyGrammar) {
   EXPECT_EQ(unit_.Read.Configuration.SRegisters[7], 9);
   EXPECT_EQ(unit_.Read.Configuration.SRegisters[8], 4);
   EXPECT_EQ(unit_.Edited.Configuration.OperatingMode, 0);  // the caller copies it over
+}
+
+// The text's plain numbers are read in place and every other token by the reply grammar: at the
+// borders between the two (bounds, digit counts, register numbers, what follows the digits) a
+// load must give what the grammar gives token by token.
+TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
+  const char* const tokens[] = {
+      "&U127",
+      "&U128",
+      "&U0",
+      "&U-1",
+      "&U+5",
+      "&U007",
+      "&U123456789",
+      "&U1234567890",
+      "&U99999999999",
+      "&U",
+      "&U5x",
+      "&U5\x01",
+      "&U5,",
+      "R0",
+      "R1",
+      "R15",
+      "R16",
+      "#O4",
+      "#O5",
+      "#Ox",
+      "#D100",
+      "#D101",
+      "\\T255",
+      "\\T256",
+      "B3",
+      "&N1",
+      "E0",
+      "S0=1",
+      "S36:255",
+      "S37=1",
+      "S5=256",
+      "S5=4294967297",
+      "S5=-1",
+      "S5=+1",
+      "S5==1",
+      "S5:",
+      "S=1",
+      "S05=7",
+      "S123456789=1",
+      "S5=1x",
+      "S5=1\x02",
+      "F",
+      "FT=461",
+      "(450-470)",
+      "X3",
+      "X4",
+      "&Z1=3,4",
+      "&P2=1-2:3",
+  };
+  for (const char* token : tokens) {
+    for (const std::string& text :
+         {std::string(" &M1 ") + token + " S7=9", std::string("&M1\t") + token}) {
+      SCOPED_TRACE(text);
+      RecordingHost referenceHost;
+      TK762Runit reference{referenceHost};
+      // The grammar token by token, as a load did before plain items were read in place.
+      TReadBlock block = reference.Read;
+      block.Configuration.RoutingPaths.Clear();
+      bool referenceOk = true;
+      std::string_view rest = text;  // trimmed of blanks and control characters at both ends
+      while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ') rest.remove_suffix(1);
+      while (referenceOk && !rest.empty()) {
+        const std::size_t end = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+        const auto result = reference.ParseReplyItem(rest.substr(0, end), block);
+        referenceOk = result != TK762Runit::ReplyItemResult::Unknown &&
+                      result != TK762Runit::ReplyItemResult::Clamped;
+        rest.remove_prefix(end);
+        while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ')
+          rest.remove_prefix(1);
+      }
+      TK762Runit unit{host_};
+      EXPECT_EQ(unit.LoadConfigurationText(text), referenceOk);
+      EXPECT_TRUE(SameBlock(unit.Read, referenceOk ? block : reference.Read));
+      EXPECT_EQ(unit.LastUnknownToken, reference.LastUnknownToken);
+      EXPECT_EQ(unit.LastClampedToken, reference.LastClampedToken);
+    }
+  }
 }
 
 // A text from a file is not trusted: one item that is not understood or out of bounds fails the
