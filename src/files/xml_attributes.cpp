@@ -1,7 +1,7 @@
 #include "files/xml_attributes.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "files/ini_file.h"
@@ -17,10 +17,13 @@ bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != 
 
 // Every byte looked at, with no early way out and no branch, so that the compiler runs the loop on
 // whole vectors of bytes: an "AT" value holds a unit's whole configuration, and nearly every value
-// passes.
+// passes. The mark is a byte, as the characters are, so that a vector holds as many of them.
 bool IsPrintableAscii(std::string_view value) {
-  unsigned outside = 0;
-  for (const char c : value) outside |= (c < 0x20) | (c >= 0x7F);
+  std::uint8_t outside = 0;
+  for (const char c : value) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    outside |= static_cast<std::uint8_t>(byte < 0x20) | static_cast<std::uint8_t>(byte >= 0x7F);
+  }
   return outside == 0;
 }
 
@@ -38,10 +41,13 @@ void Explain(std::string* why, std::string text) {
   if (why) *why = std::move(text);
 }
 
+// The words compared are ASCII ("True", "False"), so ASCII letters are folded in place rather
+// than through the locale's tolower call per character.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return AsciiLower(x) == AsciiLower(y);
          });
 }
 

@@ -33,6 +33,7 @@ enum DetailsAttribute { kModemFirmware, kDate, kRadioFirmware, kFrequencyModel }
 constexpr std::array<const char*, 4> kDetailsAttributeNames = {"ModemFirmware", "Date",
                                                                "RadioFirmware", "FrequencyModel"};
 enum ConnectionAttribute { kPath, kAssociation };
+constexpr std::size_t kUsualConnections = 8;
 constexpr std::array<const char*, 2> kConnectionAttributeNames = {"Path", "Association"};
 
 constexpr std::int64_t kSerialMin = std::numeric_limits<std::int64_t>::min();
@@ -179,6 +180,8 @@ void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loa
       continue;
     }
     path.AssociatedName = *association;
+    // Room for a unit's usual few, so that the list is not moved as they come.
+    if (loaded.connections.empty()) loaded.connections.reserve(kUsualConnections);
     loaded.connections.push_back(std::move(path));
   }
 }

@@ -258,7 +258,7 @@ const char* ReadShortDigits(const char* p, const char* end, std::int32_t& value)
   for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
     parsed = parsed * 10 + static_cast<unsigned char>(*p - '0');
   const auto digits = static_cast<std::size_t>(p - first);
-  if (digits == 0 || digits > TextFields::kShortDigits) return nullptr;
+  if (digits == 0 || digits > TextFields::kShortDigits<std::int32_t>) return nullptr;
   value = static_cast<std::int32_t>(parsed);
   return p;
 }

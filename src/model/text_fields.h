@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -49,8 +50,9 @@ bool ForEachField(std::string_view text, char delimiter, std::size_t maxFields, 
 bool ParseSignedDecimal(std::string_view text, std::int32_t& value);
 bool ParseSignedDecimal(std::string_view text, std::int64_t& value);
 
-// The longest run of digits that fits every type ParseDecimal reads without a check.
-inline constexpr std::size_t kShortDigits = 9;
+// The longest run of digits that always fits the type, and is read without a check.
+template <typename Int>
+inline constexpr std::size_t kShortDigits = std::numeric_limits<Int>::digits10;
 
 // ParseSignedDecimal, with the common case of a few plain digits read in place: a system file's
 // configuration texts hold a few hundred numbers per unit. A sign, a longer number or any other
@@ -58,7 +60,7 @@ inline constexpr std::size_t kShortDigits = 9;
 template <typename Int>
 bool ParseDecimal(std::string_view text, Int& value) {
   static_assert(std::is_same_v<Int, std::int32_t> || std::is_same_v<Int, std::int64_t>);
-  if (text.empty() || text.size() > kShortDigits) return ParseSignedDecimal(text, value);
+  if (text.empty() || text.size() > kShortDigits<Int>) return ParseSignedDecimal(text, value);
   Int parsed = 0;
   for (const char c : text) {
     const auto digit = static_cast<unsigned char>(c - '0');

@@ -19,7 +19,8 @@ std::optional<Int> Parsed(std::string_view text) {
 }
 
 // Plain digits are read in place and everything else the general way: both must agree at the
-// border between them (nine and ten digits, the type's limits) and on every refusal.
+// border between them (nine and ten digits for 32 bits, eighteen and nineteen for 64, the types'
+// limits) and on every refusal.
 TEST(TextFields, ParseDecimal) {
   struct Case {
     std::string_view text;
@@ -35,6 +36,7 @@ TEST(TextFields, ParseDecimal) {
       {"2147483647", 2147483647, 2147483647},
       {"2147483648", std::nullopt, 2147483648},
       {"-2147483648", -2147483647 - 1, -2147483648},
+      {"999999999999999999", std::nullopt, 999999999999999999},
       {"9223372036854775807", std::nullopt, INT64_MAX},
       {"9223372036854775808", std::nullopt, std::nullopt},
       {"+12", 12, 12},
