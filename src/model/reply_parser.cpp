@@ -217,17 +217,24 @@ Result ParseRegister(std::string_view token, TUnitConfiguration& configuration) 
   return Result::Parsed;
 }
 
-// "&Z<n>=<path>" and "&P<n>=<entry>": a text that does not parse leaves the old value whole.
-Result ParseIndexed(const ReplyItemRule& rule, std::string_view value,
+// Stored number or routing entry index takes the text; a text that does not parse leaves the old
+// value whole.
+Result StoreIndexed(const ReplyItemRule& rule, int index, std::string_view text,
                     TUnitConfiguration& configuration) {
-  int index = -1;
-  std::string_view text;
-  if (!IndexedText(value, index, text)) return Result::Skipped;
   const bool stored = rule.kind == ValueKind::StoredNumber
                           ? index >= 0 && index < TStoredNumbersObj::kCount &&
                                 configuration.StoredNumbers.SetEntryText(index, text)
                           : configuration.RoutingPaths.SetPathText(index, text);
   return stored ? Result::Parsed : Result::Skipped;
+}
+
+// "&Z<n>=<path>" and "&P<n>=<entry>".
+Result ParseIndexed(const ReplyItemRule& rule, std::string_view value,
+                    TUnitConfiguration& configuration) {
+  int index = -1;
+  std::string_view text;
+  if (!IndexedText(value, index, text)) return Result::Skipped;
+  return StoreIndexed(rule, index, text, configuration);
 }
 
 Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock& block) {
@@ -282,8 +289,16 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
   }
   // FindRule looks at the key's characters alone; a frequency ("F...") has no rule.
   const ReplyItemRule* rule = FindRule(std::string_view(p, end - p));
-  if (rule == nullptr || (rule->kind != ValueKind::Number && rule->kind != ValueKind::DigitNumber))
-    return nullptr;
+  if (rule == nullptr || rule->kind == ValueKind::Flag) return nullptr;
+  if (rule->kind == ValueKind::StoredNumber || rule->kind == ValueKind::RoutingEntry) {
+    // "<n>=" with a plain index; the text that follows is the whole grammar's to read.
+    std::int32_t index = 0;
+    p = ReadShortDigits(p + rule->key.size(), end, index);
+    if (p == nullptr || p == end || *p != '=') return nullptr;
+    const char* const textEnd = std::find_if(p + 1, end, IsTokenDelimiter);
+    StoreIndexed(*rule, index, std::string_view(p + 1, textEnd - (p + 1)), block.Configuration);
+    return textEnd;
+  }
   p = ReadShortDigits(p + rule->key.size(), end, value);
   if (p == nullptr || !EndsToken(p, end) || value < rule->min || value > rule->max) return nullptr;
   rule->set(block, value);
