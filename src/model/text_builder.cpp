@@ -16,8 +16,12 @@ TextBuilder::TextBuilder(std::size_t room) : buffer_(room, '\0') {
 }
 
 void TextBuilder::AppendGeneral(double value, int precision) {
-  MakeRoom(kGeneralRoom);
-  end_ = std::to_chars(end_, limit_, value, std::chars_format::general, precision).ptr;
+  auto result = std::to_chars(end_, limit_, value, std::chars_format::general, precision);
+  if (result.ec != std::errc()) {
+    Grow(kGeneralRoom);
+    result = std::to_chars(end_, limit_, value, std::chars_format::general, precision);
+  }
+  end_ = result.ptr;
 }
 
 std::string TextBuilder::Take() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace model {
 
@@ -30,10 +31,15 @@ class TextBuilder {
     MakeRoom(piece.size());
     end_ = std::copy(piece.begin(), piece.end(), end_);
   }
-  // The value in decimal, as std::to_string writes it.
+  // The value in decimal, as std::to_string writes it. The room is checked for its own digits,
+  // so that a short text (a path, one item) keeps to the room it started with.
   void AppendDecimal(std::int64_t value) {
-    MakeRoom(kDecimalRoom);
-    end_ = std::to_chars(end_, end_ + kDecimalRoom, value).ptr;
+    auto result = std::to_chars(end_, limit_, value);
+    if (result.ec != std::errc()) {
+      Grow(kDecimalRoom);
+      result = std::to_chars(end_, limit_, value);
+    }
+    end_ = result.ptr;
   }
   // The value in general format with that many significant digits and "." whatever the locale.
   void AppendGeneral(double value, int precision);
