@@ -1,8 +1,10 @@
 #include "files/xml_attributes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "files/ini_file.h"
 #include "model/text_fields.h"
@@ -12,6 +14,20 @@ namespace files {
 namespace {
 
 constexpr std::size_t kQuotedValueLength = 40;
+
+// A whole number in decimal, as std::to_string writes it, without a string of its own.
+class DecimalText {
+ public:
+  explicit DecimalText(std::int64_t value)
+      : end_(std::to_chars(std::begin(digits_), std::end(digits_), value).ptr) {}
+  DecimalText(const DecimalText&) = delete;
+  DecimalText& operator=(const DecimalText&) = delete;
+  std::string_view View() const { return {digits_, static_cast<std::size_t>(end_ - digits_)}; }
+
+ private:
+  char digits_[20];  // the longest 64-bit value with its sign
+  const char* end_;
+};
 
 bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
@@ -183,7 +199,18 @@ bool SetAttribute(pugi::xml_node element, const char* name, std::string_view val
 }
 
 bool SetAttribute(pugi::xml_node element, const char* name, std::int64_t value) {
-  return SetAttribute(element, name, std::to_string(value));
+  const DecimalText text(value);
+  return SetAttribute(element, name, text.View());
+}
+
+bool AppendAttribute(pugi::xml_node element, const char* name, std::string_view value) {
+  pugi::xml_attribute attribute = element.append_attribute(name);
+  return attribute && attribute.set_value(value.data(), value.size());
+}
+
+bool AppendAttribute(pugi::xml_node element, const char* name, std::int64_t value) {
+  const DecimalText text(value);
+  return AppendAttribute(element, name, text.View());
 }
 
 std::string_view BooleanText(bool flag) { return flag ? "True" : "False"; }

@@ -70,6 +70,10 @@ std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* nam
 // library could not (no element, no memory).
 bool SetAttribute(pugi::xml_node element, const char* name, std::string_view value);
 bool SetAttribute(pugi::xml_node element, const char* name, std::int64_t value);
+// Appends the attribute with its value to an element being built, which lacks it: one step where
+// SetAttribute searches the element's attributes first. False when the library could not.
+bool AppendAttribute(pugi::xml_node element, const char* name, std::string_view value);
+bool AppendAttribute(pugi::xml_node element, const char* name, std::int64_t value);
 // "True" or "False".
 std::string_view BooleanText(bool flag);
 

@@ -149,6 +149,8 @@ class TXMLConfigDocument {
   bool Fail(std::string why);
 
   // Writing (xml_unit_writer.cpp).
+  // A unit element as AddUnitNode appends it, with "Name" and "DeviceDetails" only.
+  bool AddUnitElement(const std::string& name);
   bool WriteUnitFrame(const SystemFileUnit& unitNode, std::size_t index);
   bool WriteConnections(pugi::xml_node unitElement, const SystemFileUnit& unitNode);
   bool WriteConnection(pugi::xml_node connections, const std::string& name,

@@ -10,9 +10,10 @@ namespace files {
 
 namespace {
 
-// The attributes of a unit element and of its "DeviceDetails", in the order they are written.
-constexpr const char* kUnitAttributes[] = {"Name", "SerialNumber",     "PM",
-                                           "AT",   "RadioDetailsInit", "DutyCycleInit"};
+// The attributes of a unit element after "Name" and those of its "DeviceDetails", in the order
+// they are written; PutUnitValues gives their values in the same order.
+constexpr const char* kUnitAttributes[] = {"SerialNumber", "PM", "AT", "RadioDetailsInit",
+                                           "DutyCycleInit"};
 constexpr const char* kDeviceDetailsAttributes[] = {"ModemFirmware", "Date", "RadioFirmware",
                                                     "FrequencyModel"};
 
@@ -23,35 +24,59 @@ bool AppendAttributes(pugi::xml_node element, const char* const (&names)[N]) {
   return ok;
 }
 
+// The unit's values into its element and its "DeviceDetails", in the order of the tables above;
+// put either appends each attribute with its value or sets it by name.
+template <typename Put>
+bool PutUnitValues(pugi::xml_node element, pugi::xml_node details, const model::TK762Runit& unit,
+                   Put put) {
+  const model::TUnitIdentification& identity = unit.StoredIdentity;
+  return put(element, "SerialNumber", identity.SerialNumber) &&
+         put(element, "PM", std::int64_t{identity.RadioVariant}) &&
+         put(element, "AT", std::string_view(unit.ConfigurationText())) &&
+         put(element, "RadioDetailsInit", BooleanText(unit.ConfigurationRead)) &&
+         put(element, "DutyCycleInit", BooleanText(unit.Firmware3Features)) &&
+         put(details, "ModemFirmware", std::string_view(identity.ModemFirmware)) &&
+         put(details, "Date", std::string_view(identity.Date)) &&
+         put(details, "RadioFirmware", std::string_view(identity.RadioFirmware)) &&
+         put(details, "FrequencyModel", std::int64_t{identity.RadioBoardType});
+}
+
 }  // namespace
 
-bool TXMLConfigDocument::AddUnitNode(const std::string& name) {
+bool TXMLConfigDocument::AddUnitElement(const std::string& name) {
   std::string elementName = "Unit";
   if (SystemFile) elementName += std::to_string(++UnitCounter);
   pugi::xml_node unit = UnitsElement().append_child(elementName.c_str());
-  const bool ok = AppendAttributes(unit, kUnitAttributes) && SetAttribute(unit, "Name", name) &&
-                  AppendAttributes(unit.append_child("DeviceDetails"), kDeviceDetailsAttributes);
   CurrentUnitNode = unit;
-  return ok || Fail("the element of unit '" + name + "' could not be added");
+  return (AppendAttribute(unit, "Name", name) && unit.append_child("DeviceDetails")) ||
+         Fail("the element of unit '" + name + "' could not be added");
 }
 
+bool TXMLConfigDocument::AddUnitNode(const std::string& name) {
+  return AddUnitElement(name) &&
+         ((AppendAttributes(CurrentUnitNode, kUnitAttributes) &&
+           AppendAttributes(CurrentUnitNode.child("DeviceDetails"), kDeviceDetailsAttributes)) ||
+          Fail("the element of unit '" + name + "' could not be added"));
+}
+
+// A new element takes each attribute with its value in one step, in the order AddUnitNode would
+// give; an element that has them gets them set by name.
 bool TXMLConfigDocument::WriteUnit(pugi::xml_node& node, bool addNew,
                                    const model::TK762Runit& unit) {
+  bool ok = false;
   if (addNew) {
-    if (!AddUnitNode(unit.Name)) return false;
+    if (!AddUnitElement(unit.Name)) return false;
     node = CurrentUnitNode;
+    ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
+                       [](pugi::xml_node element, const char* name, auto value) {
+                         return AppendAttribute(element, name, value);
+                       });
+  } else {
+    ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
+                       [](pugi::xml_node element, const char* name, auto value) {
+                         return SetAttribute(element, name, value);
+                       });
   }
-  const model::TUnitIdentification& identity = unit.StoredIdentity;
-  const pugi::xml_node details = node.child("DeviceDetails");
-  const bool ok = SetAttribute(node, "SerialNumber", identity.SerialNumber) &&
-                  SetAttribute(node, "PM", identity.RadioVariant) &&
-                  SetAttribute(node, "AT", unit.ConfigurationText()) &&
-                  SetAttribute(node, "RadioDetailsInit", BooleanText(unit.ConfigurationRead)) &&
-                  SetAttribute(node, "DutyCycleInit", BooleanText(unit.Firmware3Features)) &&
-                  SetAttribute(details, "ModemFirmware", identity.ModemFirmware) &&
-                  SetAttribute(details, "Date", identity.Date) &&
-                  SetAttribute(details, "RadioFirmware", identity.RadioFirmware) &&
-                  SetAttribute(details, "FrequencyModel", identity.RadioBoardType);
   return ok || Fail("unit '" + unit.Name + "' could not be written");
 }
 
@@ -74,13 +99,14 @@ bool TXMLConfigDocument::WriteUnitFrame(const SystemFileUnit& unitNode, std::siz
   return written && linkWritten && WriteConnections(element, unitNode);
 }
 
+// The unit element is new: its port and retries are appended after the attributes it has.
 bool TXMLConfigDocument::WritePort(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return SetAttribute(unitElement, "Port", std::int64_t{unit.OwnLink->CommPort} - 1) ||
+  return AppendAttribute(unitElement, "Port", std::int64_t{unit.OwnLink->CommPort} - 1) ||
          Fail("the port of unit '" + unit.Name + "' could not be written");
 }
 
 bool TXMLConfigDocument::WriteRetries(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return SetAttribute(unitElement, "Retries", unit.RetryLimitOverRadio) ||
+  return AppendAttribute(unitElement, "Retries", unit.RetryLimitOverRadio) ||
          Fail("the retries of unit '" + unit.Name + "' could not be written");
 }
 
@@ -104,8 +130,8 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
 bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const std::string& name,
                                          const model::TRoutingPathTreeViewObj& path) {
   const pugi::xml_node connection = connections.append_child(name.c_str());
-  return (SetAttribute(connection, "Path", path.AsText()) &&
-          SetAttribute(connection, "Association", path.AssociatedName)) ||
+  return (AppendAttribute(connection, "Path", path.AsText()) &&
+          AppendAttribute(connection, "Association", path.AssociatedName)) ||
          Fail("connection " + name + " could not be written");
 }
 

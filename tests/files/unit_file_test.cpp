@@ -62,6 +62,19 @@ TEST_F(UnitFile, WritesOneUnitElement) {
   EXPECT_EQ(MaskDate(dir.read("u.762")), expected);
 }
 
+// A new unit element takes its attributes with their values in one step; an element that
+// AddUnitNode built empty takes them by name. Both must give the same bytes.
+TEST_F(UnitFile, ValuesSetInAnAddedElementGiveTheSameFile) {
+  std::string error;
+  ASSERT_TRUE(document.SaveUnitFile(dir.path() / "u.762", unit, error)) << error;
+  TXMLConfigDocument added;
+  ASSERT_TRUE(added.NewDocument());
+  ASSERT_TRUE(added.AddUnitNode(unit.Name));
+  pugi::xml_node node = added.CurrentUnitNode;
+  ASSERT_TRUE(added.WriteUnit(node, false, unit));
+  EXPECT_EQ(MaskDate(added.SaveToText()), MaskDate(dir.read("u.762")));
+}
+
 TEST_F(UnitFile, SavedThenReadGivesTheSameConfiguration) {
   std::string error;
   ASSERT_TRUE(document.SaveUnitFile(dir.path() / "u.762", unit, error)) << error;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -49,6 +51,28 @@ TEST(XmlAttributes, FoundInOnePassAsByName) {
       EXPECT_EQ(whyFound, whyByName);
     }
   }
+}
+
+// Setting an attribute replaces the value of the one the element has, or appends it; appending
+// adds it after the others in one step. Numbers are written as std::to_string writes them.
+TEST(XmlAttributes, SetAndAppend) {
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child("Unit1");
+  ASSERT_TRUE(files::SetAttribute(element, "Name", "first"));
+  ASSERT_TRUE(files::SetAttribute(element, "Port", std::int64_t{-1}));
+  ASSERT_TRUE(files::SetAttribute(element, "Name", "Pump & valve"));
+  ASSERT_TRUE(files::AppendAttribute(element, "Low", std::numeric_limits<std::int64_t>::min()));
+  ASSERT_TRUE(files::AppendAttribute(element, "High", std::numeric_limits<std::int64_t>::max()));
+  ASSERT_TRUE(files::AppendAttribute(element, "Empty", ""));
+  ASSERT_TRUE(files::SetAttribute(element, "Port", std::int64_t{0}));
+  std::string text;
+  for (const pugi::xml_attribute attribute : element.attributes())
+    text += std::string(attribute.name()) + "=" + attribute.value() + ";";
+  EXPECT_EQ(text,
+            "Name=Pump & valve;Port=0;Low=-9223372036854775808;High=9223372036854775807;Empty=;");
+  // Without an element there is nothing to write into.
+  EXPECT_FALSE(files::SetAttribute(pugi::xml_node(), "Name", "x"));
+  EXPECT_FALSE(files::AppendAttribute(pugi::xml_node(), "Name", std::int64_t{1}));
 }
 
 }  // namespace
