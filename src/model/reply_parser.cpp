@@ -83,10 +83,13 @@ constexpr std::size_t kMinRangeTokenLength = 7;
 // Two-character keys start with one of these; every other key is a single letter.
 constexpr std::string_view kKeyPrefixes = "&\\#";
 
-// 0 for a single-letter key, else 1 + the place of its prefix in kKeyPrefixes.
+// 0 for a single-letter key, else 1 + the place of its prefix in kKeyPrefixes. A plain loop over
+// the three prefixes: a search would be a library call for every item.
 constexpr std::size_t KeyRow(char first) {
-  const std::size_t at = kKeyPrefixes.find(first);
-  return at == std::string_view::npos ? 0 : at + 1;
+  for (std::size_t at = 0; at < kKeyPrefixes.size(); ++at) {
+    if (kKeyPrefixes[at] == first) return at + 1;
+  }
+  return 0;
 }
 
 // The place of each rule in kReplyItems by the row of its key and the key's last character, built

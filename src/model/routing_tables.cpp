@@ -103,11 +103,8 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
       !ParseField(second, parsed.SecondAddress)) {
     return false;
   }
-  std::size_t hop = 0;
-  const bool hopsRead = TextFields::ForEachField(
-      text.substr(colon + 1), ',', kPathLength,
-      [&](std::string_view field) { return ParseField(field, parsed.Hops[hop++]); });
-  if (!hopsRead) return false;
+  // The hops read as a stored path is.
+  if (!RoutingPaths::ParsePath(text.substr(colon + 1), parsed.Hops)) return false;
   parsed.Used = 1;
   Store(i, parsed);
   return true;

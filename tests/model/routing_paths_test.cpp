@@ -81,6 +81,19 @@ TEST(RoutingPaths, ParseStoredPaths) {
       {"seventh_field_keeps_commas", "1,2,3,4,5,6,7,8", false, kOld},
       {"junk_in_last_field", "1,2,x", false, kOld},
       {"plus_sign", "+4", true, Path({4})},
+      // Plain digits are read in place, every other field the general way.
+      {"seven_fields", "1,2,3,4,5,6,7", true, Path({1, 2, 3, 4, 5, 6, 7})},
+      {"seventh_field_with_comma", "1,2,3,4,5,6,7,", false, kOld},
+      {"trailing_comma", "1,", true, Path({1})},
+      {"empty_first_field", ",5", true, Path({-1, 5})},
+      {"blanks_around", " 3 , 4\t", true, Path({3, 4})},
+      {"blank_after_digits", "3 ,4", true, Path({3, 4})},
+      {"control_after_digits", "3\x01,4", true, Path({3, 4})},
+      {"blank_between_digits", "3 4", false, kOld},
+      {"ten_digits", "1234567890,5", true, Path({1234567890, 5})},
+      {"overflowing", "5,9999999999", false, kOld},
+      {"leading_zeros", "0003,0", true, Path({3, 0})},
+      {"letter_after_digits", "3x,4", false, kOld},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
