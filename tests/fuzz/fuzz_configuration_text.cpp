@@ -1,5 +1,6 @@
 // Random text loaded as a unit's configuration text, as from a unit or system file: the unit is
-// either loaded or left exactly as it was, never half-changed. A loaded unit keeps every field
+// either loaded or left exactly as it was, never half-changed, and as the reply grammar reads the
+// text token by token. A loaded unit keeps every field
 // within its bounds, and its text loads again.
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "block_equality.h"
+#include "grammar_reference.h"
 #include "model/unit_model.h"
 #include "read_block_bounds.h"
 
@@ -44,7 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TReadBlock read = unit.Read;
   const TEditedBlock edited = unit.Edited;
 
+  // The load reads its plain items in place: it must come to what the grammar gives token by
+  // token, down to the token it names when it fails.
+  TK762Runit reference(host);
+  ReadBefore(reference);
+  TReadBlock referenceBlock;
+  const bool referenceLoaded = modeltest::LoadTokenByToken(reference, text, referenceBlock);
+
   const bool loaded = unit.LoadConfigurationText(text);
+  Check(loaded == referenceLoaded);
+  Check(unit.LastUnknownToken == reference.LastUnknownToken &&
+        unit.LastClampedToken == reference.LastClampedToken);
+  if (loaded) Check(modeltest::SameBlock(unit.Read, referenceBlock));
   Check(modeltest::SameBlock(unit.Edited, edited));
   Check(unit.UnknownTokenText.empty() && unit.ClampedTokenText.empty());
   if (!loaded) {

@@ -2,11 +2,11 @@
 // order, loading it back into a unit, and texts that must leave the unit as it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "block_equality.h"
+#include "grammar_reference.h"
 #include "model/unit_model.h"
 #include "recording_host.h"
 
@@ -218,21 +218,8 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       SCOPED_TRACE(text);
       RecordingHost referenceHost;
       TK762Runit reference{referenceHost};
-      // The grammar token by token, as a load did before plain items were read in place.
-      TReadBlock block = reference.Read;
-      block.Configuration.RoutingPaths.Clear();
-      bool referenceOk = true;
-      std::string_view rest = text;  // trimmed of blanks and control characters at both ends
-      while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ') rest.remove_suffix(1);
-      while (referenceOk && !rest.empty()) {
-        const std::size_t end = std::min(rest.find_first_of(" \t\r\n"), rest.size());
-        const auto result = reference.ParseReplyItem(rest.substr(0, end), block);
-        referenceOk = result != TK762Runit::ReplyItemResult::Unknown &&
-                      result != TK762Runit::ReplyItemResult::Clamped;
-        rest.remove_prefix(end);
-        while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ')
-          rest.remove_prefix(1);
-      }
+      TReadBlock block;
+      const bool referenceOk = modeltest::LoadTokenByToken(reference, text, block);
       TK762Runit unit{host_};
       EXPECT_EQ(unit.LoadConfigurationText(text), referenceOk);
       EXPECT_TRUE(SameBlock(unit.Read, referenceOk ? block : reference.Read));
