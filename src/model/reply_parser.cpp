@@ -2,7 +2,6 @@
 // its fall-back and the field of the read block it fills.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -153,10 +152,7 @@ bool IndexedText(std::string_view value, int& index, std::string_view& text) {
 // A frequency in MHz with "." as the decimal separator whatever the locale.
 bool ParseMHz(std::string_view text, double& mhz) {
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value))
-    return false;
+  if (text.empty() || !TextFields::ParseReal(text, value) || !std::isfinite(value)) return false;
   mhz = value;
   return true;
 }

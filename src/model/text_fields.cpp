@@ -1,5 +1,6 @@
 #include "model/text_fields.h"
 
+#include <array>
 #include <charconv>
 
 namespace model::TextFields {
@@ -19,7 +20,43 @@ bool ParseSigned(std::string_view text, Int& value) {
   return true;
 }
 
+// Digits that a double holds exactly, and the powers of ten up to them.
+constexpr int kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 }  // namespace
+
+// Up to fifteen digits with an optional fraction ("458.5", every frequency a unit or file gives)
+// are a whole number divided by a power of ten, both exact in a double, so the division's one
+// rounding gives the double nearest the text, as the conversion does; in a fraction of its time.
+// Anything else goes through the conversion.
+bool ParseReal(std::string_view text, double& value) {
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fraction = -1;  // digits after the ".", -1 before one
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0 && count > 0) {
+      fraction = 0;
+    } else {
+      count = 0;  // a sign, an exponent, any other character
+      break;
+    }
+  }
+  if (count > 0 && count <= kExactDigits && fraction != 0) {
+    value = static_cast<double>(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+    return true;
+  }
+  double parsed = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
 
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
                                           std::size_t maxFields) {

@@ -71,6 +71,10 @@ bool ParseDecimal(std::string_view text, Int& value) {
   return true;
 }
 
+// A number with "." as the decimal separator whatever the locale, as std::from_chars reads it;
+// false, with the value unchanged, unless the whole text is one number.
+bool ParseReal(std::string_view text, double& value);
+
 }  // namespace TextFields
 
 }  // namespace model
