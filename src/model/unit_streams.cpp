@@ -40,7 +40,8 @@ bool TK762Runit::StreamToDisplay(const std::string& command, const std::string& 
 }
 
 // Passes on what arrives until the user finishes the monitor, then ends the unit's output. A
-// device that has gone ends the loop too; the CR then cannot go out.
+// device that has gone ends the loop too, and the stream has failed: no CR is sent, as a pty
+// whose far end has just closed may still swallow one without an error.
 bool TK762Runit::StreamLoop() {
   Link->SetTimeouts(kStreamReadInterval, 0, kStreamReadTotal, 0, 0);
   while (Host.streamMonitorRunning() && !Link->IsLost()) {
@@ -48,7 +49,7 @@ bool TK762Runit::StreamLoop() {
     std::string received;
     if (Link->Read(kStreamReadSize, &received) > 0) Host.addStreamText(received);
   }
-  return Link->Write("\r");
+  return !Link->IsLost() && Link->Write("\r");
 }
 
 bool TK762Runit::ReadStatistics() {
