@@ -7,6 +7,7 @@
 // Goal: load and save at most 3 times the bare parse and serialise. Measure in a Release build
 // without sanitizers; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -72,7 +73,9 @@ const std::string& SystemFileText() {
 
 std::filesystem::path BenchFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / "k762-bench-xml-files";
+    // A folder of this run's own: two runs at once must not remove each other's files.
+    auto path = std::filesystem::temp_directory_path() /
+                ("k762-bench-xml-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();
