@@ -33,7 +33,6 @@ enum DetailsAttribute { kModemFirmware, kDate, kRadioFirmware, kFrequencyModel }
 constexpr std::array<const char*, 4> kDetailsAttributeNames = {"ModemFirmware", "Date",
                                                                "RadioFirmware", "FrequencyModel"};
 enum ConnectionAttribute { kPath, kAssociation };
-constexpr std::size_t kUsualConnections = 8;
 constexpr std::array<const char*, 2> kConnectionAttributeNames = {"Path", "Association"};
 
 constexpr std::int64_t kSerialMin = std::numeric_limits<std::int64_t>::min();
@@ -162,7 +161,15 @@ bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& 
 // The values are read in place and copied once, into the connection: a system file holds a few
 // connections per unit.
 void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loaded) {
-  for (pugi::xml_node connection : element.child("Connections").children()) {
+  const pugi::xml_node connections = element.child("Connections");
+  // Room for exactly the connections there are: a system file's units are many, and the memory
+  // of a loaded system is its units'.
+  std::size_t count = 0;
+  for (pugi::xml_node connection : connections.children()) {
+    if (connection.type() == pugi::node_element) ++count;
+  }
+  loaded.connections.reserve(count);
+  for (pugi::xml_node connection : connections.children()) {
     if (connection.type() != pugi::node_element) continue;
     const auto found = FindAttributes(connection, kConnectionAttributeNames);
     std::string why;
@@ -180,8 +187,6 @@ void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loa
       continue;
     }
     path.AssociatedName = *association;
-    // Room for a unit's usual few, so that the list is not moved as they come.
-    if (loaded.connections.empty()) loaded.connections.reserve(kUsualConnections);
     loaded.connections.push_back(std::move(path));
   }
 }

@@ -6,7 +6,7 @@ namespace model {
 namespace {
 
 const TRoutingPath kEmptyPath{};
-constexpr std::size_t kUsualEntries = 16;
+constexpr std::size_t kUsualEntries = 8;
 
 // An empty field is -1; false when a non-empty field is not a whole number.
 bool ParseField(std::string_view field, std::int32_t& value) {
