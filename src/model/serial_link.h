@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -163,7 +162,6 @@ class TVVComm2 {
   int monitorKeep_ = 0;
   int monitorMax_ = 20;
   LineMonitor::Controls monitorControls_;
-  std::array<char, kReceiveBufferSize> receiveBuffer_{};
 };
 
 }  // namespace model

@@ -23,10 +23,13 @@ milliseconds Remaining(Clock::time_point deadline) {
 int TVVComm2::Read(int n, std::string* received) {
   if (received != nullptr) received->clear();
   if (!IsOpen() || n <= 0) return 0;
+  // The buffer is the read's own: a link is idle nearly all its life (a system file holds two
+  // per unit), and a host pumped while the read waits may read again.
+  char buffer[kReceiveBufferSize];
   const std::size_t size = static_cast<std::size_t>(std::min(n, kReceiveBufferSize));
-  const platform::IoResult result = platform::readWithTimeouts(
-      device_, receiveBuffer_.data(), size, activeTimeouts_, pumpHook());
-  const std::string text(receiveBuffer_.data(), result.count);
+  const platform::IoResult result =
+      platform::readWithTimeouts(device_, buffer, size, activeTimeouts_, pumpHook());
+  const std::string text(buffer, result.count);
   noteReadFailure(result);
   if (received != nullptr) *received = text;
   // Nothing received is nothing to show or log.
