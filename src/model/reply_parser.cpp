@@ -256,19 +256,6 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
 
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// One to kShortDigits digits from p into value, as ParseDecimal reads them: the position after
-// them, or null when there are none or more.
-const char* ReadShortDigits(const char* p, const char* end, std::int32_t& value) {
-  const char* const first = p;
-  std::uint32_t parsed = 0;  // more digits than fit wrap around, and are refused below
-  for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
-    parsed = parsed * 10 + static_cast<unsigned char>(*p - '0');
-  const auto digits = static_cast<std::size_t>(p - first);
-  if (digits == 0 || digits > TextFields::kShortDigits<std::int32_t>) return nullptr;
-  value = static_cast<std::int32_t>(parsed);
-  return p;
-}
-
 // The digits ended the token.
 bool EndsToken(const char* p, const char* end) { return p == end || IsTokenDelimiter(*p); }
 
@@ -278,10 +265,10 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
   std::int32_t value = 0;
   if (*p == 'S') {
     std::int32_t index = 0;
-    p = ReadShortDigits(p + 1, end, index);
+    p = TextFields::ReadShortDigits(p + 1, end, index);
     if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
       return nullptr;
-    p = ReadShortDigits(p + 1, end, value);
+    p = TextFields::ReadShortDigits(p + 1, end, value);
     if (p == nullptr || !EndsToken(p, end)) return nullptr;
     block.Configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
     return p;
@@ -292,13 +279,13 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
   if (rule->kind == ValueKind::StoredNumber || rule->kind == ValueKind::RoutingEntry) {
     // "<n>=" with a plain index; the text that follows is the whole grammar's to read.
     std::int32_t index = 0;
-    p = ReadShortDigits(p + rule->key.size(), end, index);
+    p = TextFields::ReadShortDigits(p + rule->key.size(), end, index);
     if (p == nullptr || p == end || *p != '=') return nullptr;
     const char* const textEnd = std::find_if(p + 1, end, IsTokenDelimiter);
     StoreIndexed(*rule, index, std::string_view(p + 1, textEnd - (p + 1)), block.Configuration);
     return textEnd;
   }
-  p = ReadShortDigits(p + rule->key.size(), end, value);
+  p = TextFields::ReadShortDigits(p + rule->key.size(), end, value);
   if (p == nullptr || !EndsToken(p, end) || value < rule->min || value > rule->max) return nullptr;
   rule->set(block, value);
   return p;

@@ -18,6 +18,17 @@ bool ParseField(std::string_view field, std::int32_t& value) {
   return TextFields::ParseDecimal(field, value);
 }
 
+// The addresses in front of the hops when each is a few plain digits ("5:" or "10-19:"), as
+// nearly every entry of a configuration text holds them, read in the same look that finds their
+// end: where the hops start, or null for any other text, which ParseField reads.
+const char* ReadPlainAddresses(std::string_view text, TRoutingTableEntry& entry) {
+  const char* const end = text.data() + text.size();
+  const char* p = TextFields::ReadShortDigits(text.data(), end, entry.SourceAddress);
+  if (p != nullptr && p != end && *p == '-')
+    p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
+  return p != nullptr && p != end && *p == ':' ? p + 1 : nullptr;
+}
+
 }  // namespace
 
 void TStoredNumbersObj::Clear() { entries_.fill(TRoutingPath{}); }
@@ -91,20 +102,26 @@ void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
 }
 
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
-  const std::size_t colon = TextFields::FindChar(text, ':');
-  if (!IsIndex(i) || colon == std::string_view::npos) return false;
-  const std::string_view addresses = text.substr(0, colon);
-  const std::size_t dash = TextFields::FindChar(addresses, '-');
-  const std::string_view second =  // without "-" the second address is empty
-      dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
-
+  if (!IsIndex(i)) return false;
   TRoutingTableEntry parsed;
-  if (!ParseField(addresses.substr(0, dash), parsed.SourceAddress) ||
-      !ParseField(second, parsed.SecondAddress)) {
-    return false;
+  std::string_view hops;
+  if (const char* plainHops = ReadPlainAddresses(text, parsed)) {
+    hops = std::string_view(plainHops, text.data() + text.size() - plainHops);
+  } else {
+    const std::size_t colon = TextFields::FindChar(text, ':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view addresses = text.substr(0, colon);
+    const std::size_t dash = TextFields::FindChar(addresses, '-');
+    const std::string_view second =  // without "-" the second address is empty
+        dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
+    if (!ParseField(addresses.substr(0, dash), parsed.SourceAddress) ||
+        !ParseField(second, parsed.SecondAddress)) {
+      return false;
+    }
+    hops = text.substr(colon + 1);
   }
   // The hops read as a stored path is.
-  if (!RoutingPaths::ParsePath(text.substr(colon + 1), parsed.Hops)) return false;
+  if (!RoutingPaths::ParsePath(hops, parsed.Hops)) return false;
   parsed.Used = 1;
   Store(i, parsed);
   return true;

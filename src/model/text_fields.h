@@ -71,6 +71,20 @@ bool ParseDecimal(std::string_view text, Int& value) {
   return true;
 }
 
+// One to kShortDigits plain digits from p, read as ParseDecimal reads them, for readers that find
+// a field's end in the same look: the position after the digits, or null when there are none or
+// more (such a field is the general way's).
+inline const char* ReadShortDigits(const char* p, const char* end, std::int32_t& value) {
+  const char* const first = p;
+  std::uint32_t parsed = 0;  // more digits than fit wrap around, and are refused below
+  for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+    parsed = parsed * 10 + static_cast<unsigned char>(*p - '0');
+  const auto digits = static_cast<std::size_t>(p - first);
+  if (digits == 0 || digits > kShortDigits<std::int32_t>) return nullptr;
+  value = static_cast<std::int32_t>(parsed);
+  return p;
+}
+
 // A number with "." as the decimal separator whatever the locale, as std::from_chars reads it;
 // false, with the value unchanged, unless the whole text is one number.
 bool ParseReal(std::string_view text, double& value);

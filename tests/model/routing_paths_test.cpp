@@ -164,6 +164,13 @@ const EntryCase kEntries[] = {
     {"no_hops", "7:", true, "7:-1"},
     {"no_address", ":2", true, ":2"},
     {"blanks", " 10 - 19 : 3 , 140 ", true, "10-19:3,140"},
+    // Addresses of a few plain digits are read in place, others the general way: their borders.
+    {"blank_before_colon", "5 :3", true, "5:3"},
+    {"empty_second_address", "10-:3", true, "10:3"},
+    {"ten_digit_address", "1234567890-0012:3", true, "1234567890-12:3"},
+    {"leading_dash", "-5:3", true, ":3"},
+    {"two_dashes", "5-6-7:3", false, "1:2"},
+    {"address_too_long", "12345678901:3", false, "1:2"},
     {"no_colon", "10-19", false, "1:2"},
     {"bad_address", "x:3", false, "1:2"},
     {"bad_hop_keeps_old_entry", "10-19:3,x,5", false, "1:2"},
