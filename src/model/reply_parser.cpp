@@ -259,6 +259,18 @@ bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c =
 // The digits ended the token.
 bool EndsToken(const char* p, const char* end) { return p == end || IsTokenDelimiter(*p); }
 
+// A flag token from p: 1 when its value starts with the flag character, as ParseByRule reads it;
+// the end of the token. A token of the key's letter alone, which the grammar skips, is left to
+// the grammar: null.
+const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, const char* end,
+                           TReadBlock& block) {
+  const char* const value = p + rule.key.size();
+  const char* const tokenEnd = std::find_if(value, end, IsTokenDelimiter);
+  if (tokenEnd - p <= 1) return nullptr;
+  rule.set(block, value != tokenEnd && *value == rule.flag ? 1 : 0);
+  return tokenEnd;
+}
+
 // A plain token at p (see ParsePlainItems) stored into the block; the end of the token, or null
 // with nothing stored.
 const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
@@ -275,7 +287,8 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
   }
   // FindRule looks at the key's characters alone; a frequency ("F...") has no rule.
   const ReplyItemRule* rule = FindRule(std::string_view(p, end - p));
-  if (rule == nullptr || rule->kind == ValueKind::Flag) return nullptr;
+  if (rule == nullptr) return nullptr;
+  if (rule->kind == ValueKind::Flag) return ParsePlainFlag(*rule, p, end, block);
   if (rule->kind == ValueKind::StoredNumber || rule->kind == ValueKind::RoutingEntry) {
     // "<n>=" with a plain index; the text that follows is the whole grammar's to read.
     std::int32_t index = 0;
