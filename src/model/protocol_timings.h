@@ -2,27 +2,32 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace model {
 
+// A wait of the engine's table. Every unit model holds the table, and a system file a hundred
+// units, so its waits take 32 bits, which hold 24 days; they convert to milliseconds where used.
+using TimingMs = std::chrono::duration<std::int32_t, std::milli>;
+
 // How long the AT command engine waits on one connection channel.
 struct ChannelTimings {
-  std::chrono::milliseconds firstLine;         // a reply's first line must end within this
-  std::chrono::milliseconds furtherLine;       // each further line
-  std::chrono::milliseconds portReadInterval;  // the port time-outs of a byte read
-  std::chrono::milliseconds portReadMultiplier;
-  std::chrono::milliseconds portReadConstant;  // silence that ends one read of the port
-  std::chrono::milliseconds writeMultiplier;   // the port time-outs of a write
-  std::chrono::milliseconds writeConstant;
-  std::chrono::milliseconds echoTimeout;  // the first character of an echo read by silence
-  std::chrono::milliseconds replyGap;     // silence that ends a reply read by silence
+  TimingMs firstLine;         // a reply's first line must end within this
+  TimingMs furtherLine;       // each further line
+  TimingMs portReadInterval;  // the port time-outs of a byte read
+  TimingMs portReadMultiplier;
+  TimingMs portReadConstant;  // silence that ends one read of the port
+  TimingMs writeMultiplier;   // the port time-outs of a write
+  TimingMs writeConstant;
+  TimingMs echoTimeout;  // the first character of an echo read by silence
+  TimingMs replyGap;     // silence that ends a reply read by silence
 };
 
 // The waits of a read that ends in silence: for its first character, and the silence after a
 // character that ends it.
 struct SilenceRead {
-  std::chrono::milliseconds firstCharacter;
-  std::chrono::milliseconds silence;
+  TimingMs firstCharacter;
+  TimingMs silence;
 };
 
 // Every wait of the AT command engine, per connection channel ("Config Port", "Over Radio",
@@ -32,9 +37,9 @@ struct ProtocolTimings {
   std::array<ChannelTimings, 4> channels;
   // Added to the port read constant and the line deadlines while a line that clears the routing
   // table ("&P=") waits for its answer, which takes the unit long.
-  std::chrono::milliseconds routingClearWait;
+  TimingMs routingClearWait;
   // Silence that ends the echo of a command read by silence.
-  std::chrono::milliseconds echoGap;
+  TimingMs echoGap;
   // The two reads of the answer to a remote-access password typed while dialling: the line end
   // the local unit gives at once, then the connection made over the radio.
   SilenceRead passwordLineEnd;
