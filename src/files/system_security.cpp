@@ -88,14 +88,14 @@ bool TXMLConfigDocument::WriteSystemConfig(SystemFileHost& tree) {
   if (storesSecurity && !StoredSecurityOf(record, stored, why)) return Fail(why);
 
   const pugi::xml_node details = DetailsElement();
-  bool ok = SetAttribute(details, "CommPort", record.CommPort) &&
-            SetAttribute(details, "ST", record.SecurityMode) &&
-            SetAttribute(details, "SA", record.SystemAddress) &&
-            SetAttribute(details, "AdvancedUser", BooleanText(tree.advancedMode()));
+  bool ok = SetCounted(details, "CommPort", record.CommPort) &&
+            SetCounted(details, "ST", record.SecurityMode) &&
+            SetCounted(details, "SA", record.SystemAddress) &&
+            SetCounted(details, "AdvancedUser", BooleanText(tree.advancedMode()));
   if (storesSecurity)
-    ok = ok && SetAttribute(details, "PW", stored.digest) &&
-         SetAttribute(details, "SO", record.Encryption) &&
-         SetAttribute(details, stored.secretName, stored.secret);
+    ok = ok && SetCounted(details, "PW", stored.digest) &&
+         SetCounted(details, "SO", record.Encryption) &&
+         SetCounted(details, stored.secretName, stored.secret);
   return ok || Fail("the system settings could not be written");
 }
 

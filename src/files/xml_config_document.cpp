@@ -47,10 +47,13 @@ bool TXMLConfigDocument::LoadFromText(std::string_view bytes, std::string& error
   if (!ParseConfigurationText(bytes, *parsed, error)) return false;
   document_ = std::move(parsed);
   CurrentUnitNode = pugi::xml_node();
+  textEstimate_.Restart(bytes.size());
   return true;
 }
 
-std::string TXMLConfigDocument::SaveToText() const { return SerialiseConfiguration(*document_); }
+std::string TXMLConfigDocument::SaveToText() const {
+  return SerialiseConfiguration(*document_, textEstimate_.Bytes());
+}
 
 void TXMLConfigDocument::SaveToFile(const std::filesystem::path& file) const {
   model::WriteFileAtomically(file, SaveToText());
@@ -73,6 +76,8 @@ bool TXMLConfigDocument::ClearDocument() {
   root.remove_children();
   root.remove_attributes();
   CurrentUnitNode = pugi::xml_node();
+  textEstimate_.Restart();
+  textEstimate_.AddElement(root.name());
   return true;
 }
 
@@ -80,18 +85,20 @@ bool TXMLConfigDocument::NewDocument() {
   document_->reset();
   CurrentUnitNode = pugi::xml_node();
   UnitCounter = 0;
+  textEstimate_.Restart();
+  textEstimate_.AddElement("xml");
   pugi::xml_node declaration = document_->append_child(pugi::node_declaration);
-  pugi::xml_node root = document_->append_child(XML_Unit::GetConfigTag().c_str());
-  pugi::xml_node details = root.append_child("Details");
-  bool ok = SetAttribute(declaration, "version", "1.0") &&
-            SetAttribute(declaration, "encoding", "UTF-8") &&
-            SetAttribute(details, "SoftwareVersion", model::GetFullVersion()) &&
-            SetAttribute(details, "FileVersion", kFileVersion) &&
-            SetAttribute(details, "Date", ShortDateText()) &&
-            SetAttribute(details, "Name", kDetailsName);
+  pugi::xml_node root = AppendElement(*document_, XML_Unit::GetConfigTag().c_str());
+  pugi::xml_node details = AppendElement(root, "Details");
+  bool ok = SetCounted(declaration, "version", "1.0") &&
+            SetCounted(declaration, "encoding", "UTF-8") &&
+            SetCounted(details, "SoftwareVersion", model::GetFullVersion()) &&
+            SetCounted(details, "FileVersion", kFileVersion) &&
+            SetCounted(details, "Date", ShortDateText()) &&
+            SetCounted(details, "Name", kDetailsName);
   // An empty "SysCFG" is what marks a system file.
-  if (SystemFile) ok = ok && SetAttribute(details, "SysCFG", "");
-  ok = ok && root.append_child("Units");
+  if (SystemFile) ok = ok && SetCounted(details, "SysCFG", "");
+  ok = ok && AppendElement(root, "Units");
   return ok || Fail("the document could not be built");
 }
 

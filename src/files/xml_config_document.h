@@ -12,6 +12,7 @@
 
 #include "files/system_file_host.h"
 #include "files/xml_attributes.h"
+#include "files/xml_text_estimate.h"
 #include "model/unit_model.h"
 #include "model/version.h"
 
@@ -148,6 +149,14 @@ class TXMLConfigDocument {
   pugi::xml_node UnitsElement() const;
   bool Fail(std::string why);
 
+  // The writers of the document, which keep textEstimate_ as they append an element or set or
+  // append an attribute (SetAttribute and AppendAttribute otherwise).
+  pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
+  bool SetCounted(pugi::xml_node element, const char* name, std::string_view value);
+  bool SetCounted(pugi::xml_node element, const char* name, std::int64_t value);
+  bool AppendCounted(pugi::xml_node element, const char* name, std::string_view value);
+  bool AppendCounted(pugi::xml_node element, const char* name, std::int64_t value);
+
   // Writing (xml_unit_writer.cpp).
   // A unit element as AddUnitNode appends it, with "Name" and "DeviceDetails" only.
   bool AddUnitElement(const std::string& name);
@@ -195,9 +204,42 @@ class TXMLConfigDocument {
   void ReadSystemAddress(SystemFileHost& tree, TSystemSettings& record);
 
   std::unique_ptr<pugi::xml_document> document_;
+  // The saved text's length as the writers have built it, or as the bytes of a loaded document.
+  SavedTextEstimate textEstimate_;
   LoadedSystem pending_;                         // the system being loaded
   std::vector<std::string> skippedConnections_;  // connections the load left out, and why
 };
+
+// The counting writers are inline: the names they are given are mostly literals, whose lengths
+// are then known when the code is compiled.
+inline pugi::xml_node TXMLConfigDocument::AppendElement(pugi::xml_node parent, const char* name) {
+  textEstimate_.AddElement(name);
+  return parent.append_child(name);
+}
+
+inline bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name,
+                                           std::string_view value) {
+  textEstimate_.AddAttribute(name, value);
+  return SetAttribute(element, name, value);
+}
+
+inline bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name,
+                                           std::int64_t value) {
+  textEstimate_.AddAttribute(name, value);
+  return SetAttribute(element, name, value);
+}
+
+inline bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
+                                              std::string_view value) {
+  textEstimate_.AddAttribute(name, value);
+  return AppendAttribute(element, name, value);
+}
+
+inline bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
+                                              std::int64_t value) {
+  textEstimate_.AddAttribute(name, value);
+  return AppendAttribute(element, name, value);
+}
 
 // Today's date in the user's short date format, as "Details" carries it.
 std::string ShortDateText();

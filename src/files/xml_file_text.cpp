@@ -107,8 +107,10 @@ bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document
   return true;
 }
 
-std::string SerialiseConfiguration(const pugi::xml_document& document) {
+std::string SerialiseConfiguration(const pugi::xml_document& document,
+                                   std::size_t expectedLength) {
   std::string text;
+  text.reserve(expectedLength);
   StringWriter writer(text);
   document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
   return text;

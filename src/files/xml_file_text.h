@@ -26,7 +26,10 @@ bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document
                             std::string& error);
 
 // The document as configuration files are written: UTF-8, each element on a line of its own
-// indented by two blanks per level, LF line ends.
-std::string SerialiseConfiguration(const pugi::xml_document& document);
+// indented by two blanks per level, LF line ends. The text is reserved at expectedLength first
+// (when the writer of the document knows about how long it is), so that it does not grow by
+// steps; the bytes are the same whatever it is.
+std::string SerialiseConfiguration(const pugi::xml_document& document,
+                                   std::size_t expectedLength = 0);
 
 }  // namespace files

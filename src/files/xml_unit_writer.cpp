@@ -46,9 +46,9 @@ bool PutUnitValues(pugi::xml_node element, pugi::xml_node details, const model::
 bool TXMLConfigDocument::AddUnitElement(const std::string& name) {
   std::string elementName = "Unit";
   if (SystemFile) elementName += std::to_string(++UnitCounter);
-  pugi::xml_node unit = UnitsElement().append_child(elementName.c_str());
+  pugi::xml_node unit = AppendElement(UnitsElement(), elementName.c_str());
   CurrentUnitNode = unit;
-  return (AppendAttribute(unit, "Name", name) && unit.append_child("DeviceDetails")) ||
+  return (AppendCounted(unit, "Name", name) && AppendElement(unit, "DeviceDetails")) ||
          Fail("the element of unit '" + name + "' could not be added");
 }
 
@@ -68,13 +68,13 @@ bool TXMLConfigDocument::WriteUnit(pugi::xml_node& node, bool addNew,
     if (!AddUnitElement(unit.Name)) return false;
     node = CurrentUnitNode;
     ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
-                       [](pugi::xml_node element, const char* name, auto value) {
-                         return AppendAttribute(element, name, value);
+                       [this](pugi::xml_node element, const char* name, auto value) {
+                         return AppendCounted(element, name, value);
                        });
   } else {
     ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
-                       [](pugi::xml_node element, const char* name, auto value) {
-                         return SetAttribute(element, name, value);
+                       [this](pugi::xml_node element, const char* name, auto value) {
+                         return SetCounted(element, name, value);
                        });
   }
   return ok || Fail("unit '" + unit.Name + "' could not be written");
@@ -101,19 +101,19 @@ bool TXMLConfigDocument::WriteUnitFrame(const SystemFileUnit& unitNode, std::siz
 
 // The unit element is new: its port and retries are appended after the attributes it has.
 bool TXMLConfigDocument::WritePort(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return AppendAttribute(unitElement, "Port", std::int64_t{unit.OwnLink->CommPort} - 1) ||
+  return AppendCounted(unitElement, "Port", std::int64_t{unit.OwnLink->CommPort} - 1) ||
          Fail("the port of unit '" + unit.Name + "' could not be written");
 }
 
 bool TXMLConfigDocument::WriteRetries(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return AppendAttribute(unitElement, "Retries", unit.RetryLimitOverRadio) ||
+  return AppendCounted(unitElement, "Retries", unit.RetryLimitOverRadio) ||
          Fail("the retries of unit '" + unit.Name + "' could not be written");
 }
 
 bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
                                           const SystemFileUnit& unitNode) {
   // Present even when the unit has no connection.
-  const pugi::xml_node connections = unitElement.append_child("Connections");
+  const pugi::xml_node connections = AppendElement(unitElement, "Connections");
   if (!connections)
     return Fail("the connections of unit '" + unitNode.unit->Name + "' could not be written");
   int counter = 0;
@@ -129,9 +129,9 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
 
 bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const std::string& name,
                                          const model::TRoutingPathTreeViewObj& path) {
-  const pugi::xml_node connection = connections.append_child(name.c_str());
-  return (AppendAttribute(connection, "Path", path.AsText()) &&
-          AppendAttribute(connection, "Association", path.AssociatedName)) ||
+  const pugi::xml_node connection = AppendElement(connections, name.c_str());
+  return (AppendCounted(connection, "Path", path.AsText()) &&
+          AppendCounted(connection, "Association", path.AssociatedName)) ||
          Fail("connection " + name + " could not be written");
 }
 

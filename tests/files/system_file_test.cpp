@@ -545,6 +545,51 @@ TEST_F(SystemFile, SaveReplacesTheFileThroughATemporary) {
   EXPECT_THAT(dir.read("system.762S"), HasSubstr("<Unit3 "));
 }
 
+// The saved text is reserved once, from the length the writers counted as they built the
+// document, or from the bytes a loaded document came from: a text grown by doubling holds up to
+// twice its length. A value with more escapes than counted outgrows the reserve; the text then
+// grows, with the same bytes.
+TEST_F(SystemFile, SavedTextIsReservedOnceFromTheCountedLength) {
+  std::string escapes;
+  for (int i = 0; i < 500; ++i) escapes += "&quot;&amp;";
+  struct Case {
+    std::string name;
+    std::string unitName;
+    std::string written;
+    bool withinCount;
+  };
+  const Case cases[] = {
+      {"plain_names", "Tower", "Tower", true},
+      {"names_beyond_the_count", [] {
+         std::string name;
+         for (int i = 0; i < 500; ++i) name += "\"&";
+         return name;
+       }(), escapes, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlainSystemTree tree;
+    BuildSystem(tree);
+    tree.nodes.back().unit->Name = c.unitName;
+    TXMLConfigDocument built;
+    built.SystemFile = true;
+    ASSERT_TRUE(built.NewDocument() && built.SaveSystem(tree)) << built.LastError;
+    const std::string text = built.SaveToText();
+    EXPECT_NE(text.find("<Unit3 Name=\"" + c.written + "\" SerialNumber="), std::string::npos);
+    if (c.withinCount) {
+      EXPECT_LE(text.capacity(), text.size() + text.size() / 4);
+    }
+
+    std::string error;
+    TXMLConfigDocument loaded;
+    ASSERT_TRUE(loaded.LoadFromText(text, error)) << error;
+    EXPECT_EQ(files::ReadAttributeText(loaded.FirstUnitNode().next_sibling().next_sibling(),
+                                       "Name"),
+              c.unitName);
+    EXPECT_EQ(loaded.SaveToText().capacity(), text.size());
+  }
+}
+
 TEST(XMLUnit, ConfigTagMustBeAnXMLName) {
   EXPECT_EQ(files::XML_Unit::GetConfigTag(), "_762RMConfig");
   for (const char* bad : {"", "1Config", "two words", "a<b", "\xFF"}) {
