@@ -162,7 +162,7 @@ class TXMLConfigDocument {
   bool AddUnitElement(const std::string& name);
   bool WriteUnitFrame(const SystemFileUnit& unitNode, std::size_t index);
   bool WriteConnections(pugi::xml_node unitElement, const SystemFileUnit& unitNode);
-  bool WriteConnection(pugi::xml_node connections, const std::string& name,
+  bool WriteConnection(pugi::xml_node connections, const char* name,
                        const model::TRoutingPathTreeViewObj& path);
   bool WritePort(pugi::xml_node unitElement, const model::TK762Runit& unit);
   bool WriteRetries(pugi::xml_node unitElement, const model::TK762Runit& unit);

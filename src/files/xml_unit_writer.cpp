@@ -1,6 +1,10 @@
 // Writing units: the unit element of unit and system files, and the system file's units with
 // their ports, retries and connections in tree order.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
@@ -41,12 +45,28 @@ bool PutUnitValues(pugi::xml_node element, pugi::xml_node details, const model::
          put(details, "FrequencyModel", std::int64_t{identity.RadioBoardType});
 }
 
+// An element name of a prefix and a number ("Unit12", "Con3"), written in place: the system file
+// names every unit and connection so, and a string of its own for each cost more than the name.
+class NumberedName {
+ public:
+  NumberedName(std::string_view prefix, std::int64_t number) {
+    char* end = std::copy(prefix.begin(), prefix.end(), text_);
+    end = std::to_chars(end, text_ + sizeof text_ - 1, number).ptr;
+    *end = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[32];  // the longest prefix here with the longest 64-bit number
+};
+
 }  // namespace
 
 bool TXMLConfigDocument::AddUnitElement(const std::string& name) {
-  std::string elementName = "Unit";
-  if (SystemFile) elementName += std::to_string(++UnitCounter);
-  pugi::xml_node unit = AppendElement(UnitsElement(), elementName.c_str());
+  // A system file numbers its units; a unit file has one.
+  const NumberedName numbered("Unit", SystemFile ? ++UnitCounter : 0);
+  const char* elementName = SystemFile ? numbered.c_str() : "Unit";
+  pugi::xml_node unit = AppendElement(UnitsElement(), elementName);
   CurrentUnitNode = unit;
   return (AppendCounted(unit, "Name", name) && AppendElement(unit, "DeviceDetails")) ||
          Fail("the element of unit '" + name + "' could not be added");
@@ -67,7 +87,8 @@ bool TXMLConfigDocument::WriteUnit(pugi::xml_node& node, bool addNew,
   if (addNew) {
     if (!AddUnitElement(unit.Name)) return false;
     node = CurrentUnitNode;
-    ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
+    // "DeviceDetails" is the new element's only child.
+    ok = PutUnitValues(node, node.first_child(), unit,
                        [this](pugi::xml_node element, const char* name, auto value) {
                          return AppendCounted(element, name, value);
                        });
@@ -122,17 +143,17 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
     if (!path)
       return Fail("connection " + std::to_string(counter) + " of unit '" + unitNode.unit->Name +
                   "' has no path");
-    if (!WriteConnection(connections, "Con" + std::to_string(counter), *path)) return false;
+    if (!WriteConnection(connections, NumberedName("Con", counter).c_str(), *path)) return false;
   }
   return true;
 }
 
-bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const std::string& name,
+bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const char* name,
                                          const model::TRoutingPathTreeViewObj& path) {
-  const pugi::xml_node connection = AppendElement(connections, name.c_str());
+  const pugi::xml_node connection = AppendElement(connections, name);
   return (AppendCounted(connection, "Path", path.AsText()) &&
           AppendCounted(connection, "Association", path.AssociatedName)) ||
-         Fail("connection " + name + " could not be written");
+         Fail(std::string("connection ") + name + " could not be written");
 }
 
 }  // namespace files
