@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,6 +42,14 @@ class TextBuilder {
       result = std::to_chars(end_, limit_, value);
     }
     end_ = result.ptr;
+  }
+  // The first size characters of a piece kept in an array of N. The whole array is copied, a
+  // move or two where a piece of any length is a call of its own; the text grows by size alone.
+  template <std::size_t N>
+  void AppendShort(const std::array<char, N>& piece, std::size_t size) {
+    MakeRoom(N);
+    std::memcpy(end_, piece.data(), N);
+    end_ += size;
   }
   // The value in general format with that many significant digits and "." whatever the locale.
   void AppendGeneral(double value, int precision);

@@ -1,4 +1,5 @@
 // The item texts a write is built from, and the summaries of the changes that affect the link.
+#include <array>
 #include <string>
 
 #include "model/text_builder.h"
@@ -45,6 +46,30 @@ struct LinkSetting {
   int read;
 };
 
+// " S<n>=", the start of a register's item, for every register: a system file writes one for
+// each register of every unit it saves.
+struct RegisterPrefix {
+  std::array<char, 5> text{};
+  std::size_t size = 0;
+};
+
+static_assert(kSRegisterCount <= 100, "a register's number has two digits at most");
+
+constexpr std::array<RegisterPrefix, kSRegisterCount> MakeRegisterPrefixes() {
+  std::array<RegisterPrefix, kSRegisterCount> prefixes{};
+  for (int i = 0; i < kSRegisterCount; ++i) {
+    RegisterPrefix& prefix = prefixes[i];
+    prefix.text[prefix.size++] = ' ';
+    prefix.text[prefix.size++] = 'S';
+    if (i >= 10) prefix.text[prefix.size++] = static_cast<char>('0' + i / 10);
+    prefix.text[prefix.size++] = static_cast<char>('0' + i % 10);
+    prefix.text[prefix.size++] = '=';
+  }
+  return prefixes;
+}
+
+constexpr std::array<RegisterPrefix, kSRegisterCount> kRegisterPrefixes = MakeRegisterPrefixes();
+
 }  // namespace
 
 bool TK762Runit::IsStatusRegister(int i) {
@@ -67,9 +92,8 @@ std::string TK762Runit::SRegisterItemAll(int i) const {
 
 void TK762Runit::AppendSRegisterItemAll(TextBuilder& text, int i) const {
   if (i < 0 || i >= kSRegisterCount || IsStatusRegister(i)) return;
-  text.Append(" S");
-  text.AppendDecimal(i);
-  text.Append('=');
+  const RegisterPrefix& prefix = kRegisterPrefixes[i];
+  text.AppendShort(prefix.text, prefix.size);
   text.AppendDecimal(Edited.Configuration.SRegisters[i]);
 }
 
