@@ -1,5 +1,7 @@
 #include "model/routing_tables.h"
 
+#include <bit>
+
 #include "model/text_fields.h"
 
 namespace model {
@@ -161,6 +163,17 @@ bool TRoutingPathsObj::Equals(const TRoutingPathsObj& other) const {
     if (ComparePath(k, other, k) != 0) return false;
   }
   return true;
+}
+
+int TRoutingPathsObj::NextUsed(int i) const {
+  constexpr int kWordBits = 64;
+  static_assert(kCount <= 2 * kWordBits, "the flags fit in two words");
+  const std::bitset<kCount> lowWord(~std::uint64_t{0});
+  const std::bitset<kCount> rest = used_ >> static_cast<std::size_t>(i);
+  const std::uint64_t low = (rest & lowWord).to_ullong();
+  if (low != 0) return i + std::countr_zero(low);
+  const std::uint64_t high = (rest >> kWordBits).to_ullong();
+  return high != 0 ? i + kWordBits + std::countr_zero(high) : kCount;
 }
 
 void TRoutingPathsObj::SetEntry(int i, const TRoutingTableEntry& entry) {

@@ -71,6 +71,9 @@ class TRoutingPathsObj {
   // Defined here, and answered from a mark of its own: a configuration text asks it of each of
   // the hundred entries.
   bool IsUsed(int i) const { return IsIndex(i) && used_[static_cast<std::size_t>(i)]; }
+  // The first entry in use from i (0..99) on, or kCount when none is. The flags are looked at a
+  // word at a time: a table uses a few of its hundred entries.
+  int NextUsed(int i) const;
 
   const TRoutingTableEntry& Entry(int i) const {
     return IsIndex(i) && place_[i] != kNoPlace ? entries_[place_[i]] : kUnusedEntry;

@@ -81,11 +81,10 @@ std::string TK762Runit::ConfigurationText() const {
   text.Append(' ');
   for (int i = 0; i <= kLastTextRegister; ++i) AppendSRegisterItemAll(text, i);
   text.Append(' ');
-  // Most of the hundred routing entries are unused, and are passed over here without a call.
+  // Most of the hundred routing entries are unused, and are passed over without a look at each.
   const TRoutingPathsObj& routes = Edited.Configuration.RoutingPaths;
-  for (int i = 0; i < TRoutingPathsObj::kCount; ++i) {
-    if (routes.IsUsed(i)) AppendRoutingItem(text, i);
-  }
+  for (int i = routes.NextUsed(0); i < TRoutingPathsObj::kCount; i = routes.NextUsed(i + 1))
+    AppendRoutingItem(text, i);
   return text.Take();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/routing_path_obj.h"
 #include "model/routing_tables.h"
@@ -194,6 +195,23 @@ TEST(TRoutingPathsObj, EntryTexts) {
   EXPECT_FALSE(table.IsUsed(100));
   EXPECT_FALSE(table.SetPathText(3, "1:x"));
   EXPECT_FALSE(table.IsUsed(3));  // a failed parse never marks an entry used
+}
+
+// The entries in use are found across the border of the flags' two words, and an entry set
+// but no longer used is passed over.
+TEST(TRoutingPathsObj, NextUsedWalksTheEntriesInUse) {
+  TRoutingPathsObj table;
+  EXPECT_EQ(table.NextUsed(0), TRoutingPathsObj::kCount);
+  for (const int i : {0, 5, 63, 64, 70, 99}) ASSERT_TRUE(table.SetPathText(i, "1:2"));
+  TRoutingTableEntry unused = table.Entry(5);
+  unused.Used = 0;
+  table.SetEntry(5, unused);
+  std::vector<int> walked;
+  for (int i = table.NextUsed(0); i < TRoutingPathsObj::kCount; i = table.NextUsed(i + 1))
+    walked.push_back(i);
+  EXPECT_EQ(walked, (std::vector<int>{0, 63, 64, 70, 99}));
+  EXPECT_EQ(table.NextUsed(65), 70);
+  EXPECT_EQ(table.NextUsed(TRoutingPathsObj::kCount), TRoutingPathsObj::kCount);
 }
 
 TEST(TRoutingPathsObj, EqualityLooksAtHopsOnly) {
