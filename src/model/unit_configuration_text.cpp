@@ -53,11 +53,13 @@ void AppendRadio(TextBuilder& text, const TRadioSettings& radio) {
   text.Append(CodeItem(kBandwidthItems, radio.Bandwidth));
 }
 
-// Every item of a group, whatever the firmware and the channel.
-void AppendGroup(TextBuilder& text, WriteGroup group, const WriteSettings& settings) {
-  for (const WriteItemInfo& item : kWriteItems) {
-    if (item.group == group) AppendWriteItem(text, item, settings);
-  }
+// Every item of a group, whatever the firmware and the channel. The table keeps a group's items
+// together and the groups in the order the text lists them, so the text walks it once: next is
+// the first item not yet written, and is left at the first item of a later group.
+void AppendGroup(TextBuilder& text, WriteGroup group, const WriteSettings& settings,
+                 const WriteItemInfo*& next) {
+  for (; next != kWriteItems.data() + kWriteItems.size() && next->group == group; ++next)
+    AppendWriteItem(text, *next, settings);
 }
 
 bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == "4"; }
@@ -69,14 +71,15 @@ bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == 
 std::string TK762Runit::ConfigurationText() const {
   const WriteSettings edited = WriteSettings::Of(Edited);
   TextBuilder text(kTextReserve);
-  AppendGroup(text, WriteGroup::Main, edited);
+  const WriteItemInfo* next = kWriteItems.data();
+  AppendGroup(text, WriteGroup::Main, edited, next);
   text.Append(' ');
   for (int i = 0; i < TStoredNumbersObj::kCount; ++i) AppendStoredNumberItem(text, i);
   text.Append(' ');
   AppendRadio(text, Read.Radio);
   for (const WriteGroup group : {WriteGroup::RS232, WriteGroup::RS485, WriteGroup::ResultCodes}) {
     text.Append(' ');
-    AppendGroup(text, group, edited);
+    AppendGroup(text, group, edited, next);
   }
   text.Append(' ');
   for (int i = 0; i <= kLastTextRegister; ++i) AppendSRegisterItemAll(text, i);
