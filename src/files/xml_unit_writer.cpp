@@ -8,7 +8,9 @@
 
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
+#include "model/routing_paths.h"
 #include "model/serial_link.h"
+#include "model/text_builder.h"
 
 namespace files {
 
@@ -151,7 +153,10 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
 bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const char* name,
                                          const model::TRoutingPathTreeViewObj& path) {
   const pugi::xml_node connection = AppendElement(connections, name);
-  return (AppendCounted(connection, "Path", path.AsText()) &&
+  // The path's text as AsText gives it, built in place: the element takes a copy of its own.
+  model::TextBuilder pathText;
+  model::RoutingPaths::AppendPathText(pathText, path.Path);
+  return (AppendCounted(connection, "Path", pathText.View()) &&
           AppendCounted(connection, "Association", path.AssociatedName)) ||
          Fail(std::string("connection ") + name + " could not be written");
 }
