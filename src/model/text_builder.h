@@ -18,8 +18,11 @@ namespace model {
 // such a text for every unit it saves. Not copyable: it points into its own buffer.
 class TextBuilder {
  public:
-  // Room for what a string holds without allocating; a text grows as far as it needs.
-  static constexpr std::size_t kShortRoom = 15;
+  // Bytes kept behind the room, which a whole short piece may overwrite beyond its own size.
+  static constexpr std::size_t kSpare = 4;
+  // Room that, with the spare bytes, a string holds without allocating; a text grows as far as
+  // it needs.
+  static constexpr std::size_t kShortRoom = 15 - kSpare;
 
   explicit TextBuilder(std::size_t room = kShortRoom);
   TextBuilder(const TextBuilder&) = delete;
@@ -36,18 +39,23 @@ class TextBuilder {
   // The value in decimal, as std::to_string writes it. The room is checked for its own digits,
   // so that a short text (a path, one item) keeps to the room it started with.
   void AppendDecimal(std::int64_t value) {
-    auto result = std::to_chars(end_, limit_, value);
-    if (result.ec != std::errc()) {
-      Grow(kDecimalRoom);
-      result = std::to_chars(end_, limit_, value);
+    // Nearly every number of a configuration text is a setting, a register or an address below
+    // 1000: it is copied whole from a table, where the general conversion first counts the
+    // digits and then divides for each pair.
+    if (static_cast<std::uint64_t>(value) < kSmallDecimals.size()) {
+      const SmallDecimal& small = kSmallDecimals[static_cast<std::size_t>(value)];
+      AppendShort(small.digits, small.size);
+    } else {
+      AppendAnyDecimal(value);
     }
-    end_ = result.ptr;
   }
-  // The first size characters of a piece kept in an array of N. The whole array is copied, a
-  // move or two where a piece of any length is a call of its own; the text grows by size alone.
+  // The first size (at least one) characters of a piece kept in an array of N. The whole array
+  // is copied, a move or two where a piece of any length is a call of its own; the characters
+  // past size land in the spare bytes behind the room, and the text grows by size alone.
   template <std::size_t N>
   void AppendShort(const std::array<char, N>& piece, std::size_t size) {
-    MakeRoom(N);
+    static_assert(N <= kSpare + 1, "a piece of one character leaves the rest to the spare bytes");
+    MakeRoom(size);
     std::memcpy(end_, piece.data(), N);
     end_ += size;
   }
@@ -62,14 +70,23 @@ class TextBuilder {
  private:
   static constexpr std::size_t kDecimalRoom = 20;  // the longest 64-bit value with its sign
 
+  // The digits of a value below 1000, in front of room to copy them as one piece.
+  struct SmallDecimal {
+    std::array<char, 4> digits{};
+    std::uint8_t size = 0;
+  };
+  static const std::array<SmallDecimal, 1000> kSmallDecimals;
+
+  void AppendAnyDecimal(std::int64_t value);
+
   void MakeRoom(std::size_t size) {
     if (static_cast<std::size_t>(limit_ - end_) < size) Grow(size);
   }
   void Grow(std::size_t size);
 
-  std::string buffer_;  // sized to the whole room; the text is what lies before end_
+  std::string buffer_;  // the room and the spare bytes; the text is what lies before end_
   char* end_;
-  char* limit_;
+  char* limit_;  // the end of the room, where the spare bytes start
 };
 
 }  // namespace model

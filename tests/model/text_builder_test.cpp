@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,33 @@ TEST(TextBuilder, LongestNumbers) {
   text.Append('|');
   text.AppendGeneral(-1.23456789012345e-300, 15);
   EXPECT_EQ(text.Take(), "-9223372036854775808|9223372036854775807|-1.23456789012345e-300");
+}
+
+// Small values are copied whole from a table with the bytes behind them, larger ones converted:
+// every value across the border, and the borders of the digit counts, read as std::to_string
+// writes them, whether the room is ample or ends exactly at a value's last digit.
+TEST(TextBuilder, DecimalsAsToString) {
+  std::vector<std::int64_t> values;
+  for (std::int64_t v = -1100; v <= 1100; ++v) values.push_back(v);
+  for (const std::int64_t v : {9999L, 10000L, 99999L, 100000L, 2147483647L, -2147483648L})
+    values.push_back(v);
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1}, TextBuilder::kShortRoom}) {
+    SCOPED_TRACE(room);
+    TextBuilder text(room);
+    std::string expected;
+    for (const std::int64_t v : values) {
+      text.AppendDecimal(v);
+      text.Append(',');
+      expected += std::to_string(v) + ",";
+    }
+    EXPECT_EQ(text.Take(), expected);
+  }
+  for (const std::int64_t v : {0, 7, 42, 999}) {
+    const std::string digits = std::to_string(v);
+    TextBuilder exact(digits.size());
+    exact.AppendDecimal(v);
+    EXPECT_EQ(exact.Take(), digits);
+  }
 }
 
 // Taking the text leaves the builder empty and ready for the next one.
