@@ -57,11 +57,6 @@ std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settin
   return text.Take();
 }
 
-void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item, const WriteSettings& settings) {
-  text.Append(item.prefix);
-  text.AppendDecimal(item.value(settings));
-}
-
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {
   return item.value(a) != item.value(b);
 }

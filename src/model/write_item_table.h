@@ -42,8 +42,21 @@ struct WriteSettings {
   }
 };
 
+// An item's prefix in a few bytes of its own: a text copies it whole, where a piece of any
+// length takes a call to copy, and a system file writes 26 of them for every unit it saves.
+struct WriteItemPrefix {
+  std::array<char, 4> text{};
+  std::uint8_t size = 0;
+
+  template <std::size_t N>
+  consteval WriteItemPrefix(const char (&literal)[N]) : size(N - 1) {  // NOLINT: a table of literals
+    static_assert(N >= 2 && N - 1 <= std::tuple_size_v<decltype(text)>, "one to four characters");
+    for (std::size_t i = 0; i + 1 < N; ++i) text[i] = literal[i];
+  }
+};
+
 struct WriteItemInfo {
-  std::string_view prefix;  // most begin with a blank: " &M"; the first of a group does not
+  WriteItemPrefix prefix;  // most begin with a blank: " &M"; the first of a group does not
   WriteGroup group;
   WriteCondition condition;
   int (*value)(const WriteSettings&);  // booleans as 1 or 0
@@ -54,7 +67,11 @@ extern const std::array<WriteItemInfo, kWriteItemCount> kWriteItems;
 
 // The prefix followed by the value in decimal: " &M0", "C7"; or appended to a text.
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings);
-void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item, const WriteSettings& settings);
+inline void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item,
+                            const WriteSettings& settings) {
+  text.AppendShort(item.prefix.text, item.prefix.size);
+  text.AppendDecimal(item.value(settings));
+}
 
 // Whether the item carries different values in the two blocks.
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);
