@@ -271,9 +271,41 @@ const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, const char*
   return tokenEnd;
 }
 
-// A plain token at p (see ParsePlainItems) stored into the block; the end of the token, or null
-// with nothing stored.
-const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
+// "FT=<MHz>" or "FR=<MHz>" with a short decimal (ReadShortDecimal), as ParseFrequency reads it:
+// the end of the token, and the range that may follow expected for it; null with nothing stored.
+const char* ParsePlainFrequency(const char* p, const char* end, TRadioSettings& radio,
+                                std::uint8_t& rangeExpected) {
+  if (end - p < 4 || (p[1] != 'T' && p[1] != 'R') || p[2] != '=') return nullptr;
+  const int which = p[1] == 'T' ? 1 : 2;
+  double mhz = 0;
+  p = TextFields::ReadShortDecimal(p + 3, end, mhz);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  (which == 1 ? radio.TxFrequency : radio.RxFrequency) = mhz;
+  rangeExpected = static_cast<std::uint8_t>(which);
+  return p;
+}
+
+// "(<min>-<max>)" with short decimals after a frequency, as ParseRange reads it; null with
+// nothing stored for any other token, whose message, if any, is the grammar's to give.
+const char* ParsePlainRange(const char* p, const char* end, TRadioSettings& radio,
+                            std::uint8_t& rangeExpected) {
+  const char* const first = p;
+  double min = 0;
+  double max = 0;
+  p = TextFields::ReadShortDecimal(p + 1, end, min);
+  if (p == nullptr || p == end || *p != '-') return nullptr;
+  p = TextFields::ReadShortDecimal(p + 1, end, max);
+  if (p == nullptr || p == end || *p != ')' || !EndsToken(++p, end) ||
+      static_cast<std::size_t>(p - first) < kMinRangeTokenLength)
+    return nullptr;
+  (rangeExpected == 1 ? radio.TxMin : radio.RxMin) = min;
+  (rangeExpected == 1 ? radio.TxMax : radio.RxMax) = max;
+  rangeExpected = 0;
+  return p;
+}
+
+// A plain setting at p: a number, flag, register, stored number or routing entry.
+const char* ParsePlainSetting(const char* p, const char* end, TReadBlock& block) {
   std::int32_t value = 0;
   if (*p == 'S') {
     std::int32_t index = 0;
@@ -285,7 +317,7 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
     block.Configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
     return p;
   }
-  // FindRule looks at the key's characters alone; a frequency ("F...") has no rule.
+  // FindRule looks at the key's characters alone.
   const ReplyItemRule* rule = FindRule(std::string_view(p, end - p));
   if (rule == nullptr) return nullptr;
   if (rule->kind == ValueKind::Flag) return ParsePlainFlag(*rule, p, end, block);
@@ -304,15 +336,26 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block) {
   return p;
 }
 
+// A plain token at p (see ParsePlainItems) stored into the block, the range expected after it
+// as ParseReplyItem leaves it; the end of the token, or null with nothing changed.
+const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block,
+                           std::uint8_t& rangeExpected) {
+  if (*p == 'F') return ParsePlainFrequency(p, end, block.Radio, rangeExpected);
+  if (*p == '(') {
+    return rangeExpected != 0 ? ParsePlainRange(p, end, block.Radio, rangeExpected) : nullptr;
+  }
+  const char* const itemEnd = ParsePlainSetting(p, end, block);
+  if (itemEnd != nullptr) rangeExpected = 0;
+  return itemEnd;
+}
+
 }  // namespace
 
 const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TReadBlock& block) {
   const char* item = begin;
   while (item != end) {
-    const char* itemEnd = ParsePlainItem(item, end, block);
+    const char* itemEnd = ParsePlainItem(item, end, block, RangeExpected);
     if (itemEnd == nullptr) break;
-    // Each token reads as ParseReplyItem's, which ends a range expected.
-    RangeExpected = 0;
     item = itemEnd;
     while (item != end && static_cast<unsigned char>(*item) <= ' ') ++item;
   }

@@ -30,30 +30,36 @@ constexpr std::array<double, kExactDigits + 1> kPowersOfTen = {
 // Up to fifteen digits with an optional fraction ("458.5", every frequency a unit or file gives)
 // are a whole number divided by a power of ten, both exact in a double, so the division's one
 // rounding gives the double nearest the text, as the conversion does; in a fraction of its time.
-// Anything else goes through the conversion.
-bool ParseReal(std::string_view text, double& value) {
+const char* ReadShortDecimal(const char* p, const char* end, double& value) {
   std::uint64_t digits = 0;
   int count = 0;
   int fraction = -1;  // digits after the ".", -1 before one
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  for (; p != end; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit <= 9) {
+      digits = digits * 10 + digit;
       ++count;
       if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0 && count > 0) {
+    } else if (*p == '.' && fraction < 0 && count > 0) {
       fraction = 0;
     } else {
-      count = 0;  // a sign, an exponent, any other character
-      break;
+      break;  // a sign, an exponent, a second ".", any other character
     }
   }
-  if (count > 0 && count <= kExactDigits && fraction != 0) {
-    value = static_cast<double>(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
-    return true;
-  }
+  if (count == 0 || count > kExactDigits || fraction == 0) return nullptr;
+  value = static_cast<double>(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+  return p;
+}
+
+// Anything but a short decimal goes through the conversion.
+bool ParseReal(std::string_view text, double& value) {
+  const char* const end = text.data() + text.size();
   double parsed = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  const char* const stop = ReadShortDecimal(text.data(), end, parsed);
+  if (stop == nullptr || stop != end) {
+    const auto [last, ec] = std::from_chars(text.data(), end, parsed);
+    if (ec != std::errc() || last != end) return false;
+  }
   value = parsed;
   return true;
 }

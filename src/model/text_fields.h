@@ -85,6 +85,12 @@ inline const char* ReadShortDigits(const char* p, const char* end, std::int32_t&
   return p;
 }
 
+// One to fifteen digits with an optional fraction ("458.5") from p, read as ParseReal reads them,
+// for readers that find a field's end in the same look: the position after them, or null with
+// the value unchanged for anything else (a sign, an exponent, "5." or ".5", more digits), which
+// is the general way's.
+const char* ReadShortDecimal(const char* p, const char* end, double& value);
+
 // A number with "." as the decimal separator whatever the locale, as std::from_chars reads it;
 // false, with the value unchanged, unless the whole text is one number.
 bool ParseReal(std::string_view text, double& value);
