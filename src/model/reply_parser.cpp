@@ -271,6 +271,24 @@ const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, const char*
   return tokenEnd;
 }
 
+// The text of a stored number or routing entry at p when it is of plain digits to the token's
+// end, stored as StoreIndexed stores it: the end of the token, or null with nothing stored.
+const char* ParsePlainIndexed(const ReplyItemRule& rule, int index, const char* p,
+                              const char* end, TUnitConfiguration& configuration) {
+  if (rule.kind == ValueKind::StoredNumber) {
+    TRoutingPath path;
+    p = RoutingPaths::ReadPlainPath(p, end, path);
+    if (p == nullptr || !EndsToken(p, end)) return nullptr;
+    configuration.StoredNumbers.SetEntry(index, path);  // an index outside the table is ignored
+    return p;
+  }
+  TRoutingTableEntry entry;
+  p = TRoutingPathsObj::ReadPlainEntry(p, end, entry);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  configuration.RoutingPaths.SetEntry(index, entry);  // as is an index outside this table
+  return p;
+}
+
 // "FT=<MHz>" or "FR=<MHz>" with a short decimal (ReadShortDecimal), as ParseFrequency reads it:
 // the end of the token, and the range that may follow expected for it; null with nothing stored.
 const char* ParsePlainFrequency(const char* p, const char* end, TRadioSettings& radio,
@@ -322,12 +340,14 @@ const char* ParsePlainSetting(const char* p, const char* end, TReadBlock& block)
   if (rule == nullptr) return nullptr;
   if (rule->kind == ValueKind::Flag) return ParsePlainFlag(*rule, p, end, block);
   if (rule->kind == ValueKind::StoredNumber || rule->kind == ValueKind::RoutingEntry) {
-    // "<n>=" with a plain index; the text that follows is the whole grammar's to read.
+    // "<n>=" with a plain index; a text that is not of plain digits is the table's own to read.
     std::int32_t index = 0;
     p = TextFields::ReadShortDigits(p + rule->key.size(), end, index);
     if (p == nullptr || p == end || *p != '=') return nullptr;
-    const char* const textEnd = std::find_if(p + 1, end, IsTokenDelimiter);
-    StoreIndexed(*rule, index, std::string_view(p + 1, textEnd - (p + 1)), block.Configuration);
+    if (const char* itemEnd = ParsePlainIndexed(*rule, index, ++p, end, block.Configuration))
+      return itemEnd;
+    const char* const textEnd = std::find_if(p, end, IsTokenDelimiter);
+    StoreIndexed(*rule, index, std::string_view(p, textEnd - p), block.Configuration);
     return textEnd;
   }
   p = TextFields::ReadShortDigits(p + rule->key.size(), end, value);

@@ -56,6 +56,12 @@ void CopyStoredNumbers(const std::array<TRoutingPath, 4>& source,
 // Reads decimal addresses separated by "," (stored numbers from units and files; no range
 // checks). False, with the path unchanged, when a field is not a whole number.
 bool ParsePath(std::string_view text, TRoutingPath& path);
+// Up to seven fields of a few plain digits separated by "," from p ("3,12", or no field at all),
+// read as ParsePath reads such a text, for readers that find its end in the same look: the
+// position where the fields stop, or null for a field of more digits. The path takes the fields
+// read; it is the caller's to drop when the text goes on there (a "," after the seventh field,
+// an empty field, any other character), as such a text is ParsePath's to read.
+const char* ReadPlainPath(const char* p, const char* end, TRoutingPath& path);
 // Checks a path typed by the user: -1 with the path set and the message empty, or an error
 // position (where the page cuts the text) with the message; the path is then unchanged.
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message);

@@ -20,15 +20,18 @@ bool ParseField(std::string_view field, std::int32_t& value) {
   return TextFields::ParseDecimal(field, value);
 }
 
-// The addresses in front of the hops when each is a few plain digits ("5:" or "10-19:"), as
-// nearly every entry of a configuration text holds them, read in the same look that finds their
-// end: where the hops start, or null for any other text, which ParseField reads.
-const char* ReadPlainAddresses(std::string_view text, TRoutingTableEntry& entry) {
-  const char* const end = text.data() + text.size();
-  const char* p = TextFields::ReadShortDigits(text.data(), end, entry.SourceAddress);
-  if (p != nullptr && p != end && *p == '-')
-    p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
-  return p != nullptr && p != end && *p == ':' ? p + 1 : nullptr;
+// An entry text the general way: fields trimmed, an empty address -1.
+bool ParseEntryText(std::string_view text, TRoutingTableEntry& entry) {
+  const std::size_t colon = TextFields::FindChar(text, ':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view addresses = text.substr(0, colon);
+  const std::size_t dash = TextFields::FindChar(addresses, '-');
+  const std::string_view second =  // without "-" the second address is empty
+      dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
+  // The hops read as a stored path is.
+  return ParseField(addresses.substr(0, dash), entry.SourceAddress) &&
+         ParseField(second, entry.SecondAddress) &&
+         RoutingPaths::ParsePath(text.substr(colon + 1), entry.Hops);
 }
 
 }  // namespace
@@ -103,30 +106,30 @@ void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
   used_[static_cast<std::size_t>(i)] = entry.Used != 0;
 }
 
+// Nearly every entry of a configuration text or reply is of plain digits, read in one look;
+// any other text goes the general way.
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
   if (!IsIndex(i)) return false;
+  const char* const end = text.data() + text.size();
   TRoutingTableEntry parsed;
-  std::string_view hops;
-  if (const char* plainHops = ReadPlainAddresses(text, parsed)) {
-    hops = std::string_view(plainHops, text.data() + text.size() - plainHops);
-  } else {
-    const std::size_t colon = TextFields::FindChar(text, ':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view addresses = text.substr(0, colon);
-    const std::size_t dash = TextFields::FindChar(addresses, '-');
-    const std::string_view second =  // without "-" the second address is empty
-        dash == std::string_view::npos ? std::string_view() : addresses.substr(dash + 1);
-    if (!ParseField(addresses.substr(0, dash), parsed.SourceAddress) ||
-        !ParseField(second, parsed.SecondAddress)) {
-      return false;
-    }
-    hops = text.substr(colon + 1);
+  const char* const plainEnd = ReadPlainEntry(text.data(), end, parsed);
+  if (plainEnd == nullptr || plainEnd != end) {
+    parsed = TRoutingTableEntry{};
+    if (!ParseEntryText(text, parsed)) return false;
+    parsed.Used = 1;
   }
-  // The hops read as a stored path is.
-  if (!RoutingPaths::ParsePath(hops, parsed.Hops)) return false;
-  parsed.Used = 1;
   Store(i, parsed);
   return true;
+}
+
+const char* TRoutingPathsObj::ReadPlainEntry(const char* p, const char* end,
+                                             TRoutingTableEntry& entry) {
+  p = TextFields::ReadShortDigits(p, end, entry.SourceAddress);
+  if (p != nullptr && p != end && *p == '-')
+    p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
+  if (p == nullptr || p == end || *p != ':') return nullptr;
+  entry.Used = 1;
+  return RoutingPaths::ReadPlainPath(p + 1, end, entry.Hops);
 }
 
 std::string TRoutingPathsObj::PathText(int i) const {
