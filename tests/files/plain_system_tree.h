@@ -31,9 +31,12 @@ class PlainSystemTree : public files::SystemFileHost {
   files::TSystemSettings systemSettings() override { return settings; }
   bool advancedMode() const override { return advanced; }
   std::vector<files::SystemFileUnit> units() const override {
+    // Sized beforehand: the benchmark of a system file's save counts this host's work too.
     std::vector<files::SystemFileUnit> views;
+    views.reserve(nodes.size());
     for (const Node& node : nodes) {
       files::SystemFileUnit view{node.unit.get(), {}};
+      view.connections.reserve(node.connections.size());
       for (const auto& connection : node.connections) view.connections.push_back(&connection);
       views.push_back(std::move(view));
     }
@@ -48,6 +51,7 @@ class PlainSystemTree : public files::SystemFileHost {
     settings = system.settings;
     advanced = system.advancedMode;
     nodes.clear();
+    nodes.reserve(system.units.size());
     for (files::LoadedUnit& loaded : system.units)
       nodes.push_back({std::move(loaded.unit), std::move(loaded.connections)});
   }
