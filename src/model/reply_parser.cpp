@@ -82,41 +82,44 @@ constexpr std::size_t kMinRangeTokenLength = 7;
 // Two-character keys start with one of these; every other key is a single letter.
 constexpr std::string_view kKeyPrefixes = "&\\#";
 
-// 0 for a single-letter key, else 1 + the place of its prefix in kKeyPrefixes. A plain loop over
-// the three prefixes: a search would be a library call for every item.
-constexpr std::size_t KeyRow(char first) {
-  for (std::size_t at = 0; at < kKeyPrefixes.size(); ++at) {
-    if (kKeyPrefixes[at] == first) return at + 1;
-  }
-  return 0;
+constexpr std::size_t kCharCount = 256;
+
+// The row of each first character in the rule index: 0 for single-letter keys, else 1 + the place
+// of its prefix in kKeyPrefixes. One look instead of a test for each prefix.
+constexpr std::array<std::uint8_t, kCharCount> MakeKeyRows() {
+  std::array<std::uint8_t, kCharCount> rows{};
+  for (std::size_t at = 0; at < kKeyPrefixes.size(); ++at)
+    rows[static_cast<unsigned char>(kKeyPrefixes[at])] = static_cast<std::uint8_t>(at + 1);
+  return rows;
 }
+constexpr std::array<std::uint8_t, kCharCount> kKeyRows = MakeKeyRows();
 
 // The place of each rule in kReplyItems by the row of its key and the key's last character, built
 // from the table itself so the two cannot drift. Every item of every text and reply is looked up
-// here, a hundred per unit of a system file.
+// here, a hundred per unit of a system file; a row holds every character, so any character is
+// looked up without a test.
 constexpr auto kNoRule = static_cast<std::uint8_t>(kReplyItems.size());
-constexpr std::size_t kAsciiCount = 128;
-using RuleIndex = std::array<std::array<std::uint8_t, kAsciiCount>, kKeyPrefixes.size() + 1>;
+using RuleIndex = std::array<std::array<std::uint8_t, kCharCount>, kKeyPrefixes.size() + 1>;
 
 constexpr RuleIndex MakeRuleIndex() {
   RuleIndex index{};
   for (auto& row : index) row.fill(kNoRule);
   for (std::size_t i = 0; i < kReplyItems.size(); ++i) {
     const std::string_view key = kReplyItems[i].key;
-    index[KeyRow(key.front())][static_cast<unsigned char>(key.back())] =
-        static_cast<std::uint8_t>(i);
+    index[kKeyRows[static_cast<unsigned char>(key.front())]]
+         [static_cast<unsigned char>(key.back())] = static_cast<std::uint8_t>(i);
   }
   return index;
 }
 constexpr RuleIndex kRuleIndex = MakeRuleIndex();
 
-const ReplyItemRule* FindRule(std::string_view token) {
-  const std::size_t row = KeyRow(token.front());
-  const std::size_t length = row == 0 ? 1 : 2;
-  if (token.size() < length) return nullptr;
-  const auto last = static_cast<unsigned char>(token[length - 1]);
-  if (last >= kAsciiCount || kRuleIndex[row][last] == kNoRule) return nullptr;
-  return &kReplyItems[kRuleIndex[row][last]];
+// The rule of the key that starts at p (p != end), or null; the key's characters alone are
+// looked at, so the rest of a text may follow.
+const ReplyItemRule* FindRule(const char* p, const char* end) {
+  const std::size_t row = kKeyRows[static_cast<unsigned char>(*p)];
+  if (row != 0 && ++p == end) return nullptr;
+  const std::uint8_t at = kRuleIndex[row][static_cast<unsigned char>(*p)];
+  return at == kNoRule ? nullptr : &kReplyItems[at];
 }
 
 bool IsSignedDigits(std::string_view text) {
@@ -322,49 +325,56 @@ const char* ParsePlainRange(const char* p, const char* end, TRadioSettings& radi
   return p;
 }
 
-// A plain setting at p: a number, flag, register, stored number or routing entry.
-const char* ParsePlainSetting(const char* p, const char* end, TReadBlock& block) {
+// "S<n>=<v>" or "S<n>:<v>" with a plain register number and value.
+const char* ParsePlainRegister(const char* p, const char* end, TUnitConfiguration& configuration) {
+  std::int32_t index = 0;
   std::int32_t value = 0;
-  if (*p == 'S') {
-    std::int32_t index = 0;
-    p = TextFields::ReadShortDigits(p + 1, end, index);
-    if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
-      return nullptr;
-    p = TextFields::ReadShortDigits(p + 1, end, value);
-    if (p == nullptr || !EndsToken(p, end)) return nullptr;
-    block.Configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
-    return p;
-  }
-  // FindRule looks at the key's characters alone.
-  const ReplyItemRule* rule = FindRule(std::string_view(p, end - p));
-  if (rule == nullptr) return nullptr;
-  if (rule->kind == ValueKind::Flag) return ParsePlainFlag(*rule, p, end, block);
-  if (rule->kind == ValueKind::StoredNumber || rule->kind == ValueKind::RoutingEntry) {
+  p = TextFields::ReadShortDigits(p + 1, end, index);
+  if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
+    return nullptr;
+  p = TextFields::ReadShortDigits(p + 1, end, value);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  return p;
+}
+
+// A plain item of the rule's key at p: a number, a flag, a stored number or a routing entry.
+const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, const char* end,
+                              TReadBlock& block) {
+  if (rule.kind == ValueKind::Flag) return ParsePlainFlag(rule, p, end, block);
+  if (rule.kind == ValueKind::StoredNumber || rule.kind == ValueKind::RoutingEntry) {
     // "<n>=" with a plain index; a text that is not of plain digits is the table's own to read.
     std::int32_t index = 0;
-    p = TextFields::ReadShortDigits(p + rule->key.size(), end, index);
+    p = TextFields::ReadShortDigits(p + rule.key.size(), end, index);
     if (p == nullptr || p == end || *p != '=') return nullptr;
-    if (const char* itemEnd = ParsePlainIndexed(*rule, index, ++p, end, block.Configuration))
+    if (const char* itemEnd = ParsePlainIndexed(rule, index, ++p, end, block.Configuration))
       return itemEnd;
     const char* const textEnd = std::find_if(p, end, IsTokenDelimiter);
-    StoreIndexed(*rule, index, std::string_view(p, textEnd - p), block.Configuration);
+    StoreIndexed(rule, index, std::string_view(p, textEnd - p), block.Configuration);
     return textEnd;
   }
-  p = TextFields::ReadShortDigits(p + rule->key.size(), end, value);
-  if (p == nullptr || !EndsToken(p, end) || value < rule->min || value > rule->max) return nullptr;
-  rule->set(block, value);
+  std::int32_t value = 0;
+  p = TextFields::ReadShortDigits(p + rule.key.size(), end, value);
+  if (p == nullptr || !EndsToken(p, end) || value < rule.min || value > rule.max) return nullptr;
+  rule.set(block, value);
   return p;
 }
 
 // A plain token at p (see ParsePlainItems) stored into the block, the range expected after it
-// as ParseReplyItem leaves it; the end of the token, or null with nothing changed.
+// as ParseReplyItem leaves it; the end of the token, or null with nothing changed. Registers and
+// keys, nearly every token, are looked for first.
 const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block,
                            std::uint8_t& rangeExpected) {
-  if (*p == 'F') return ParsePlainFrequency(p, end, block.Radio, rangeExpected);
-  if (*p == '(') {
-    return rangeExpected != 0 ? ParsePlainRange(p, end, block.Radio, rangeExpected) : nullptr;
+  const char* itemEnd = nullptr;
+  if (*p == 'S') {
+    itemEnd = ParsePlainRegister(p, end, block.Configuration);
+  } else if (const ReplyItemRule* rule = FindRule(p, end)) {
+    itemEnd = ParsePlainSetting(*rule, p, end, block);
+  } else if (*p == 'F') {
+    return ParsePlainFrequency(p, end, block.Radio, rangeExpected);
+  } else if (*p == '(' && rangeExpected != 0) {
+    return ParsePlainRange(p, end, block.Radio, rangeExpected);
   }
-  const char* const itemEnd = ParsePlainSetting(p, end, block);
   if (itemEnd != nullptr) rangeExpected = 0;
   return itemEnd;
 }
@@ -408,7 +418,7 @@ TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, T
   if (token.front() == 'F') return ParseFrequency(token, block.Radio, RangeExpected);
   if (token.front() == 'S') return ParseRegister(token, block.Configuration);
 
-  const ReplyItemRule* rule = FindRule(token);
+  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
   if (rule == nullptr) {
     // Kept, never dropped without a trace.
     LastUnknownToken = std::string(token);
