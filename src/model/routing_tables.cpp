@@ -91,7 +91,7 @@ TRoutingPathsObj& TRoutingPathsObj::operator=(TRoutingPathsObj&& other) noexcept
 void TRoutingPathsObj::Clear() {
   place_ = MakeEmptyPlaces();
   entries_.clear();
-  used_.reset();
+  used_.fill(0);
 }
 
 void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
@@ -103,7 +103,11 @@ void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
   } else {
     entries_[place_[i]] = entry;
   }
-  used_[static_cast<std::size_t>(i)] = entry.Used != 0;
+  if (entry.Used != 0) {
+    used_[Word(i)] |= Bit(i);
+  } else {
+    used_[Word(i)] &= ~Bit(i);
+  }
 }
 
 // Nearly every entry of a configuration text or reply is of plain digits, read in one look;
@@ -169,14 +173,15 @@ bool TRoutingPathsObj::Equals(const TRoutingPathsObj& other) const {
 }
 
 int TRoutingPathsObj::NextUsed(int i) const {
-  constexpr int kWordBits = 64;
-  static_assert(kCount <= 2 * kWordBits, "the flags fit in two words");
-  const std::bitset<kCount> lowWord(~std::uint64_t{0});
-  const std::bitset<kCount> rest = used_ >> static_cast<std::size_t>(i);
-  const std::uint64_t low = (rest & lowWord).to_ullong();
-  if (low != 0) return i + std::countr_zero(low);
-  const std::uint64_t high = (rest >> kWordBits).to_ullong();
-  return high != 0 ? i + kWordBits + std::countr_zero(high) : kCount;
+  if (!IsIndex(i)) return kCount;
+  // The flags of the first word below i are masked off; later words are looked at whole.
+  std::size_t word = Word(i);
+  std::uint64_t bits = used_[word] & (~std::uint64_t{0} << (i % kWordBits));
+  while (bits == 0) {
+    if (++word == used_.size()) return kCount;
+    bits = used_[word];
+  }
+  return static_cast<int>(word) * kWordBits + std::countr_zero(bits);
 }
 
 void TRoutingPathsObj::SetEntry(int i, const TRoutingTableEntry& entry) {

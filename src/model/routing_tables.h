@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,7 +74,7 @@ class TRoutingPathsObj {
   bool Equals(const TRoutingPathsObj& other) const;
   // Defined here, and answered from a mark of its own: a configuration text asks it of each of
   // the hundred entries.
-  bool IsUsed(int i) const { return IsIndex(i) && used_[static_cast<std::size_t>(i)]; }
+  bool IsUsed(int i) const { return IsIndex(i) && (used_[Word(i)] & Bit(i)) != 0; }
   // The first entry in use from i (0..99) on, or kCount when none is. The flags are looked at a
   // word at a time: a table uses a few of its hundred entries.
   int NextUsed(int i) const;
@@ -88,13 +87,19 @@ class TRoutingPathsObj {
  private:
   static constexpr std::uint8_t kNoPlace = 0xFF;
   static constexpr TRoutingTableEntry kUnusedEntry{};
+  static constexpr int kWordBits = 64;
+  static constexpr int kWords = (kCount + kWordBits - 1) / kWordBits;
   static bool IsIndex(int i) { return i >= 0 && i < kCount; }
+  static std::size_t Word(int i) { return static_cast<std::size_t>(i / kWordBits); }
+  static std::uint64_t Bit(int i) { return std::uint64_t{1} << (i % kWordBits); }
   // Entry i takes the value, added when it has no place yet.
   void Store(int i, const TRoutingTableEntry& entry);
 
   std::array<std::uint8_t, kCount> place_ = MakeEmptyPlaces();  // kNoPlace: never set
   std::vector<TRoutingTableEntry> entries_;
-  std::bitset<kCount> used_;  // the Used flag of each entry
+  // The Used flag of each entry, entry i at bit i % 64 of word i / 64: the configuration text
+  // walks the entries in use a word at a time.
+  std::array<std::uint64_t, kWords> used_{};
 
   static constexpr std::array<std::uint8_t, kCount> MakeEmptyPlaces() {
     std::array<std::uint8_t, kCount> places{};

@@ -49,13 +49,13 @@ class TextBuilder {
       AppendAnyDecimal(value);
     }
   }
-  // The first size (at least one) characters of a piece kept in an array of N. The whole array
-  // is copied, a move or two where a piece of any length is a call of its own; the characters
-  // past size land in the spare bytes behind the room, and the text grows by size alone.
+  // The first size characters of a piece kept in an array of N. The whole array is copied, a
+  // move or two where a piece of any length is a call of its own; the characters past size may
+  // land in the spare bytes behind the room, and the text grows by size alone.
   template <std::size_t N>
   void AppendShort(const std::array<char, N>& piece, std::size_t size) {
-    static_assert(N <= kSpare + 1, "a piece of one character leaves the rest to the spare bytes");
-    MakeRoom(size);
+    constexpr std::size_t kBeyondSpare = N > kSpare ? N - kSpare : 0;
+    MakeRoom(std::max(size, kBeyondSpare));
     std::memcpy(end_, piece.data(), N);
     end_ += size;
   }

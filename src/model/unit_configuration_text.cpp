@@ -82,7 +82,7 @@ std::string TK762Runit::ConfigurationText() const {
     AppendGroup(text, group, edited, next);
   }
   text.Append(' ');
-  for (int i = 0; i <= kLastTextRegister; ++i) AppendSRegisterItemAll(text, i);
+  AppendSRegisterItemsAll(text, 0, kLastTextRegister);
   text.Append(' ');
   // Most of the hundred routing entries are unused, and are passed over without a look at each.
   const TRoutingPathsObj& routes = Edited.Configuration.RoutingPaths;

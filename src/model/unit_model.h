@@ -182,8 +182,9 @@ class TK762Runit {
   std::string ChangedSRegisterItem(int i) const;
   std::string ChangedStoredNumberItem(int i) const;
   std::string ChangedRoutingItem(int i) const;
-  // The same items appended to a text, as the configuration text gathers a hundred of them.
-  void AppendSRegisterItemAll(TextBuilder& text, int i) const;
+  // The same items appended to a text, as the configuration text gathers a hundred of them; the
+  // registers from..to in one call.
+  void AppendSRegisterItemsAll(TextBuilder& text, int from, int to) const;
   void AppendStoredNumberItem(TextBuilder& text, int i) const;
   void AppendRoutingItem(TextBuilder& text, int i) const;
   using ItemText = std::string (TK762Runit::*)(int) const;

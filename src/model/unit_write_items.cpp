@@ -1,6 +1,8 @@
 // The item texts a write is built from, and the summaries of the changes that affect the link.
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "model/text_builder.h"
 #include "model/text_tokens.h"
@@ -46,21 +48,21 @@ struct LinkSetting {
   int read;
 };
 
-// " S<n>=", the start of a register's item, for every register: a system file writes one for
-// each register of every unit it saves.
-struct RegisterPrefix {
-  std::array<char, 5> text{};
+// " S<n>=", " &P<n>=": the start of an indexed item, for every index. A system file writes some
+// forty of them for every unit it saves, each copied whole instead of written piece by piece.
+struct IndexedPrefix {
+  std::array<char, 8> text{};
   std::size_t size = 0;
 };
 
-static_assert(kSRegisterCount <= 100, "a register's number has two digits at most");
-
-constexpr std::array<RegisterPrefix, kSRegisterCount> MakeRegisterPrefixes() {
-  std::array<RegisterPrefix, kSRegisterCount> prefixes{};
-  for (int i = 0; i < kSRegisterCount; ++i) {
-    RegisterPrefix& prefix = prefixes[i];
+template <int Count>
+constexpr std::array<IndexedPrefix, Count> MakeIndexedPrefixes(std::string_view key) {
+  static_assert(Count <= 100, "an index has two digits at most");
+  std::array<IndexedPrefix, Count> prefixes{};
+  for (int i = 0; i < Count; ++i) {
+    IndexedPrefix& prefix = prefixes[i];
     prefix.text[prefix.size++] = ' ';
-    prefix.text[prefix.size++] = 'S';
+    for (const char c : key) prefix.text[prefix.size++] = c;
     if (i >= 10) prefix.text[prefix.size++] = static_cast<char>('0' + i / 10);
     prefix.text[prefix.size++] = static_cast<char>('0' + i % 10);
     prefix.text[prefix.size++] = '=';
@@ -68,7 +70,8 @@ constexpr std::array<RegisterPrefix, kSRegisterCount> MakeRegisterPrefixes() {
   return prefixes;
 }
 
-constexpr std::array<RegisterPrefix, kSRegisterCount> kRegisterPrefixes = MakeRegisterPrefixes();
+constexpr auto kRegisterPrefixes = MakeIndexedPrefixes<kSRegisterCount>("S");
+constexpr auto kRoutingPrefixes = MakeIndexedPrefixes<TRoutingPathsObj::kCount>("&P");
 
 }  // namespace
 
@@ -86,15 +89,18 @@ bool TK762Runit::IsLinkRegister(int i) const {
 
 std::string TK762Runit::SRegisterItemAll(int i) const {
   TextBuilder text;
-  AppendSRegisterItemAll(text, i);
+  AppendSRegisterItemsAll(text, i, i);
   return text.Take();
 }
 
-void TK762Runit::AppendSRegisterItemAll(TextBuilder& text, int i) const {
-  if (i < 0 || i >= kSRegisterCount || IsStatusRegister(i)) return;
-  const RegisterPrefix& prefix = kRegisterPrefixes[i];
-  text.AppendShort(prefix.text, prefix.size);
-  text.AppendDecimal(Edited.Configuration.SRegisters[i]);
+// A system file writes some thirty registers of every unit it saves, in one loop here.
+void TK762Runit::AppendSRegisterItemsAll(TextBuilder& text, int from, int to) const {
+  for (int i = std::max(from, 0); i <= to && i < kSRegisterCount; ++i) {
+    if (IsStatusRegister(i)) continue;
+    const IndexedPrefix& prefix = kRegisterPrefixes[i];
+    text.AppendShort(prefix.text, prefix.size);
+    text.AppendDecimal(Edited.Configuration.SRegisters[i]);
+  }
 }
 
 std::string TK762Runit::SRegisterItem(int i) const {
@@ -123,9 +129,8 @@ std::string TK762Runit::RoutingItem(int i) const {
 void TK762Runit::AppendRoutingItem(TextBuilder& text, int i) const {
   const TRoutingPathsObj& table = Edited.Configuration.RoutingPaths;
   if (!table.IsUsed(i)) return;
-  text.Append(" &P");
-  text.AppendDecimal(i);
-  text.Append('=');
+  const IndexedPrefix& prefix = kRoutingPrefixes[i];
+  text.AppendShort(prefix.text, prefix.size);
   table.AppendPathText(text, i);
 }
 
