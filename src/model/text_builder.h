@@ -42,7 +42,7 @@ class TextBuilder {
     // Nearly every number of a configuration text is a setting, a register or an address below
     // 1000: it is copied whole from a table, where the general conversion first counts the
     // digits and then divides for each pair.
-    if (static_cast<std::uint64_t>(value) < kSmallDecimals.size()) {
+    if (IsSmallDecimal(value)) {
       const SmallDecimal& small = kSmallDecimals[static_cast<std::size_t>(value)];
       AppendShort(small.digits, small.size);
     } else {
@@ -59,8 +59,40 @@ class TextBuilder {
     std::memcpy(end_, piece.data(), N);
     end_ += size;
   }
+  // Up to size characters written at once by write, which takes where to write and returns
+  // where it stopped, through the Write functions below. The room is checked once for the whole
+  // run, where each Append checks it again and reloads the end of the text after every store
+  // (a character may be anything, the builder's own end included); an item of several pieces,
+  // or a run of items, whose longest text is known is written this way.
+  template <class Writer>
+  void AppendRun(std::size_t size, Writer write) {
+    MakeRoom(size);
+    end_ = write(end_);
+  }
   // The value in general format with that many significant digits and "." whatever the locale.
   void AppendGeneral(double value, int precision);
+
+  // For AppendRun: each writes at out, and returns the end of what it wrote. A short piece is
+  // copied whole, and may write into the spare bytes behind the room as Append does; a decimal
+  // takes the room of its own digits (kDecimalRoom at most).
+  static char* WriteChar(char* out, char c) {
+    *out = c;
+    return out + 1;
+  }
+  template <std::size_t N>
+  static char* WriteShort(char* out, const std::array<char, N>& piece, std::size_t size) {
+    std::memcpy(out, piece.data(), N);
+    return out + size;
+  }
+  static char* WriteDecimal(char* out, std::int64_t value) {
+    if (IsSmallDecimal(value)) {
+      const SmallDecimal& small = kSmallDecimals[static_cast<std::size_t>(value)];
+      return WriteShort(out, small.digits, small.size);
+    }
+    return std::to_chars(out, out + kDecimalRoom, value).ptr;
+  }
+
+  static constexpr std::size_t kDecimalRoom = 20;  // the longest 64-bit value with its sign
 
   std::string_view View() const { return {buffer_.data(), Size()}; }
   std::size_t Size() const { return static_cast<std::size_t>(end_ - buffer_.data()); }
@@ -68,14 +100,15 @@ class TextBuilder {
   std::string Take();
 
  private:
-  static constexpr std::size_t kDecimalRoom = 20;  // the longest 64-bit value with its sign
-
   // The digits of a value below 1000, in front of room to copy them as one piece.
   struct SmallDecimal {
     std::array<char, 4> digits{};
     std::uint8_t size = 0;
   };
   static const std::array<SmallDecimal, 1000> kSmallDecimals;
+  static bool IsSmallDecimal(std::int64_t value) {
+    return static_cast<std::uint64_t>(value) < kSmallDecimals.size();
+  }
 
   void AppendAnyDecimal(std::int64_t value);
 

@@ -53,13 +53,21 @@ void AppendRadio(TextBuilder& text, const TRadioSettings& radio) {
   text.Append(CodeItem(kBandwidthItems, radio.Bandwidth));
 }
 
-// Every item of a group, whatever the firmware and the channel. The table keeps a group's items
-// together and the groups in the order the text lists them, so the text walks it once: next is
-// the first item not yet written, and is left at the first item of a later group.
-void AppendGroup(TextBuilder& text, WriteGroup group, const WriteSettings& settings,
-                 const WriteItemInfo*& next) {
-  for (; next != kWriteItems.data() + kWriteItems.size() && next->group == group; ++next)
-    AppendWriteItem(text, *next, settings);
+// Every item of a group, whatever the firmware and the channel, written at once in the room of
+// the items' longest texts. The table keeps a group's items together and the groups in the
+// order the text lists them, so the text walks it once: the group starts at first, and the
+// first item of a later group is returned.
+const WriteItemInfo* AppendGroup(TextBuilder& text, WriteGroup group, const WriteSettings& settings,
+                                 const WriteItemInfo* first) {
+  const WriteItemInfo* const tableEnd = kWriteItems.data() + kWriteItems.size();
+  const WriteItemInfo* const groupEnd = std::find_if(
+      first, tableEnd, [group](const WriteItemInfo& item) { return item.group != group; });
+  text.AppendRun(kLongestWriteItem * static_cast<std::size_t>(groupEnd - first), [&](char* out) {
+    for (const WriteItemInfo* item = first; item != groupEnd; ++item)
+      out = WriteItem(out, *item, settings);
+    return out;
+  });
+  return groupEnd;
 }
 
 bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == "4"; }
@@ -71,15 +79,14 @@ bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == 
 std::string TK762Runit::ConfigurationText() const {
   const WriteSettings edited = WriteSettings::Of(Edited);
   TextBuilder text(kTextReserve);
-  const WriteItemInfo* next = kWriteItems.data();
-  AppendGroup(text, WriteGroup::Main, edited, next);
+  const WriteItemInfo* next = AppendGroup(text, WriteGroup::Main, edited, kWriteItems.data());
   text.Append(' ');
   for (int i = 0; i < TStoredNumbersObj::kCount; ++i) AppendStoredNumberItem(text, i);
   text.Append(' ');
   AppendRadio(text, Read.Radio);
   for (const WriteGroup group : {WriteGroup::RS232, WriteGroup::RS485, WriteGroup::ResultCodes}) {
     text.Append(' ');
-    AppendGroup(text, group, edited, next);
+    next = AppendGroup(text, group, edited, next);
   }
   text.Append(' ');
   AppendSRegisterItemsAll(text, 0, kLastTextRegister);

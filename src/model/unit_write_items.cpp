@@ -71,6 +71,7 @@ constexpr std::array<IndexedPrefix, Count> MakeIndexedPrefixes(std::string_view 
 }
 
 constexpr auto kRegisterPrefixes = MakeIndexedPrefixes<kSRegisterCount>("S");
+constexpr std::size_t kLongestRegisterItem = 8;  // " S36=255"
 constexpr auto kRoutingPrefixes = MakeIndexedPrefixes<TRoutingPathsObj::kCount>("&P");
 
 }  // namespace
@@ -93,14 +94,20 @@ std::string TK762Runit::SRegisterItemAll(int i) const {
   return text.Take();
 }
 
-// A system file writes some thirty registers of every unit it saves, in one loop here.
+// A system file writes some thirty registers of every unit it saves, in one run here.
 void TK762Runit::AppendSRegisterItemsAll(TextBuilder& text, int from, int to) const {
-  for (int i = std::max(from, 0); i <= to && i < kSRegisterCount; ++i) {
-    if (IsStatusRegister(i)) continue;
-    const IndexedPrefix& prefix = kRegisterPrefixes[i];
-    text.AppendShort(prefix.text, prefix.size);
-    text.AppendDecimal(Edited.Configuration.SRegisters[i]);
-  }
+  from = std::max(from, 0);
+  to = std::min(to, kSRegisterCount - 1);
+  if (from > to) return;
+  text.AppendRun(kLongestRegisterItem * static_cast<std::size_t>(to - from + 1), [&](char* out) {
+    for (int i = from; i <= to; ++i) {
+      if (IsStatusRegister(i)) continue;
+      const IndexedPrefix& prefix = kRegisterPrefixes[i];
+      out = TextBuilder::WriteShort(out, prefix.text, prefix.size);
+      out = TextBuilder::WriteDecimal(out, Edited.Configuration.SRegisters[i]);
+    }
+    return out;
+  });
 }
 
 std::string TK762Runit::SRegisterItem(int i) const {

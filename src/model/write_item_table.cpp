@@ -52,9 +52,9 @@ const std::array<WriteItemInfo, kWriteItemCount> kWriteItems = {{
 // clang-format on
 
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings) {
-  TextBuilder text;
-  AppendWriteItem(text, item, settings);
-  return text.Take();
+  std::array<char, kLongestWriteItem + TextBuilder::kSpare> buffer;
+  char* const end = WriteItem(buffer.data(), item, settings);
+  return std::string(buffer.data(), end);
 }
 
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b) {

@@ -65,13 +65,14 @@ struct WriteItemInfo {
 inline constexpr std::size_t kWriteItemCount = 26;
 extern const std::array<WriteItemInfo, kWriteItemCount> kWriteItems;
 
-// The prefix followed by the value in decimal: " &M0", "C7"; or appended to a text.
+// The prefix followed by the value in decimal: " &M0", "C7"; or written for
+// TextBuilder::AppendRun, in kLongestWriteItem characters at most.
 std::string WriteItemText(const WriteItemInfo& item, const WriteSettings& settings);
-inline void AppendWriteItem(TextBuilder& text, const WriteItemInfo& item,
-                            const WriteSettings& settings) {
-  text.AppendShort(item.prefix.text, item.prefix.size);
-  text.AppendDecimal(item.value(settings));
+inline char* WriteItem(char* out, const WriteItemInfo& item, const WriteSettings& settings) {
+  out = TextBuilder::WriteShort(out, item.prefix.text, item.prefix.size);
+  return TextBuilder::WriteDecimal(out, item.value(settings));
 }
+inline constexpr std::size_t kLongestWriteItem = 4 + 11;  // the prefix and an int
 
 // Whether the item carries different values in the two blocks.
 bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const WriteSettings& b);

@@ -177,6 +177,15 @@ const EntryCase kEntries[] = {
     {"bad_hop_keeps_old_entry", "10-19:3,x,5", false, "1:2"},
     {"eight_hops", "1:1,2,3,4,5,6,7,8", false, "1:2"},
     {"empty", "", false, "1:2"},
+    // Written at once in the room of the longest text: the longest, and the border of the
+    // numbers copied from a table.
+    {"longest_text",
+     "2147483647-2147483647:-2147483648,2147483647,2147483647,2147483647,2147483647,2147483647,"
+     "2147483647",
+     true,
+     "2147483647-2147483647:-2147483648,2147483647,2147483647,2147483647,2147483647,2147483647,"
+     "2147483647"},
+    {"three_and_four_digits", "999-1000:999,1000", true, "999-1000:999,1000"},
 };
 
 TEST(TRoutingPathsObj, EntryTexts) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -70,6 +71,30 @@ TEST(TextBuilder, DecimalsAsToString) {
     TextBuilder exact(digits.size());
     exact.AppendDecimal(v);
     EXPECT_EQ(exact.Take(), digits);
+  }
+}
+
+// A run writes its pieces in the room asked for once, short pieces whole into the spare bytes:
+// runs that fill the room exactly, or leave it nearly all unused, give the text that appends
+// give, whatever the room the builder started with.
+TEST(TextBuilder, RunsAsAppends) {
+  constexpr std::array<char, 8> kPrefix = {' ', '&', 'P', '9', '9', '=', '?', '?'};
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1}, TextBuilder::kShortRoom}) {
+    SCOPED_TRACE(room);
+    TextBuilder run(room);
+    TextBuilder appended(room);
+    for (int i = 0; i < 300; ++i) {
+      const std::int64_t value = i % 3 == 0 ? i : i * 100003 - 20000000;
+      const std::size_t exact = 6 + 1 + std::to_string(value).size();
+      run.AppendRun(i % 2 == 0 ? exact : 40, [&](char* out) {
+        out = TextBuilder::WriteShort(out, kPrefix, 6);
+        out = TextBuilder::WriteChar(out, ':');
+        return TextBuilder::WriteDecimal(out, value);
+      });
+      appended.Append(" &P99=:");
+      appended.AppendDecimal(value);
+    }
+    EXPECT_EQ(run.Take(), appended.Take());
   }
 }
 
