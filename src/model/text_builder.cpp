@@ -4,12 +4,6 @@
 
 namespace model {
 
-namespace {
-
-constexpr std::size_t kGeneralRoom = 32;  // "-1.23456789012345e+308" and more
-
-}  // namespace
-
 // Built at compile time.
 constexpr std::array<TextBuilder::SmallDecimal, 1000> TextBuilder::kSmallDecimals = [] {
   std::array<SmallDecimal, 1000> table{};

@@ -92,7 +92,13 @@ class TextBuilder {
     return std::to_chars(out, out + kDecimalRoom, value).ptr;
   }
 
+  // The value in general format, as AppendGeneral writes it, in kGeneralRoom at most.
+  static char* WriteGeneral(char* out, double value, int precision) {
+    return std::to_chars(out, out + kGeneralRoom, value, std::chars_format::general, precision).ptr;
+  }
+
   static constexpr std::size_t kDecimalRoom = 20;  // the longest 64-bit value with its sign
+  static constexpr std::size_t kGeneralRoom = 32;  // "-1.23456789012345e+308" and more
 
   std::string_view View() const { return {buffer_.data(), Size()}; }
   std::size_t Size() const { return static_cast<std::size_t>(end_ - buffer_.data()); }

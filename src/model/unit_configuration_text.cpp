@@ -23,6 +23,8 @@ constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
 // Room for the text of a unit with a few routing entries; a longer text grows.
 constexpr std::size_t kTextReserve = 1024;
 
+constexpr std::array<char, 4> kTxFrequencyKey = {' ', 'F', 'T', '='};
+constexpr std::array<char, 4> kRxFrequencyKey = {' ', 'F', 'R', '='};
 // The texts of the band width codes; other codes have no item.
 constexpr std::array<std::string_view, 2> kBandwidthItems = {" \\N0", " \\N1"};
 
@@ -30,24 +32,25 @@ std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code
   return code >= 0 && code < static_cast<int>(items.size()) ? items[code] : std::string_view();
 }
 
-// " FT=460.5 (450-470)"
-void AppendFrequencyItem(TextBuilder& text, std::string_view key, double mhz, double min,
+// " FT=460.5 (450-470)", written at once in the room of its longest text.
+void AppendFrequencyItem(TextBuilder& text, const std::array<char, 4>& key, double mhz, double min,
                          double max) {
-  text.Append(' ');
-  text.Append(key);
-  text.Append('=');
-  AppendMHz(text, mhz);
-  text.Append(" (");
-  AppendMHz(text, min);
-  text.Append('-');
-  AppendMHz(text, max);
-  text.Append(')');
+  text.AppendRun(key.size() + 3 * kLongestMHzText + 3, [&](char* out) {
+    out = TextBuilder::WriteShort(out, key, key.size());
+    out = WriteMHz(out, mhz);
+    out = TextBuilder::WriteChar(out, ' ');
+    out = TextBuilder::WriteChar(out, '(');
+    out = WriteMHz(out, min);
+    out = TextBuilder::WriteChar(out, '-');
+    out = WriteMHz(out, max);
+    return TextBuilder::WriteChar(out, ')');
+  });
 }
 
 void AppendRadio(TextBuilder& text, const TRadioSettings& radio) {
   text.Append(ChannelStepItem(radio.ChannelStep));
-  AppendFrequencyItem(text, "FT", radio.TxFrequency, radio.TxMin, radio.TxMax);
-  AppendFrequencyItem(text, "FR", radio.RxFrequency, radio.RxMin, radio.RxMax);
+  AppendFrequencyItem(text, kTxFrequencyKey, radio.TxFrequency, radio.TxMin, radio.TxMax);
+  AppendFrequencyItem(text, kRxFrequencyKey, radio.RxFrequency, radio.RxMin, radio.RxMax);
   text.Append(" \\P");
   text.AppendDecimal(radio.PowerIndex);
   text.Append(CodeItem(kBandwidthItems, radio.Bandwidth));

@@ -17,6 +17,13 @@ constexpr std::array<std::string_view, 2> kChannelStepItems = {" \\C6", " \\C5"}
 
 int Flag(std::uint8_t value) { return value != 0 ? 1 : 0; }
 
+// Whole megahertz, as a board's limits are, gives the digits the general format would give, at
+// a tenth of its cost: every unit of a system file carries six frequencies. Zero takes the
+// general format, which keeps the sign of -0.
+bool IsWholeMHz(double mhz) {
+  return mhz != 0 && std::abs(mhz) < kWholeMHzLimit && mhz == std::trunc(mhz);
+}
+
 }  // namespace
 
 // clang-format off
@@ -73,14 +80,16 @@ std::string MHzText(double mhz) {
 }
 
 void AppendMHz(TextBuilder& text, double mhz) {
-  // Whole megahertz, as a board's limits are, gives the digits the general format would give, at
-  // a tenth of its cost: every unit of a system file carries six frequencies. Zero takes the
-  // general format, which keeps the sign of -0.
-  if (mhz != 0 && std::abs(mhz) < kWholeMHzLimit && mhz == std::trunc(mhz)) {
+  if (IsWholeMHz(mhz)) {
     text.AppendDecimal(static_cast<std::int64_t>(mhz));
     return;
   }
   text.AppendGeneral(mhz, kFrequencyDigits);
+}
+
+char* WriteMHz(char* out, double mhz) {
+  if (IsWholeMHz(mhz)) return TextBuilder::WriteDecimal(out, static_cast<std::int64_t>(mhz));
+  return TextBuilder::WriteGeneral(out, mhz, kFrequencyDigits);
 }
 
 }  // namespace model

@@ -83,5 +83,8 @@ bool WriteItemDiffers(const WriteItemInfo& item, const WriteSettings& a, const W
 std::string_view ChannelStepItem(int step);
 std::string MHzText(double mhz);
 void AppendMHz(TextBuilder& text, double mhz);
+// The same for TextBuilder::AppendRun, in kLongestMHzText characters at most.
+char* WriteMHz(char* out, double mhz);
+inline constexpr std::size_t kLongestMHzText = TextBuilder::kGeneralRoom;
 
 }  // namespace model

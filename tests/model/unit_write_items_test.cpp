@@ -1,6 +1,7 @@
 // The item texts a write is built from and the summaries of changes that affect the link.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "model/unit_model.h"
@@ -27,7 +28,8 @@ class WriteItems : public ::testing::Test {
 };
 
 // Frequencies go out in the general format with up to 15 significant digits, "." whatever the
-// locale; whole megahertz, written a shorter way, must give the same digits.
+// locale; whole megahertz, written a shorter way, must give the same digits. A configuration
+// text writes them in the room of the longest, and must give the same text.
 TEST(MHzText, GeneralFormatOfUpTo15Digits) {
   const struct {
     double mhz;
@@ -43,8 +45,15 @@ TEST(MHzText, GeneralFormatOfUpTo15Digits) {
       {455.123456789012, "455.123456789012"},
       {1.0 / 3, "0.333333333333333"},
       {1e-5, "1e-05"},
+      {-1.23456789012345e-300, "-1.23456789012345e-300"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MHzText(c.mhz), c.text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MHzText(c.mhz), c.text);
+    std::array<char, kLongestMHzText + TextBuilder::kSpare> room;
+    char* const end = WriteMHz(room.data(), c.mhz);
+    EXPECT_EQ(std::string(room.data(), end), c.text);
+  }
 }
 
 // Status registers never go out; link registers go out only in the group that sends them last.
