@@ -384,12 +384,15 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block,
 const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TReadBlock& block) {
   const char* item = begin;
   while (item != end) {
-    const char* itemEnd = ParsePlainItem(item, end, block, RangeExpected);
-    if (itemEnd == nullptr) break;
-    item = itemEnd;
-    while (item != end && static_cast<unsigned char>(*item) <= ' ') ++item;
+    const char* const itemEnd = ParsePlainItem(item, end, block, RangeExpected);
+    if (itemEnd == nullptr) return item;
+    if (itemEnd == end) return end;
+    // The token ended at a delimiter, and a printable character ends the text: the blanks and
+    // control characters that follow lead to the next token without a test for the end.
+    item = itemEnd + 1;
+    while (static_cast<unsigned char>(*item) <= ' ') ++item;
   }
-  return item;
+  return end;
 }
 
 bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {

@@ -511,10 +511,11 @@ class TK762Runit {
   // One token of that grammar (a range token when RangeExpected says so).
   ReplyItemResult ParseReplyItem(std::string_view token, TReadBlock& block);
   // The plainest tokens of a configuration text read in place, as ParseReplyItem would read
-  // them, for texts of a hundred items each: from begin, each number item whose value is a few
-  // digits within its bounds, each flag item, each S-register whose index and value are a few
-  // digits, each stored number and routing entry whose index is a few digits and each frequency
-  // and range of short decimals, with the blanks and control characters after them. Returns
+  // them, for texts of a hundred items each: from begin, in a text that ends in a printable
+  // character (a trimmed text or its tail), each number item whose value is a few digits within
+  // its bounds, each flag item, each S-register whose index and value are a few digits, each
+  // stored number and routing entry whose index is a few digits and each frequency and range of
+  // short decimals, with the blanks and control characters after them. Returns
   // where the first other token starts, or end; that token and those after it are left to
   // ParseReplyItem, with RangeExpected as the tokens before left it.
   const char* ParsePlainItems(const char* begin, const char* end, TReadBlock& block);

@@ -160,6 +160,8 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       "&U5x",
       "&U5\x01",
       "&U5,",
+      "&U5 \x01\x02 &U6",
+      "&U5\r\n\t&U6",
       "R0",
       "R1",
       "R15",
