@@ -34,28 +34,6 @@ bool ParseEntryText(std::string_view text, TRoutingTableEntry& entry) {
          RoutingPaths::ParsePath(text.substr(colon + 1), entry.Hops);
 }
 
-constexpr std::size_t kAddressRoom = 11;  // "-2147483648"
-// Two addresses and seven hops, each with the character in front of it.
-constexpr std::size_t kLongestEntryText = (2 + kPathLength) * (kAddressRoom + 1);
-
-char* WriteEntryText(char* out, const TRoutingTableEntry& entry) {
-  if (entry.SourceAddress >= 0) {
-    out = TextBuilder::WriteDecimal(out, entry.SourceAddress);
-    if (entry.SecondAddress >= 0) {
-      out = TextBuilder::WriteChar(out, '-');
-      out = TextBuilder::WriteDecimal(out, entry.SecondAddress);
-    }
-  }
-  // The first hop is written even when unused (":-1").
-  out = TextBuilder::WriteChar(out, ':');
-  out = TextBuilder::WriteDecimal(out, entry.Hops[0]);
-  for (int h = 1; h < kPathLength && entry.Hops[h] >= 0; ++h) {
-    out = TextBuilder::WriteChar(out, ',');
-    out = TextBuilder::WriteDecimal(out, entry.Hops[h]);
-  }
-  return out;
-}
-
 }  // namespace
 
 void TStoredNumbersObj::Clear() { entries_.fill(TRoutingPath{}); }
@@ -164,11 +142,28 @@ std::string TRoutingPathsObj::PathText(int i) const {
   return text.Take();
 }
 
-// A configuration text writes every entry in use, each at once in the room of the longest.
 void TRoutingPathsObj::AppendPathText(TextBuilder& text, int i) const {
   const TRoutingTableEntry& entry = Entry(i);
   if (!entry.Used) return;
   text.AppendRun(kLongestEntryText, [&entry](char* out) { return WriteEntryText(out, entry); });
+}
+
+char* TRoutingPathsObj::WriteEntryText(char* out, const TRoutingTableEntry& entry) {
+  if (entry.SourceAddress >= 0) {
+    out = TextBuilder::WriteDecimal(out, entry.SourceAddress);
+    if (entry.SecondAddress >= 0) {
+      out = TextBuilder::WriteChar(out, '-');
+      out = TextBuilder::WriteDecimal(out, entry.SecondAddress);
+    }
+  }
+  // The first hop is written even when unused (":-1").
+  out = TextBuilder::WriteChar(out, ':');
+  out = TextBuilder::WriteDecimal(out, entry.Hops[0]);
+  for (int h = 1; h < kPathLength && entry.Hops[h] >= 0; ++h) {
+    out = TextBuilder::WriteChar(out, ',');
+    out = TextBuilder::WriteDecimal(out, entry.Hops[h]);
+  }
+  return out;
 }
 
 int TRoutingPathsObj::ComparePath(int i, const TRoutingPathsObj& other, int j) const {

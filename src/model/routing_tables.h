@@ -69,6 +69,11 @@ class TRoutingPathsObj {
   // The entry text of entry i; empty for an unused entry.
   std::string PathText(int i) const;
   void AppendPathText(TextBuilder& text, int i) const;
+  // The entry text of an entry in use, for TextBuilder::AppendRun: kLongestEntryText at most.
+  static char* WriteEntryText(char* out, const TRoutingTableEntry& entry);
+  // Two addresses and seven hops of a 32-bit value ("-2147483648"), each with the character in
+  // front of it.
+  static constexpr std::size_t kLongestEntryText = (2 + kPathLength) * 12;
   // ComparePaths of the hops alone: the used flag and the protocol addresses take no part.
   int ComparePath(int i, const TRoutingPathsObj& other, int j) const;
   bool Equals(const TRoutingPathsObj& other) const;

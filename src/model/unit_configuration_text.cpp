@@ -94,10 +94,7 @@ std::string TK762Runit::ConfigurationText() const {
   text.Append(' ');
   AppendSRegisterItemsAll(text, 0, kLastTextRegister);
   text.Append(' ');
-  // Most of the hundred routing entries are unused, and are passed over without a look at each.
-  const TRoutingPathsObj& routes = Edited.Configuration.RoutingPaths;
-  for (int i = routes.NextUsed(0); i < TRoutingPathsObj::kCount; i = routes.NextUsed(i + 1))
-    AppendRoutingItem(text, i);
+  AppendRoutingItems(text);
   return text.Take();
 }
 

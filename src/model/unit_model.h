@@ -187,6 +187,8 @@ class TK762Runit {
   void AppendSRegisterItemsAll(TextBuilder& text, int from, int to) const;
   void AppendStoredNumberItem(TextBuilder& text, int i) const;
   void AppendRoutingItem(TextBuilder& text, int i) const;
+  // The items of every routing entry in use, in the order of the entries.
+  void AppendRoutingItems(TextBuilder& text) const;
   using ItemText = std::string (TK762Runit::*)(int) const;
   // The items from..to joined.
   std::string JoinItems(int from, int to, ItemText item) const;

@@ -74,6 +74,16 @@ constexpr auto kRegisterPrefixes = MakeIndexedPrefixes<kSRegisterCount>("S");
 constexpr std::size_t kLongestRegisterItem = 8;  // " S36=255"
 constexpr auto kRoutingPrefixes = MakeIndexedPrefixes<TRoutingPathsObj::kCount>("&P");
 
+// The item of entry i, which is in use, written at once in the room of the longest: a system
+// file writes every entry in use of every unit it saves.
+void AppendUsedRoutingItem(TextBuilder& text, const TRoutingPathsObj& table, int i) {
+  const IndexedPrefix& prefix = kRoutingPrefixes[i];
+  text.AppendRun(prefix.text.size() + TRoutingPathsObj::kLongestEntryText, [&](char* out) {
+    out = TextBuilder::WriteShort(out, prefix.text, prefix.size);
+    return TRoutingPathsObj::WriteEntryText(out, table.Entry(i));
+  });
+}
+
 }  // namespace
 
 bool TK762Runit::IsStatusRegister(int i) {
@@ -135,10 +145,14 @@ std::string TK762Runit::RoutingItem(int i) const {
 
 void TK762Runit::AppendRoutingItem(TextBuilder& text, int i) const {
   const TRoutingPathsObj& table = Edited.Configuration.RoutingPaths;
-  if (!table.IsUsed(i)) return;
-  const IndexedPrefix& prefix = kRoutingPrefixes[i];
-  text.AppendShort(prefix.text, prefix.size);
-  table.AppendPathText(text, i);
+  if (table.IsUsed(i)) AppendUsedRoutingItem(text, table, i);
+}
+
+// Most of the hundred entries are unused, and are passed over without a look at each.
+void TK762Runit::AppendRoutingItems(TextBuilder& text) const {
+  const TRoutingPathsObj& table = Edited.Configuration.RoutingPaths;
+  for (int i = table.NextUsed(0); i < TRoutingPathsObj::kCount; i = table.NextUsed(i + 1))
+    AppendUsedRoutingItem(text, table, i);
 }
 
 std::string TK762Runit::ChangedSRegisterItem(int i) const {
