@@ -1,6 +1,7 @@
 // Writing units: the unit element of unit and system files, and the system file's units with
 // their ports, retries and connections in tree order.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -153,10 +154,10 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
 bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const char* name,
                                          const model::TRoutingPathTreeViewObj& path) {
   const pugi::xml_node connection = AppendElement(connections, name);
-  // The path's text as AsText gives it, built in place: the element takes a copy of its own.
-  model::TextBuilder pathText;
-  model::RoutingPaths::AppendPathText(pathText, path.Path);
-  return (AppendCounted(connection, "Path", pathText.View()) &&
+  // The path's text as AsText gives it, written in place: the element takes a copy of its own.
+  std::array<char, model::RoutingPaths::kPathTextRoom> pathText;
+  const char* const pathEnd = model::RoutingPaths::WritePathText(pathText.data(), path.Path);
+  return (AppendCounted(connection, "Path", std::string_view(pathText.data(), pathEnd)) &&
           AppendCounted(connection, "Association", path.AssociatedName)) ||
          Fail(std::string("connection ") + name + " could not be written");
 }

@@ -146,13 +146,21 @@ std::string PathToText(const TRoutingPath& path) {
   return text.Take();
 }
 
+// Each address in the room of its own digits, so that a short text keeps to the room it started
+// with.
 void AppendPathText(TextBuilder& text, const TRoutingPath& path) {
-  if (!InTextRange(path[0])) return;
-  text.AppendDecimal(path[0]);
-  for (int i = 1; i < kPathLength && InTextRange(path[i]); ++i) {
-    text.Append(',');
+  for (int i = 0; i < kPathLength && InTextRange(path[i]); ++i) {
+    if (i > 0) text.Append(',');
     text.AppendDecimal(path[i]);
   }
+}
+
+char* WritePathText(char* out, const TRoutingPath& path) {
+  for (int i = 0; i < kPathLength && InTextRange(path[i]); ++i) {
+    if (i > 0) out = TextBuilder::WriteChar(out, ',');
+    out = TextBuilder::WriteDecimal(out, path[i]);
+  }
+  return out;
 }
 
 int ComparePaths(const TRoutingPath& a, const TRoutingPath& b) {

@@ -74,6 +74,11 @@ int FindRepeatedAddress(const TRoutingPath& path, std::string& message);
 // The addresses separated by ",", up to the first one outside 0..255; empty when that is the first.
 std::string PathToText(const TRoutingPath& path);
 void AppendPathText(TextBuilder& text, const TRoutingPath& path);
+// The same for TextBuilder::AppendRun or a buffer of kPathTextRoom, in kLongestPathText
+// characters at most.
+char* WritePathText(char* out, const TRoutingPath& path);
+inline constexpr std::size_t kLongestPathText = 4 * kPathLength - 1;  // "255," but the last ","
+inline constexpr std::size_t kPathTextRoom = kLongestPathText + TextBuilder::kSpare;
 // -1, 0 or 1 by the first position that differs; an unused place sorts before any address.
 int ComparePaths(const TRoutingPath& a, const TRoutingPath& b);
 

@@ -84,7 +84,7 @@ std::string TK762Runit::ConfigurationText() const {
   TextBuilder text(kTextReserve);
   const WriteItemInfo* next = AppendGroup(text, WriteGroup::Main, edited, kWriteItems.data());
   text.Append(' ');
-  for (int i = 0; i < TStoredNumbersObj::kCount; ++i) AppendStoredNumberItem(text, i);
+  AppendStoredNumberItems(text);
   text.Append(' ');
   AppendRadio(text, Read.Radio);
   for (const WriteGroup group : {WriteGroup::RS232, WriteGroup::RS485, WriteGroup::ResultCodes}) {

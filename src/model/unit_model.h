@@ -186,6 +186,8 @@ class TK762Runit {
   // registers from..to in one call.
   void AppendSRegisterItemsAll(TextBuilder& text, int from, int to) const;
   void AppendStoredNumberItem(TextBuilder& text, int i) const;
+  // The items of the four stored numbers.
+  void AppendStoredNumberItems(TextBuilder& text) const;
   void AppendRoutingItem(TextBuilder& text, int i) const;
   // The items of every routing entry in use, in the order of the entries.
   void AppendRoutingItems(TextBuilder& text) const;

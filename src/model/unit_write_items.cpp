@@ -73,6 +73,7 @@ constexpr std::array<IndexedPrefix, Count> MakeIndexedPrefixes(std::string_view 
 constexpr auto kRegisterPrefixes = MakeIndexedPrefixes<kSRegisterCount>("S");
 constexpr std::size_t kLongestRegisterItem = 8;  // " S36=255"
 constexpr auto kRoutingPrefixes = MakeIndexedPrefixes<TRoutingPathsObj::kCount>("&P");
+constexpr auto kStoredNumberPrefixes = MakeIndexedPrefixes<TStoredNumbersObj::kCount>("&Z");
 
 // The item of entry i, which is in use, written at once in the room of the longest: a system
 // file writes every entry in use of every unit it saves.
@@ -135,6 +136,21 @@ void TK762Runit::AppendStoredNumberItem(TextBuilder& text, int i) const {
   text.AppendDecimal(i);
   text.Append('=');
   Edited.Configuration.StoredNumbers.AppendEntryText(text, i);
+}
+
+// Written at once in the room of the longest, as a system file writes them for every unit.
+void TK762Runit::AppendStoredNumberItems(TextBuilder& text) const {
+  const TStoredNumbersObj& numbers = Edited.Configuration.StoredNumbers;
+  constexpr std::size_t kLongestItem =
+      kStoredNumberPrefixes[0].text.size() + RoutingPaths::kLongestPathText;
+  text.AppendRun(TStoredNumbersObj::kCount * kLongestItem, [&](char* out) {
+    for (int i = 0; i < TStoredNumbersObj::kCount; ++i) {
+      const IndexedPrefix& prefix = kStoredNumberPrefixes[i];
+      out = TextBuilder::WriteShort(out, prefix.text, prefix.size);
+      out = RoutingPaths::WritePathText(out, numbers.Entry(i));
+    }
+    return out;
+  });
 }
 
 std::string TK762Runit::RoutingItem(int i) const {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,21 @@ TEST(RoutingPaths, PathOperations) {
   EXPECT_FALSE(PathHasZero(Path({4, -1, 0})));  // after the first -1 nothing counts
   EXPECT_EQ(PathToText(Path({3, 300, 4})), "3");
   EXPECT_EQ(PathToText(Path({-5, 3})), "");
+}
+
+// A path's text written in place, in the room of the longest, reads as PathToText gives it.
+TEST(RoutingPaths, WrittenPathTextsAsPathToText) {
+  for (const TRoutingPath& path :
+       {TRoutingPath{}, Path({2, 5}), Path({3, 300, 4}), Path({-5, 3}), Path({0}),
+        Path({255, 255, 255, 255, 255, 255, 255}), Path({9, 10, 99, 100, 999})}) {
+    const std::string expected = PathToText(path);
+    SCOPED_TRACE(expected);
+    std::array<char, kPathTextRoom> room;
+    const char* const end = WritePathText(room.data(), path);
+    EXPECT_EQ(std::string_view(room.data(), end), expected);
+    EXPECT_LE(expected.size(), kLongestPathText);
+  }
+  EXPECT_EQ(PathToText(Path({255, 255, 255, 255, 255, 255, 255})).size(), kLongestPathText);
 }
 
 TEST(RoutingPaths, ComparePathsSortsEmptyFirst) {
