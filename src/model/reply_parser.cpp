@@ -114,8 +114,9 @@ constexpr RuleIndex MakeRuleIndex() {
 constexpr RuleIndex kRuleIndex = MakeRuleIndex();
 
 // The rule of the key that starts at p (p != end), or null; the key's characters alone are
-// looked at, so the rest of a text may follow.
-const ReplyItemRule* FindRule(const char* p, const char* end) {
+// looked at, so the rest of a text may follow. end is a position or TextFields::TextGoesOn.
+template <typename End>
+const ReplyItemRule* FindRule(const char* p, End end) {
   const std::size_t row = kKeyRows[static_cast<unsigned char>(*p)];
   if (row != 0 && ++p == end) return nullptr;
   const std::uint8_t at = kRuleIndex[row][static_cast<unsigned char>(*p)];
@@ -259,16 +260,28 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
 
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The plain readers below take for end either the text's end or TextFields::TextGoesOn, for
+// tokens that a delimiter is known to end first; then no look at a character tests for the end.
+
 // The digits ended the token.
-bool EndsToken(const char* p, const char* end) { return p == end || IsTokenDelimiter(*p); }
+template <typename End>
+bool EndsToken(const char* p, End end) {
+  return p == end || IsTokenDelimiter(*p);
+}
+
+template <typename End>
+const char* FindTokenEnd(const char* p, End end) {
+  while (p != end && !IsTokenDelimiter(*p)) ++p;
+  return p;
+}
 
 // A flag token from p: 1 when its value starts with the flag character, as ParseByRule reads it;
 // the end of the token. A token of the key's letter alone, which the grammar skips, is left to
 // the grammar: null.
-const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, const char* end,
-                           TReadBlock& block) {
+template <typename End>
+const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, End end, TReadBlock& block) {
   const char* const value = p + rule.key.size();
-  const char* const tokenEnd = std::find_if(value, end, IsTokenDelimiter);
+  const char* const tokenEnd = FindTokenEnd(value, end);
   if (tokenEnd - p <= 1) return nullptr;
   rule.set(block, value != tokenEnd && *value == rule.flag ? 1 : 0);
   return tokenEnd;
@@ -276,8 +289,9 @@ const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, const char*
 
 // The text of a stored number or routing entry at p when it is of plain digits to the token's
 // end, stored as StoreIndexed stores it: the end of the token, or null with nothing stored.
-const char* ParsePlainIndexed(const ReplyItemRule& rule, int index, const char* p,
-                              const char* end, TUnitConfiguration& configuration) {
+template <typename End>
+const char* ParsePlainIndexed(const ReplyItemRule& rule, int index, const char* p, End end,
+                              TUnitConfiguration& configuration) {
   if (rule.kind == ValueKind::StoredNumber) {
     TRoutingPath path;
     p = RoutingPaths::ReadPlainPath(p, end, path);
@@ -294,9 +308,11 @@ const char* ParsePlainIndexed(const ReplyItemRule& rule, int index, const char* 
 
 // "FT=<MHz>" or "FR=<MHz>" with a short decimal (ReadShortDecimal), as ParseFrequency reads it:
 // the end of the token, and the range that may follow expected for it; null with nothing stored.
-const char* ParsePlainFrequency(const char* p, const char* end, TRadioSettings& radio,
+template <typename End>
+const char* ParsePlainFrequency(const char* p, End end, TRadioSettings& radio,
                                 std::uint8_t& rangeExpected) {
-  if (end - p < 4 || (p[1] != 'T' && p[1] != 'R') || p[2] != '=') return nullptr;
+  if (p + 1 == end || (p[1] != 'T' && p[1] != 'R') || p + 2 == end || p[2] != '=')
+    return nullptr;
   const int which = p[1] == 'T' ? 1 : 2;
   double mhz = 0;
   p = TextFields::ReadShortDecimal(p + 3, end, mhz);
@@ -308,7 +324,8 @@ const char* ParsePlainFrequency(const char* p, const char* end, TRadioSettings& 
 
 // "(<min>-<max>)" with short decimals after a frequency, as ParseRange reads it; null with
 // nothing stored for any other token, whose message, if any, is the grammar's to give.
-const char* ParsePlainRange(const char* p, const char* end, TRadioSettings& radio,
+template <typename End>
+const char* ParsePlainRange(const char* p, End end, TRadioSettings& radio,
                             std::uint8_t& rangeExpected) {
   const char* const first = p;
   double min = 0;
@@ -326,7 +343,8 @@ const char* ParsePlainRange(const char* p, const char* end, TRadioSettings& radi
 }
 
 // "S<n>=<v>" or "S<n>:<v>" with a plain register number and value.
-const char* ParsePlainRegister(const char* p, const char* end, TUnitConfiguration& configuration) {
+template <typename End>
+const char* ParsePlainRegister(const char* p, End end, TUnitConfiguration& configuration) {
   std::int32_t index = 0;
   std::int32_t value = 0;
   p = TextFields::ReadShortDigits(p + 1, end, index);
@@ -339,7 +357,8 @@ const char* ParsePlainRegister(const char* p, const char* end, TUnitConfiguratio
 }
 
 // A plain item of the rule's key at p: a number, a flag, a stored number or a routing entry.
-const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, const char* end,
+template <typename End>
+const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, End end,
                               TReadBlock& block) {
   if (rule.kind == ValueKind::Flag) return ParsePlainFlag(rule, p, end, block);
   if (rule.kind == ValueKind::StoredNumber || rule.kind == ValueKind::RoutingEntry) {
@@ -349,7 +368,7 @@ const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, const ch
     if (p == nullptr || p == end || *p != '=') return nullptr;
     if (const char* itemEnd = ParsePlainIndexed(rule, index, ++p, end, block.Configuration))
       return itemEnd;
-    const char* const textEnd = std::find_if(p, end, IsTokenDelimiter);
+    const char* const textEnd = FindTokenEnd(p, end);
     StoreIndexed(rule, index, std::string_view(p, textEnd - p), block.Configuration);
     return textEnd;
   }
@@ -363,7 +382,8 @@ const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, const ch
 // A plain token at p (see ParsePlainItems) stored into the block, the range expected after it
 // as ParseReplyItem leaves it; the end of the token, or null with nothing changed. Registers and
 // keys, nearly every token, are looked for first.
-const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block,
+template <typename End>
+const char* ParsePlainItem(const char* p, End end, TReadBlock& block,
                            std::uint8_t& rangeExpected) {
   const char* itemEnd = nullptr;
   if (*p == 'S') {
@@ -379,20 +399,39 @@ const char* ParsePlainItem(const char* p, const char* end, TReadBlock& block,
   return itemEnd;
 }
 
+// Where the blanks and control characters after a token that ended at a delimiter lead: the
+// next token, as a printable character ends the text.
+const char* NextToken(const char* delimiter) {
+  const char* p = delimiter + 1;
+  while (static_cast<unsigned char>(*p) <= ' ') ++p;
+  return p;
+}
+
+// The place of the text's last delimiter, or begin when it holds none. The tokens that start
+// before it end at a delimiter before the end.
+const char* LastDelimiter(const char* begin, const char* end) {
+  const char* p = end;
+  while (p != begin && !IsTokenDelimiter(p[-1])) --p;
+  return p == begin ? begin : p - 1;
+}
+
 }  // namespace
 
+// Nearly every token of a text is followed by another: up to the text's last delimiter the tokens
+// are read with no test for the end at each character, and the last token with the tests.
 const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TReadBlock& block) {
+  const char* const lastDelimiter = LastDelimiter(begin, end);
   const char* item = begin;
-  while (item != end) {
-    const char* const itemEnd = ParsePlainItem(item, end, block, RangeExpected);
+  while (item < lastDelimiter) {
+    const char* const itemEnd =
+        ParsePlainItem(item, TextFields::TextGoesOn{}, block, RangeExpected);
     if (itemEnd == nullptr) return item;
-    if (itemEnd == end) return end;
-    // The token ended at a delimiter, and a printable character ends the text: the blanks and
-    // control characters that follow lead to the next token without a test for the end.
-    item = itemEnd + 1;
-    while (static_cast<unsigned char>(*item) <= ' ') ++item;
+    item = NextToken(itemEnd);
   }
-  return end;
+  if (item == end) return end;
+  const char* const itemEnd = ParsePlainItem(item, end, block, RangeExpected);
+  if (itemEnd == nullptr) return item;
+  return itemEnd == end ? end : NextToken(itemEnd);
 }
 
 bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {

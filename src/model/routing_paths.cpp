@@ -71,7 +71,8 @@ bool ParsePath(std::string_view text, TRoutingPath& path) {
   return true;
 }
 
-const char* ReadPlainPath(const char* p, const char* end, TRoutingPath& path) {
+template <typename End>
+const char* ReadPlainPath(const char* p, End end, TRoutingPath& path) {
   const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
   if (p == end || !isDigit(*p)) return p;
   for (std::size_t i = 0;; ++i) {
@@ -81,6 +82,9 @@ const char* ReadPlainPath(const char* p, const char* end, TRoutingPath& path) {
     ++p;  // the comma
   }
 }
+
+template const char* ReadPlainPath(const char*, const char*, TRoutingPath&);
+template const char* ReadPlainPath(const char*, TextFields::TextGoesOn, TRoutingPath&);
 
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message) {
   message.clear();

@@ -60,8 +60,10 @@ bool ParsePath(std::string_view text, TRoutingPath& path);
 // read as ParsePath reads such a text, for readers that find its end in the same look: the
 // position where the fields stop, or null for a field of more digits. The path takes the fields
 // read; it is the caller's to drop when the text goes on there (a "," after the seventh field,
-// an empty field, any other character), as such a text is ParsePath's to read.
-const char* ReadPlainPath(const char* p, const char* end, TRoutingPath& path);
+// an empty field, any other character), as such a text is ParsePath's to read. end is a position
+// or TextFields::TextGoesOn.
+template <typename End>
+const char* ReadPlainPath(const char* p, End end, TRoutingPath& path);
 // Checks a path typed by the user: -1 with the path set and the message empty, or an error
 // position (where the page cuts the text) with the message; the path is then unchanged.
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message);

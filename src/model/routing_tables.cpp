@@ -126,8 +126,8 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
   return true;
 }
 
-const char* TRoutingPathsObj::ReadPlainEntry(const char* p, const char* end,
-                                             TRoutingTableEntry& entry) {
+template <typename End>
+const char* TRoutingPathsObj::ReadPlainEntry(const char* p, End end, TRoutingTableEntry& entry) {
   p = TextFields::ReadShortDigits(p, end, entry.SourceAddress);
   if (p != nullptr && p != end && *p == '-')
     p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
@@ -135,6 +135,11 @@ const char* TRoutingPathsObj::ReadPlainEntry(const char* p, const char* end,
   entry.Used = 1;
   return RoutingPaths::ReadPlainPath(p + 1, end, entry.Hops);
 }
+
+template const char* TRoutingPathsObj::ReadPlainEntry(const char*, const char*,
+                                                      TRoutingTableEntry&);
+template const char* TRoutingPathsObj::ReadPlainEntry(const char*, TextFields::TextGoesOn,
+                                                      TRoutingTableEntry&);
 
 std::string TRoutingPathsObj::PathText(int i) const {
   TextBuilder text;

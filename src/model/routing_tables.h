@@ -64,8 +64,10 @@ class TRoutingPathsObj {
   // An entry text of plain digits ("10-19:3,4", "5:3,12"; see RoutingPaths::ReadPlainPath for
   // the hops) from p, read as SetPathText reads such a text, for readers that find its end in the
   // same look: the entry, marked used, and the position after it; null for a text that does not
-  // start so. What follows is the caller's to look at, as ReadPlainPath says.
-  static const char* ReadPlainEntry(const char* p, const char* end, TRoutingTableEntry& entry);
+  // start so. What follows is the caller's to look at, as ReadPlainPath says. end is a position
+  // or TextFields::TextGoesOn.
+  template <typename End>
+  static const char* ReadPlainEntry(const char* p, End end, TRoutingTableEntry& entry);
   // The entry text of entry i; empty for an unused entry.
   std::string PathText(int i) const;
   void AppendPathText(TextBuilder& text, int i) const;

@@ -30,7 +30,8 @@ constexpr std::array<double, kExactDigits + 1> kPowersOfTen = {
 // Up to fifteen digits with an optional fraction ("458.5", every frequency a unit or file gives)
 // are a whole number divided by a power of ten, both exact in a double, so the division's one
 // rounding gives the double nearest the text, as the conversion does; in a fraction of its time.
-const char* ReadShortDecimal(const char* p, const char* end, double& value) {
+template <typename End>
+const char* ReadShortDecimal(const char* p, End end, double& value) {
   std::uint64_t digits = 0;
   int count = 0;
   int fraction = -1;  // digits after the ".", -1 before one
@@ -50,6 +51,9 @@ const char* ReadShortDecimal(const char* p, const char* end, double& value) {
   value = static_cast<double>(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
   return p;
 }
+
+template const char* ReadShortDecimal(const char*, const char*, double&);
+template const char* ReadShortDecimal(const char*, TextGoesOn, double&);
 
 // Anything but a short decimal goes through the conversion.
 bool ParseReal(std::string_view text, double& value) {

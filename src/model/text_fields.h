@@ -71,10 +71,16 @@ bool ParseDecimal(std::string_view text, Int& value) {
   return true;
 }
 
+// The end of a text for readers of a field that a delimiter is known to end first: they read up
+// to it without a test for the end at each character. Never equal to a position.
+struct TextGoesOn {};
+constexpr bool operator==(const char*, TextGoesOn) { return false; }
+
 // One to kShortDigits plain digits from p, read as ParseDecimal reads them, for readers that find
 // a field's end in the same look: the position after the digits, or null when there are none or
-// more (such a field is the general way's).
-inline const char* ReadShortDigits(const char* p, const char* end, std::int32_t& value) {
+// more (such a field is the general way's). end is a position or TextGoesOn.
+template <typename End>
+const char* ReadShortDigits(const char* p, End end, std::int32_t& value) {
   const char* const first = p;
   std::uint32_t parsed = 0;  // more digits than fit wrap around, and are refused below
   for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
@@ -88,8 +94,9 @@ inline const char* ReadShortDigits(const char* p, const char* end, std::int32_t&
 // One to fifteen digits with an optional fraction ("458.5") from p, read as ParseReal reads them,
 // for readers that find a field's end in the same look: the position after them, or null with
 // the value unchanged for anything else (a sign, an exponent, "5." or ".5", more digits), which
-// is the general way's.
-const char* ReadShortDecimal(const char* p, const char* end, double& value);
+// is the general way's. end is a position or TextGoesOn.
+template <typename End>
+const char* ReadShortDecimal(const char* p, End end, double& value);
 
 // A number with "." as the decimal separator whatever the locale, as std::from_chars reads it;
 // false, with the value unchanged, unless the whole text is one number.

@@ -210,6 +210,7 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       "FT=460 FR=461 (1-2)",
       "FT=460 (1-2)",
       "FT=460 (1.5-2.5)",
+      "FT=0.50 (3.0-52)",
       "FT=460 (10-2)x",
       "FT=460 (300-512",
       "FT=460 (300512)",
@@ -270,8 +271,10 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       "&P3=5:3 &P3=6:4,2",
   };
   for (const char* token : tokens) {
-    for (const std::string& text :
-         {std::string(" &M1 ") + token + " S7=9", std::string("&M1\t") + token}) {
+    // Each token among others, as the last and alone: the last token of a text is read with
+    // tests for the end that the others go without.
+    for (const std::string& text : {std::string(" &M1 ") + token + " S7=9",
+                                    std::string("&M1\t") + token, std::string(token)}) {
       SCOPED_TRACE(text);
       RecordingHost referenceHost;
       TK762Runit reference{referenceHost};
