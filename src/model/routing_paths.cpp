@@ -71,21 +71,6 @@ bool ParsePath(std::string_view text, TRoutingPath& path) {
   return true;
 }
 
-template <typename End>
-const char* ReadPlainPath(const char* p, End end, TRoutingPath& path) {
-  const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
-  if (p == end || !isDigit(*p)) return p;
-  for (std::size_t i = 0;; ++i) {
-    p = TextFields::ReadShortDigits(p, end, path[i]);
-    if (p == nullptr) return nullptr;
-    if (i + 1 == kPathLength || p == end || *p != ',' || p + 1 == end || !isDigit(p[1])) return p;
-    ++p;  // the comma
-  }
-}
-
-template const char* ReadPlainPath(const char*, const char*, TRoutingPath&);
-template const char* ReadPlainPath(const char*, TextFields::TextGoesOn, TRoutingPath&);
-
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message) {
   message.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {

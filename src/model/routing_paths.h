@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/text_builder.h"
+#include "model/text_fields.h"
 
 namespace model {
 
@@ -58,12 +59,20 @@ void CopyStoredNumbers(const std::array<TRoutingPath, 4>& source,
 bool ParsePath(std::string_view text, TRoutingPath& path);
 // Up to seven fields of a few plain digits separated by "," from p ("3,12", or no field at all),
 // read as ParsePath reads such a text, for readers that find its end in the same look: the
-// position where the fields stop, or null for a field of more digits. The path takes the fields
-// read; it is the caller's to drop when the text goes on there (a "," after the seventh field,
-// an empty field, any other character), as such a text is ParsePath's to read. end is a position
-// or TextFields::TextGoesOn.
+// position where the fields stop, or null for a field of more digits or a "," not followed by
+// digits. The path takes the fields read; it is the caller's to drop when the text goes on there
+// (a "," after the seventh field, any other character), as such a text is ParsePath's to read.
+// end is a position or TextFields::TextGoesOn. Defined here: every stored number and routing
+// entry of a configuration text is read so.
 template <typename End>
-const char* ReadPlainPath(const char* p, End end, TRoutingPath& path);
+const char* ReadPlainPath(const char* p, End end, TRoutingPath& path) {
+  if (p == end || static_cast<unsigned char>(*p - '0') > 9) return p;
+  for (std::size_t i = 0;; ++i) {
+    p = TextFields::ReadShortDigits(p, end, path[i]);
+    if (p == nullptr || i + 1 == kPathLength || p == end || *p != ',') return p;
+    ++p;  // the comma
+  }
+}
 // Checks a path typed by the user: -1 with the path set and the message empty, or an error
 // position (where the page cuts the text) with the message; the path is then unchanged.
 int ValidatePathText(std::string_view text, TRoutingPath& path, std::string& message);

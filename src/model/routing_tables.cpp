@@ -8,7 +8,6 @@ namespace model {
 namespace {
 
 const TRoutingPath kEmptyPath{};
-constexpr std::size_t kUsualEntries = 8;
 
 // An empty field is -1; false when a non-empty field is not a whole number.
 bool ParseField(std::string_view field, std::int32_t& value) {
@@ -94,21 +93,6 @@ void TRoutingPathsObj::Clear() {
   used_.fill(0);
 }
 
-void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
-  if (place_[i] == kNoPlace) {
-    // Room for the entries a unit usually has, so that filling a table rarely moves it.
-    if (entries_.empty()) entries_.reserve(kUsualEntries);
-    place_[i] = static_cast<std::uint8_t>(entries_.size());
-    entries_.push_back(entry);
-  } else {
-    entries_[place_[i]] = entry;
-  }
-  if (entry.Used != 0) {
-    used_[Word(i)] |= Bit(i);
-  } else {
-    used_[Word(i)] &= ~Bit(i);
-  }
-}
 
 // Nearly every entry of a configuration text or reply is of plain digits, read in one look;
 // any other text goes the general way.
@@ -125,21 +109,6 @@ bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
   Store(i, parsed);
   return true;
 }
-
-template <typename End>
-const char* TRoutingPathsObj::ReadPlainEntry(const char* p, End end, TRoutingTableEntry& entry) {
-  p = TextFields::ReadShortDigits(p, end, entry.SourceAddress);
-  if (p != nullptr && p != end && *p == '-')
-    p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
-  if (p == nullptr || p == end || *p != ':') return nullptr;
-  entry.Used = 1;
-  return RoutingPaths::ReadPlainPath(p + 1, end, entry.Hops);
-}
-
-template const char* TRoutingPathsObj::ReadPlainEntry(const char*, const char*,
-                                                      TRoutingTableEntry&);
-template const char* TRoutingPathsObj::ReadPlainEntry(const char*, TextFields::TextGoesOn,
-                                                      TRoutingTableEntry&);
 
 std::string TRoutingPathsObj::PathText(int i) const {
   TextBuilder text;
@@ -194,8 +163,5 @@ int TRoutingPathsObj::NextUsed(int i) const {
   return static_cast<int>(word) * kWordBits + std::countr_zero(bits);
 }
 
-void TRoutingPathsObj::SetEntry(int i, const TRoutingTableEntry& entry) {
-  if (IsIndex(i)) Store(i, entry);
-}
 
 }  // namespace model

@@ -89,10 +89,14 @@ class TRoutingPathsObj {
   const TRoutingTableEntry& Entry(int i) const {
     return IsIndex(i) && place_[i] != kNoPlace ? entries_[place_[i]] : kUnusedEntry;
   }
-  void SetEntry(int i, const TRoutingTableEntry& entry);
+  // Defined here: a configuration text sets an entry for each it lists.
+  void SetEntry(int i, const TRoutingTableEntry& entry) {
+    if (IsIndex(i)) Store(i, entry);
+  }
 
  private:
   static constexpr std::uint8_t kNoPlace = 0xFF;
+  static constexpr std::size_t kUsualEntries = 8;
   static constexpr TRoutingTableEntry kUnusedEntry{};
   static constexpr int kWordBits = 64;
   static constexpr int kWords = (kCount + kWordBits - 1) / kWordBits;
@@ -114,5 +118,33 @@ class TRoutingPathsObj {
     return places;
   }
 };
+
+// Defined here, as every routing entry of a configuration text is read so.
+template <typename End>
+const char* TRoutingPathsObj::ReadPlainEntry(const char* p, End end, TRoutingTableEntry& entry) {
+  p = TextFields::ReadShortDigits(p, end, entry.SourceAddress);
+  if (p != nullptr && p != end && *p == '-')
+    p = TextFields::ReadShortDigits(p + 1, end, entry.SecondAddress);
+  if (p == nullptr || p == end || *p != ':') return nullptr;
+  entry.Used = 1;
+  return RoutingPaths::ReadPlainPath(p + 1, end, entry.Hops);
+}
+
+// Entry i takes the value, added when it has no place yet.
+inline void TRoutingPathsObj::Store(int i, const TRoutingTableEntry& entry) {
+  if (place_[i] == kNoPlace) {
+    // Room for the entries a unit usually has, so that filling a table rarely moves it.
+    if (entries_.empty()) entries_.reserve(kUsualEntries);
+    place_[i] = static_cast<std::uint8_t>(entries_.size());
+    entries_.push_back(entry);
+  } else {
+    entries_[place_[i]] = entry;
+  }
+  if (entry.Used != 0) {
+    used_[Word(i)] |= Bit(i);
+  } else {
+    used_[Word(i)] &= ~Bit(i);
+  }
+}
 
 }  // namespace model
