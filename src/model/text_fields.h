@@ -81,12 +81,12 @@ constexpr bool operator==(const char*, TextGoesOn) { return false; }
 // more (such a field is the general way's). end is a position or TextGoesOn.
 template <typename End>
 const char* ReadShortDigits(const char* p, End end, std::int32_t& value) {
+  const auto digitAt = [](const char* at) { return static_cast<unsigned char>(*at - '0'); };
+  if (p == end || digitAt(p) > 9) return nullptr;
   const char* const first = p;
-  std::uint32_t parsed = 0;  // more digits than fit wrap around, and are refused below
-  for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
-    parsed = parsed * 10 + static_cast<unsigned char>(*p - '0');
-  const auto digits = static_cast<std::size_t>(p - first);
-  if (digits == 0 || digits > kShortDigits<std::int32_t>) return nullptr;
+  std::uint32_t parsed = digitAt(p);  // more digits than fit wrap around, and are refused below
+  while (++p != end && digitAt(p) <= 9) parsed = parsed * 10 + digitAt(p);
+  if (static_cast<std::size_t>(p - first) > kShortDigits<std::int32_t>) return nullptr;
   value = static_cast<std::int32_t>(parsed);
   return p;
 }
