@@ -77,7 +77,6 @@ constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
 // clang-format on
 
 constexpr std::string_view kTokenDelimiters = " \t\r\n";
-constexpr std::size_t kMinRangeTokenLength = 7;
 
 // Two-character keys start with one of these; every other key is a single letter.
 constexpr std::string_view kKeyPrefixes = "&\\#";
@@ -171,7 +170,7 @@ int FrequencyItem(std::string_view token, double& mhz) {
 }
 
 bool IsRangeToken(std::string_view token) {
-  return token.size() >= kMinRangeTokenLength && token.front() == '(' && token.back() == ')';
+  return token.size() >= TK762Runit::kShortestRangeToken && token.front() == '(' && token.back() == ')';
 }
 
 bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
@@ -334,7 +333,7 @@ const char* ParsePlainRange(const char* p, End end, TRadioSettings& radio,
   if (p == nullptr || p == end || *p != '-') return nullptr;
   p = TextFields::ReadShortDecimal(p + 1, end, max);
   if (p == nullptr || p == end || *p != ')' || !EndsToken(++p, end) ||
-      static_cast<std::size_t>(p - first) < kMinRangeTokenLength)
+      static_cast<std::size_t>(p - first) < TK762Runit::kShortestRangeToken)
     return nullptr;
   (rangeExpected == 1 ? radio.TxMin : radio.RxMin) = min;
   (rangeExpected == 1 ? radio.TxMax : radio.RxMax) = max;

@@ -32,6 +32,23 @@ std::string_view CodeItem(const std::array<std::string_view, 2>& items, int code
   return code >= 0 && code < static_cast<int>(items.size()) ? items[code] : std::string_view();
 }
 
+// "(450-470)" at out, in 2 * kLongestMHzText + 3 characters at most. A range shorter than the
+// grammar's shortest would not be read as a range, and the text would not load again; its
+// minimum, then whole and of a few digits, is written with a fraction: "(3.0-52)".
+char* WriteRange(char* out, double min, double max) {
+  char* const start = out;
+  out = TextBuilder::WriteChar(out, '(');
+  char* const minEnd = WriteMHz(out, min);
+  out = WriteMHz(TextBuilder::WriteChar(minEnd, '-'), max);
+  out = TextBuilder::WriteChar(out, ')');
+  const auto length = static_cast<std::size_t>(out - start);
+  if (length >= TK762Runit::kShortestRangeToken || std::find(start, minEnd, '.') != minEnd)
+    return out;
+  out = TextBuilder::WriteChar(TextBuilder::WriteChar(minEnd, '.'), '0');
+  out = WriteMHz(TextBuilder::WriteChar(out, '-'), max);
+  return TextBuilder::WriteChar(out, ')');
+}
+
 // " FT=460.5 (450-470)", written at once in the room of its longest text.
 void AppendFrequencyItem(TextBuilder& text, const std::array<char, 4>& key, double mhz, double min,
                          double max) {
@@ -39,11 +56,7 @@ void AppendFrequencyItem(TextBuilder& text, const std::array<char, 4>& key, doub
     out = TextBuilder::WriteShort(out, key, key.size());
     out = WriteMHz(out, mhz);
     out = TextBuilder::WriteChar(out, ' ');
-    out = TextBuilder::WriteChar(out, '(');
-    out = WriteMHz(out, min);
-    out = TextBuilder::WriteChar(out, '-');
-    out = WriteMHz(out, max);
-    return TextBuilder::WriteChar(out, ')');
+    return WriteRange(out, min, max);
   });
 }
 

@@ -509,6 +509,9 @@ class TK762Runit {
     Unknown,  // listed in UnknownTokenText
     Skipped,  // ignored: too short, or a value that does not convert and has no fall-back
   };
+  // The shortest token the grammar reads as a frequency range, "(1-234)"; a shorter one after
+  // "FT=" or "FR=" is an ordinary token.
+  static constexpr std::size_t kShortestRangeToken = 7;
   // The "AT&V" / "AT&P?" grammar over a whole reply into the block. False when the reply is, or
   // ends in, "ERROR" or "4"; unknown and clamped tokens never fail it.
   bool ParseReplyText(std::string_view text, TReadBlock& block);

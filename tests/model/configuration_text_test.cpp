@@ -102,6 +102,29 @@ TEST_F(ConfigurationText, RadioItems) {
   }
 }
 
+// A range shorter than the grammar reads as a range is written with a fraction on its whole
+// minimum, so that the text loads again with the same range; longer ones are written as they are.
+TEST_F(ConfigurationText, ShortRangesAreWrittenSoThatTheyLoadAgain) {
+  const struct {
+    double min, max;
+    const char* range;
+  } cases[] = {
+      {3, 52, "(3.0-52)"}, {1, 2, "(1.0-2)"},   {3, -4, "(3.0--4)"},
+      {0.5, 9, "(0.5-9)"}, {10, 20, "(10-20)"}, {450, 470, "(450-470)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    unit_.Read.Radio.TxMin = c.min;
+    unit_.Read.Radio.TxMax = c.max;
+    const std::string text = unit_.ConfigurationText();
+    EXPECT_NE(text.find(std::string(" FT=460 ") + c.range + " "), std::string::npos) << text;
+    TK762Runit loaded(host_);
+    ASSERT_TRUE(loaded.LoadConfigurationText(text)) << loaded.LastUnknownToken;
+    EXPECT_EQ(loaded.Read.Radio.TxMin, c.min);
+    EXPECT_EQ(loaded.Read.Radio.TxMax, c.max);
+  }
+}
+
 // A unit's text loaded into another unit gives the same edited block and radio record, and the
 // same text again; the default unit and a unit with every field away from its default.
 TEST_F(ConfigurationText, SavedAndLoadedBackIsTheSameUnit) {
