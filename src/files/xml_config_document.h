@@ -150,12 +150,13 @@ class TXMLConfigDocument {
   bool Fail(std::string why);
 
   // The writers of the document, which keep textEstimate_ as they append an element or set or
-  // append an attribute (SetAttribute and AppendAttribute otherwise).
+  // append an attribute (SetAttribute and AppendAttribute otherwise). A value is a text or a
+  // whole number, as those take it.
   pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
-  bool SetCounted(pugi::xml_node element, const char* name, std::string_view value);
-  bool SetCounted(pugi::xml_node element, const char* name, std::int64_t value);
-  bool AppendCounted(pugi::xml_node element, const char* name, std::string_view value);
-  bool AppendCounted(pugi::xml_node element, const char* name, std::int64_t value);
+  template <typename Value>
+  bool SetCounted(pugi::xml_node element, const char* name, const Value& value);
+  template <typename Value>
+  bool AppendCounted(pugi::xml_node element, const char* name, const Value& value);
 
   // Writing (xml_unit_writer.cpp).
   // A unit element as AddUnitNode appends it, with "Name" and "DeviceDetails" only.
@@ -217,26 +218,15 @@ inline pugi::xml_node TXMLConfigDocument::AppendElement(pugi::xml_node parent, c
   return parent.append_child(name);
 }
 
-inline bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name,
-                                           std::string_view value) {
+template <typename Value>
+bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name, const Value& value) {
   textEstimate_.AddAttribute(name, value);
   return SetAttribute(element, name, value);
 }
 
-inline bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name,
-                                           std::int64_t value) {
-  textEstimate_.AddAttribute(name, value);
-  return SetAttribute(element, name, value);
-}
-
-inline bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
-                                              std::string_view value) {
-  textEstimate_.AddAttribute(name, value);
-  return AppendAttribute(element, name, value);
-}
-
-inline bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
-                                              std::int64_t value) {
+template <typename Value>
+bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
+                                       const Value& value) {
   textEstimate_.AddAttribute(name, value);
   return AppendAttribute(element, name, value);
 }
