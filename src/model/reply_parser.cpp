@@ -76,8 +76,6 @@ constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
 }};
 // clang-format on
 
-constexpr std::string_view kTokenDelimiters = " \t\r\n";
-
 // Two-character keys start with one of these; every other key is a single letter.
 constexpr std::string_view kKeyPrefixes = "&\\#";
 
@@ -170,7 +168,8 @@ int FrequencyItem(std::string_view token, double& mhz) {
 }
 
 bool IsRangeToken(std::string_view token) {
-  return token.size() >= TK762Runit::kShortestRangeToken && token.front() == '(' && token.back() == ')';
+  return token.size() >= TK762Runit::kShortestRangeToken && token.front() == '(' &&
+         token.back() == ')';
 }
 
 bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
@@ -257,20 +256,18 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
   return clamped ? Result::Clamped : Result::Parsed;
 }
 
-bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The plain readers below take for end either the text's end or TextFields::TextGoesOn, for
 // tokens that a delimiter is known to end first; then no look at a character tests for the end.
 
 // The digits ended the token.
 template <typename End>
 bool EndsToken(const char* p, End end) {
-  return p == end || IsTokenDelimiter(*p);
+  return p == end || TextFields::IsTokenDelimiter(*p);
 }
 
 template <typename End>
 const char* FindTokenEnd(const char* p, End end) {
-  while (p != end && !IsTokenDelimiter(*p)) ++p;
+  while (p != end && !TextFields::IsTokenDelimiter(*p)) ++p;
   return p;
 }
 
@@ -402,7 +399,7 @@ const char* ParsePlainItem(const char* p, End end, TReadBlock& block,
 // next token, as a printable character ends the text.
 const char* NextToken(const char* delimiter) {
   const char* p = delimiter + 1;
-  while (static_cast<unsigned char>(*p) <= ' ') ++p;
+  while (TextFields::IsControlOrBlank(*p)) ++p;
   return p;
 }
 
@@ -410,7 +407,7 @@ const char* NextToken(const char* delimiter) {
 // before it end at a delimiter before the end.
 const char* LastDelimiter(const char* begin, const char* end) {
   const char* p = end;
-  while (p != begin && !IsTokenDelimiter(p[-1])) --p;
+  while (p != begin && !TextFields::IsTokenDelimiter(p[-1])) --p;
   return p == begin ? begin : p - 1;
 }
 
@@ -442,10 +439,9 @@ bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   const std::string ok = ReplyPrefix + "OK";
   const std::string zero = ReplyPrefix + "0";
   while (!rest.empty() && rest != ok && rest != zero) {
-    const std::size_t end = rest.find_first_of(kTokenDelimiters);
-    ParseReplyItem(rest.substr(0, end), block);
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : TextFields::TrimControls(rest.substr(end));
+    const auto end = std::find_if(rest.begin(), rest.end(), TextFields::IsTokenDelimiter);
+    ParseReplyItem(std::string_view(rest.begin(), end), block);
+    rest = TextFields::TrimControls(std::string_view(end, rest.end()));
     if (IsFailureAnswer(rest)) return false;
   }
   return true;

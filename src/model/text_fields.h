@@ -12,12 +12,17 @@ namespace model {
 // delimiter and whole decimal numbers. Nothing here throws.
 namespace TextFields {
 
+// A blank or a control character: what trimming removes, and what may stand between the items
+// of a reply or a configuration text.
+constexpr bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// The characters that end an item of a reply or a configuration text.
+constexpr bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // The text without leading and trailing blanks and control characters. Defined here: every item
 // of a configuration text is trimmed.
 inline std::string_view TrimControls(std::string_view text) {
-  const auto isControlOrBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isControlOrBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isControlOrBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsControlOrBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsControlOrBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 // The place of the first c in the text, or npos: a plain look at each character, which for the

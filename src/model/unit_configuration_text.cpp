@@ -14,11 +14,8 @@
 namespace model {
 namespace {
 
-// Items are separated by blanks, tabs, CR and LF. A plain test, as texts are read by the hundred
-// when a system file loads.
-bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // Neither a blank nor a control character.
-bool IsPrintable(char c) { return static_cast<unsigned char>(c) > ' '; }
+bool IsPrintable(char c) { return !TextFields::IsControlOrBlank(c); }
 constexpr int kLastTextRegister = 30;  // S31 to S36 are status registers
 // Room for the text of a unit with a few routing entries; a longer text grows.
 constexpr std::size_t kTextReserve = 1024;
@@ -134,7 +131,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   while (ok && item != end) {
     item = ParsePlainItems(item, end, loaded);
     if (item == end) break;
-    const char* itemEnd = std::find_if(item, end, IsTokenDelimiter);
+    const char* itemEnd = std::find_if(item, end, TextFields::IsTokenDelimiter);
     const ReplyItemResult result = ParseReplyItem(std::string_view(item, itemEnd - item), loaded);
     ok = result != ReplyItemResult::Unknown && result != ReplyItemResult::Clamped;
     // Blanks and control characters between items are passed over, as trimming does.
