@@ -1,6 +1,6 @@
 #include "model/routing_paths.h"
 
-#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "model/text_fields.h"
@@ -39,33 +39,21 @@ void CopyStoredNumbers(const std::array<TRoutingPath, 4>& source,
 }
 
 // The fields are those of TextFields::ForEachField with kPathLength fields at most, each trimmed
-// and read by ParseDecimal, an empty one leaving its place unused. A field of a few plain digits,
-// nearly every field of stored numbers, routing entries and connections, is read in the same look
-// that finds its end; any other goes the general way.
+// and read by ParseDecimal, an empty one leaving its place unused. A text of plain digits, as
+// nearly every stored number, routing entry and connection is, is read by ReadPlainPath in one
+// look; any other goes the general way.
 bool ParsePath(std::string_view text, TRoutingPath& path) {
+  const char* const end = text.data() + text.size();
   TRoutingPath parsed;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  for (std::size_t i = 0; i < kPathLength; ++i) {
-    const bool lastField = i + 1 == kPathLength;  // it keeps any further commas
-    const char* const first = p;
-    std::uint32_t value = 0;  // more digits than fit wrap around, and go the general way
-    for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
-      value = value * 10 + static_cast<unsigned char>(*p - '0');
-    const auto digits = static_cast<std::size_t>(p - first);
-    if (digits > 0 && digits <= TextFields::kShortDigits<std::int32_t> &&
-        (p == end || (*p == ',' && !lastField))) {
-      parsed[i] = static_cast<std::int32_t>(value);
-    } else {
-      // The digits hold no comma, so the field's end is searched from where they stopped.
-      const char* const fieldEnd = lastField ? end : std::find(p, end, ',');
-      const std::string_view field =
-          TextFields::TrimControls(std::string_view(first, fieldEnd - first));
-      if (!field.empty() && !TextFields::ParseDecimal(field, parsed[i])) return false;
-      p = fieldEnd;
-    }
-    if (p == end) break;
-    ++p;  // the comma
+  if (ReadPlainPath(text.data(), end, parsed) != end) {
+    parsed = TRoutingPath{};
+    std::size_t next = 0;
+    const bool ok = TextFields::ForEachField(text, ',', kPathLength, [&](std::string_view field) {
+      const std::size_t i = next++;
+      field = TextFields::TrimControls(field);
+      return field.empty() || TextFields::ParseDecimal(field, parsed[i]);
+    });
+    if (!ok) return false;
   }
   path = parsed;
   return true;
@@ -130,18 +118,12 @@ int FindRepeatedAddress(const TRoutingPath& path, std::string& message) {
 }
 
 std::string PathToText(const TRoutingPath& path) {
-  TextBuilder text;
-  AppendPathText(text, path);
-  return text.Take();
+  std::array<char, kPathTextRoom> text;
+  return std::string(text.data(), WritePathText(text.data(), path));
 }
 
-// Each address in the room of its own digits, so that a short text keeps to the room it started
-// with.
 void AppendPathText(TextBuilder& text, const TRoutingPath& path) {
-  for (int i = 0; i < kPathLength && InTextRange(path[i]); ++i) {
-    if (i > 0) text.Append(',');
-    text.AppendDecimal(path[i]);
-  }
+  text.AppendRun(kLongestPathText, [&path](char* out) { return WritePathText(out, path); });
 }
 
 char* WritePathText(char* out, const TRoutingPath& path) {

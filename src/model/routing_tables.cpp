@@ -93,7 +93,6 @@ void TRoutingPathsObj::Clear() {
   used_.fill(0);
 }
 
-
 // Nearly every entry of a configuration text or reply is of plain digits, read in one look;
 // any other text goes the general way.
 bool TRoutingPathsObj::SetPathText(int i, std::string_view text) {
@@ -162,6 +161,5 @@ int TRoutingPathsObj::NextUsed(int i) const {
   }
   return static_cast<int>(word) * kWordBits + std::countr_zero(bits);
 }
-
 
 }  // namespace model
