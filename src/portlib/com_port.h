@@ -317,6 +317,8 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   // Property helpers (com_port_settings.cpp).
   bool Changed(bool differs) const { return differs || force_; }
   void ApplyLineParams();
+  // DTR or RTS: the stored state, and the device's line when the port is open.
+  void SetModemLine(bool& line, bool value, int32_t (TZlBaseDispatcher::*setOnDevice)(bool));
   void ApplyHardwareFlow();
   void ApplySoftwareFlow();
   // Both flow settings again, as a change of a threshold needs.

@@ -117,17 +117,16 @@ void TZlCustomComPort::SetOutSize(uint16_t value) {
 
 // ---- Modem lines ----
 
-void TZlCustomComPort::SetDTR(bool value) {
-  if (!Changed(value != dtr_)) return;
-  if (IsOpen() && !Loading()) Check(dispatcher_->SetDTR(value));
-  dtr_ = value;
+void TZlCustomComPort::SetModemLine(bool& line, bool value,
+                                    int32_t (TZlBaseDispatcher::*setOnDevice)(bool)) {
+  if (!Changed(value != line)) return;
+  if (IsOpen() && !Loading()) Check(((*dispatcher_).*setOnDevice)(value));
+  line = value;
 }
 
-void TZlCustomComPort::SetRTS(bool value) {
-  if (!Changed(value != rts_)) return;
-  if (IsOpen() && !Loading()) Check(dispatcher_->SetRTS(value));
-  rts_ = value;
-}
+void TZlCustomComPort::SetDTR(bool value) { SetModemLine(dtr_, value, &TZlBaseDispatcher::SetDTR); }
+
+void TZlCustomComPort::SetRTS(bool value) { SetModemLine(rts_, value, &TZlBaseDispatcher::SetRTS); }
 
 // ---- Flow control ----
 

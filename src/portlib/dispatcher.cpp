@@ -270,20 +270,21 @@ void TZlBaseDispatcher::GetLineParams(uint32_t& baud, int& parity, int& stopBits
   dataBits = dcb_.ByteSize;
 }
 
-int32_t TZlBaseDispatcher::SetDTR(bool on) {
+int32_t TZlBaseDispatcher::SetOutputLine(const bool& underFlow, bool& state, int setEscape,
+                                          int clearEscape, bool on) {
   std::lock_guard data(dataLock_);
-  if (dtrFlow_) return 1;
-  if (EscapeFunction(on ? kEscSetDtr : kEscClrDtr) < 0) return kBadArgument;
-  dtrState_ = on;
+  if (underFlow) return 1;
+  if (EscapeFunction(on ? setEscape : clearEscape) < 0) return kBadArgument;
+  state = on;
   return 0;
 }
 
+int32_t TZlBaseDispatcher::SetDTR(bool on) {
+  return SetOutputLine(dtrFlow_, dtrState_, kEscSetDtr, kEscClrDtr, on);
+}
+
 int32_t TZlBaseDispatcher::SetRTS(bool on) {
-  std::lock_guard data(dataLock_);
-  if (rtsFlow_) return 1;
-  if (EscapeFunction(on ? kEscSetRts : kEscClrRts) < 0) return kBadArgument;
-  rtsState_ = on;
-  return 0;
+  return SetOutputLine(rtsFlow_, rtsState_, kEscSetRts, kEscClrRts, on);
 }
 
 // ---- Flow control ----

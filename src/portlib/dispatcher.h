@@ -341,7 +341,7 @@ class TZlBaseDispatcher {
     uint64_t Id = 0;
     TZlWindow* Window = nullptr;
     TZlTriggerProc Procedure = nullptr;
-    TZlTriggerMethod Method;
+    TZlTriggerMethod Method{};
     bool Removed = false;
   };
   enum class THandlerList { Method, Procedure, Window };
@@ -354,6 +354,8 @@ class TZlBaseDispatcher {
   void RefreshModemChanges();
   void CloseAfterFailedOpen();
   void StopAndClose();
+  // A modem output line under flow control is left to the flow control: 1 then.
+  int32_t SetOutputLine(const bool& underFlow, bool& state, int setEscape, int clearEscape, bool on);
 
   // Dispatch thread.
   void DispatchThreadMain();
@@ -382,6 +384,8 @@ class TZlBaseDispatcher {
   void RecomputeHandlersInstalled();
   void AnnounceUnreadAgain();
   bool CallerInDeliveryLocked() const;
+  // Takes the data lock itself, then has the bytes already unread announced to the new handler.
+  void InstallHandler(THandlerList list, THandlerRecord record);
 
   int32_t InputCountLocked() const;
   int32_t OutputCountLocked();

@@ -51,35 +51,25 @@ void TZlBaseDispatcher::AnnounceUnreadAgain() {
   inputQueue_.Nudge();
 }
 
-void TZlBaseDispatcher::AddWindowHandler(TZlWindow* window) {
+void TZlBaseDispatcher::InstallHandler(THandlerList list, THandlerRecord record) {
   {
     std::lock_guard data(dataLock_);
-    THandlerRecord record;
-    record.Window = window;
-    AddHandler(THandlerList::Window, record);
+    AddHandler(list, record);
   }
   AnnounceUnreadAgain();
+}
+
+void TZlBaseDispatcher::AddWindowHandler(TZlWindow* window) {
+  InstallHandler(THandlerList::Window, {.Window = window});
   Log(TLogKind::TrgHdAlc, TLogSubkind::Window, 0);
 }
 
 void TZlBaseDispatcher::AddProcedureHandler(TZlTriggerProc procedure) {
-  {
-    std::lock_guard data(dataLock_);
-    THandlerRecord record;
-    record.Procedure = procedure;
-    AddHandler(THandlerList::Procedure, record);
-  }
-  AnnounceUnreadAgain();
+  InstallHandler(THandlerList::Procedure, {.Procedure = procedure});
 }
 
 void TZlBaseDispatcher::AddMethodHandler(TZlTriggerMethod method) {
-  {
-    std::lock_guard data(dataLock_);
-    THandlerRecord record;
-    record.Method = method;
-    AddHandler(THandlerList::Method, record);
-  }
-  AnnounceUnreadAgain();
+  InstallHandler(THandlerList::Method, {.Method = method});
   Log(TLogKind::TrgHdAlc, TLogSubkind::Method, 0);
 }
 
