@@ -14,8 +14,8 @@
 #include <string>
 
 #include "fake_modem.h"
-#include "model/serial_link.h"
-#include "model/unit_model.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
 
 namespace {
 

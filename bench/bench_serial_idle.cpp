@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/serial_link.h"
-#include "model/unit_host.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_host.h"
 
 namespace {
 

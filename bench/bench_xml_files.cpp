@@ -16,7 +16,7 @@
 
 #include "files/xml_config_document.h"
 #include "files/xml_file_text.h"
-#include "model/serial_link.h"
+#include "model/link/serial_link.h"
 #include "plain_system_tree.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/windows1252.h"
+#include "model/text/windows1252.h"
 
 namespace files {
 

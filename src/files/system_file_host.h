@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/routing_path_obj.h"
-#include "model/unit_aes.h"
-#include "model/unit_host.h"
-#include "model/unit_model.h"
+#include "model/routing/routing_path_obj.h"
+#include "model/unit/unit_aes.h"
+#include "model/unit/unit_host.h"
+#include "model/unit/unit_model.h"
 
 namespace files {
 

@@ -9,8 +9,8 @@
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
 #include "files/xml_messages.h"
-#include "model/unit_aes.h"
-#include "model/windows1252.h"
+#include "model/text/windows1252.h"
+#include "model/unit/unit_aes.h"
 
 namespace files {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "files/ini_file.h"
-#include "model/text_fields.h"
+#include "model/text/text_fields.h"
 
 namespace files {
 

@@ -13,8 +13,8 @@
 #include "files/system_file_host.h"
 #include "files/xml_attributes.h"
 #include "files/xml_text_estimate.h"
-#include "model/unit_model.h"
-#include "model/version.h"
+#include "model/program/version.h"
+#include "model/unit/unit_model.h"
 
 namespace files {
 

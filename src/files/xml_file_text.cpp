@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "model/windows1252.h"
+#include "model/text/windows1252.h"
 #include "platform/system_error.h"
 
 namespace files {

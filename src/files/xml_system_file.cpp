@@ -9,7 +9,7 @@
 #include "files/xml_config_tag.h"
 #include "files/xml_file_text.h"
 #include "files/xml_messages.h"
-#include "model/file_util.h"
+#include "model/program/file_util.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
-#include "model/serial_link.h"
+#include "model/link/serial_link.h"
 
 namespace files {
 

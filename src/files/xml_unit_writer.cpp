@@ -9,9 +9,9 @@
 
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
-#include "model/routing_paths.h"
-#include "model/serial_link.h"
-#include "model/text_builder.h"
+#include "model/link/serial_link.h"
+#include "model/routing/routing_paths.h"
+#include "model/text/text_builder.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
-#include "model/com_ports.h"
+#include "model/link/com_ports.h"
 
 namespace ui {
 

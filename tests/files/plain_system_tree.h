@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/system_file_host.h"
-#include "model/unit_host.h"
-#include "model/unit_model.h"
+#include "model/unit/unit_host.h"
+#include "model/unit/unit_model.h"
 
 namespace filestest {
 

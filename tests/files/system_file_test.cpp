@@ -10,8 +10,8 @@
 #include "files/xml_config_document.h"
 #include "files/xml_config_tag.h"
 #include "files/xml_file_text.h"
-#include "model/serial_link.h"
-#include "model/unit_aes.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_aes.h"
 #include "temp_dir.h"
 #include "xml_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/xml_config_document.h"
-#include "model/unit_aes.h"
+#include "model/unit/unit_aes.h"
 #include "temp_dir.h"
 #include "xml_test_support.h"
 

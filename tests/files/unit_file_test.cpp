@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/xml_config_document.h"
-#include "model/serial_link.h"
+#include "model/link/serial_link.h"
 #include "temp_dir.h"
 #include "xml_test_support.h"
 

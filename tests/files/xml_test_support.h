@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "model/serial_link.h"
-#include "model/version.h"
+#include "model/link/serial_link.h"
+#include "model/program/version.h"
 #include "plain_system_tree.h"
 
 namespace filestest {

@@ -9,7 +9,7 @@
 
 #include "block_equality.h"
 #include "grammar_reference.h"
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 #include "read_block_bounds.h"
 
 namespace {

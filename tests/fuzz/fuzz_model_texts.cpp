@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/frequency_model.h"
-#include "model/routing_path_obj.h"
-#include "model/routing_paths.h"
-#include "model/routing_tables.h"
-#include "model/unit_aes.h"
+#include "model/routing/routing_path_obj.h"
+#include "model/routing/routing_paths.h"
+#include "model/routing/routing_tables.h"
+#include "model/unit/frequency_model.h"
+#include "model/unit/unit_aes.h"
 
 namespace {
 

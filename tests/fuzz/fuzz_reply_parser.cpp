@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 #include "read_block_bounds.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/xml_config_document.h"
-#include "model/serial_link.h"
-#include "model/version.h"
+#include "model/link/serial_link.h"
+#include "model/program/version.h"
 #include "plain_system_tree.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/unit_records.h"
+#include "model/unit/unit_records.h"
 
 namespace modeltest {
 

@@ -1,4 +1,4 @@
-#include "model/com_ports.h"
+#include "model/link/com_ports.h"
 
 #include <gtest/gtest.h>
 

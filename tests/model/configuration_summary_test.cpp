@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/reports.h"
-#include "model/unit_model.h"
-#include "model/unit_report_rows.h"
+#include "model/reports/reports.h"
+#include "model/reports/unit_report_rows.h"
+#include "model/unit/unit_model.h"
 
 namespace model {
 namespace {

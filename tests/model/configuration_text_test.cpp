@@ -7,7 +7,7 @@
 
 #include "block_equality.h"
 #include "grammar_reference.h"
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 #include "recording_host.h"
 
 namespace model {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fake_unit.h"
-#include "model/unit_records.h"
+#include "model/unit/unit_records.h"
 
 namespace modeltest {
 

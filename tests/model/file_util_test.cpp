@@ -1,4 +1,4 @@
-#include "model/file_util.h"
+#include "model/program/file_util.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

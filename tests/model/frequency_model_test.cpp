@@ -1,4 +1,4 @@
-#include "model/frequency_model.h"
+#include "model/unit/frequency_model.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace modeltest {
 

@@ -1,10 +1,10 @@
-#include "model/int_arrays.h"
+#include "model/text/int_arrays.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/int_helpers.h"
+#include "model/text/int_helpers.h"
 
 namespace {
 

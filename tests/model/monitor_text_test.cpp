@@ -1,4 +1,4 @@
-#include "model/monitor_text.h"
+#include "model/link/monitor_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/unit_records.h"
+#include "model/unit/unit_records.h"
 
 namespace modeltest {
 

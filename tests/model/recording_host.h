@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unit_host.h"
+#include "model/unit/unit_host.h"
 
 namespace modeltest {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 #include "read_block_bounds.h"
 #include "recording_host.h"
 

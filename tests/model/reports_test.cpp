@@ -1,10 +1,10 @@
-#include "model/reports.h"
+#include "model/reports/reports.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "model/system_report.h"
+#include "model/reports/system_report.h"
 
 namespace model {
 namespace {

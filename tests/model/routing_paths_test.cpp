@@ -1,4 +1,4 @@
-#include "model/routing_paths.h"
+#include "model/routing/routing_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/routing_path_obj.h"
-#include "model/routing_tables.h"
+#include "model/routing/routing_path_obj.h"
+#include "model/routing/routing_tables.h"
 
 namespace model {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/serial_link.h"
-#include "model/unit_host.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_host.h"
 #include "pty_io.h"
 #include "pty_pair.h"
 #include "scoped_env.h"

@@ -1,4 +1,4 @@
-#include "model/serial_timing.h"
+#include "model/link/serial_timing.h"
 
 #include <gtest/gtest.h>
 

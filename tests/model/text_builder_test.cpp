@@ -1,4 +1,4 @@
-#include "model/text_builder.h"
+#include "model/text/text_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "model/text_tokens.h"
+#include "model/text/text_tokens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "model/text_search.h"
+#include "model/text/text_search.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/unique_name.h"
+#include "model/program/unique_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/unit_aes.h"
+#include "model/unit/unit_aes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

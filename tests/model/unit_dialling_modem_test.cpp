@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/routing_paths.h"
-#include "model/serial_link.h"
+#include "model/link/serial_link.h"
+#include "model/routing/routing_paths.h"
 #include "unit_on_fake_modem.h"
 
 namespace modeltest {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "model/serial_link.h"
-#include "model/unit_model.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
 #include "pty_pair.h"
 #include "recording_host.h"
 #include "scoped_env.h"

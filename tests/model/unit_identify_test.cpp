@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace model {
 namespace {

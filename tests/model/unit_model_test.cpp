@@ -1,4 +1,4 @@
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "fake_modem.h"
-#include "model/serial_link.h"
-#include "model/unit_model.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
 #include "recording_host.h"
 #include "scoped_env.h"
 

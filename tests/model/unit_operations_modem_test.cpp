@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/serial_link.h"
-#include "model/write_errors.h"
+#include "model/link/serial_link.h"
+#include "model/operations/write_errors.h"
 #include "unit_on_fake_modem.h"
 
 namespace modeltest {

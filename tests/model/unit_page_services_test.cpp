@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace modeltest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace model {
 namespace {

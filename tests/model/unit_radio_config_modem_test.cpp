@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/serial_link.h"
+#include "model/link/serial_link.h"
 #include "unit_on_fake_modem.h"
 
 namespace modeltest {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace model {
 namespace {

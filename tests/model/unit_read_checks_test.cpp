@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 #include "recording_host.h"
 
 namespace model {

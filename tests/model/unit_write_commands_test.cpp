@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/unit_model.h"
-#include "model/write_errors.h"
+#include "model/operations/write_errors.h"
+#include "model/unit/unit_model.h"
 #include "recording_host.h"
 
 namespace model {

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "model/unit_model.h"
-#include "model/write_item_table.h"
+#include "model/engine/write_item_table.h"
+#include "model/unit/unit_model.h"
 #include "recording_host.h"
 
 namespace model {

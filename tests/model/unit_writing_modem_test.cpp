@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fake_unit_match.h"
-#include "model/serial_link.h"
-#include "model/write_errors.h"
+#include "model/link/serial_link.h"
+#include "model/operations/write_errors.h"
 #include "unit_on_fake_modem.h"
 
 namespace modeltest {

@@ -1,4 +1,4 @@
-#include "model/version.h"
+#include "model/program/version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/windows1252.h"
+#include "model/text/windows1252.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,473 @@
+// The grammar of a unit's "AT&V" and "AT&P?" replies: one row per item key, with its bounds,
+// its fall-back and the field of the read block it fills.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "model/text/text_fields.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+using Result = TK762Runit::ReplyItemResult;
+
+enum class ValueKind {
+  Number,        // a decimal number in bounds; a number out of them is clamped, any other text
+                 // takes the fall-back
+  DigitNumber,   // as Number, but the fall-back is the value's first character read as a digit
+  Flag,          // 1 when the value's first character is the flag character, else 0
+  StoredNumber,  // "<n>=<path>"
+  RoutingEntry,  // "<n>=<entry>"
+};
+
+using Setter = void (*)(TReadBlock&, int);
+
+struct ReplyItemRule {
+  std::string_view key;  // the value follows the key
+  ValueKind kind;
+  int min;
+  int max;
+  int fallback;
+  char flag;
+  Setter set;
+};
+
+template <typename Field>
+constexpr Field Narrow(int value) {
+  return static_cast<Field>(value);
+}
+
+// clang-format off
+constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
+    {"&A", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS485.CharacterType = Narrow<std::uint8_t>(v); }},
+    {"&B", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS232.CharacterType = Narrow<std::uint8_t>(v); }},
+    {"&C", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DCDControl = Narrow<std::uint8_t>(v); }},
+    {"&D", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DTRControl = Narrow<std::uint8_t>(v); }},
+    {"&E", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.CRCCheck = Narrow<std::uint8_t>(v); }},
+    {"&H", ValueKind::Number, 0, 7, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Hops = v; }},
+    {"&K", ValueKind::Number, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.RS232.FlowControl = Narrow<std::uint8_t>(v); }},
+    {"&L", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.ConnectType = Narrow<std::uint8_t>(v); }},
+    {"&M", ValueKind::Number, 0, 20, 0, 0, [](TReadBlock& b, int v) { b.Configuration.OperatingMode = v; }},
+    {"&N", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.AbortOnCharacter = Narrow<std::uint8_t>(v); }},
+    {"&P", ValueKind::RoutingEntry, 0, 0, 0, 0, nullptr},
+    {"&R", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RepeaterMode = Narrow<std::uint8_t>(v); }},
+    {"&U", ValueKind::Number, 0, 127, 1, 0, [](TReadBlock& b, int v) { b.Configuration.UnitAddress = v; }},
+    {"&Z", ValueKind::StoredNumber, 0, 0, 0, 0, nullptr},
+    {"\\C", ValueKind::Flag, 0, 1, 0, '5', [](TReadBlock& b, int v) { b.Radio.ChannelStep = Narrow<std::uint8_t>(v); }},
+    {"\\K", ValueKind::Number, 0, 255, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Option_K = v; }},
+    {"\\N", ValueKind::Number, 0, 1, 1, 0, [](TReadBlock& b, int v) { b.Radio.Bandwidth = Narrow<std::uint8_t>(v); }},
+    {"\\P", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Radio.PowerIndex = v; }},
+    {"\\T", ValueKind::Number, 0, 255, 60, 0, [](TReadBlock& b, int v) { b.Configuration.InactivityTimeout = Narrow<std::uint8_t>(v); }},
+    {"#A", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.RemoteAccess = Narrow<std::uint8_t>(v); }},
+    {"#D", ValueKind::Number, 0, 100, 100, 0, [](TReadBlock& b, int v) { b.Configuration.DutyCycle = v; }},
+    {"#E", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Encryption = Narrow<std::uint8_t>(v); }},
+    {"#O", ValueKind::DigitNumber, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DigitalIO = v; }},
+    {"#T", ValueKind::Number, 0, 60, 60, 0, [](TReadBlock& b, int v) { b.Configuration.DualRedundantTimeout = v; }},
+    // Single-letter keys take their value from the second character.
+    {"B", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RadioBaud = v; }},
+    {"C", ValueKind::Number, 0, 15, 0, 0, [](TReadBlock& b, int v) { b.RS232.BaudIndex = v; }},
+    {"E", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Echo = Narrow<std::uint8_t>(v); }},
+    {"Q", ValueKind::Flag, 0, 1, 0, '0', [](TReadBlock& b, int v) { b.ResultCodes.Quiet = Narrow<std::uint8_t>(v); }},
+    {"R", ValueKind::Number, 1, 15, 1, 0, [](TReadBlock& b, int v) { b.RS485.BaudIndex = v; }},
+    {"V", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Verbose = Narrow<std::uint8_t>(v); }},
+    {"X", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.ResultCodes.ExtendedCodes = Narrow<std::uint8_t>(v); }},
+}};
+// clang-format on
+
+// Two-character keys start with one of these; every other key is a single letter.
+constexpr std::string_view kKeyPrefixes = "&\\#";
+
+constexpr std::size_t kCharCount = 256;
+
+// The row of each first character in the rule index: 0 for single-letter keys, else 1 + the place
+// of its prefix in kKeyPrefixes. One look instead of a test for each prefix.
+constexpr std::array<std::uint8_t, kCharCount> MakeKeyRows() {
+  std::array<std::uint8_t, kCharCount> rows{};
+  for (std::size_t at = 0; at < kKeyPrefixes.size(); ++at)
+    rows[static_cast<unsigned char>(kKeyPrefixes[at])] = static_cast<std::uint8_t>(at + 1);
+  return rows;
+}
+constexpr std::array<std::uint8_t, kCharCount> kKeyRows = MakeKeyRows();
+
+// The place of each rule in kReplyItems by the row of its key and the key's last character, built
+// from the table itself so the two cannot drift. Every item of every text and reply is looked up
+// here, a hundred per unit of a system file; a row holds every character, so any character is
+// looked up without a test.
+constexpr auto kNoRule = static_cast<std::uint8_t>(kReplyItems.size());
+using RuleIndex = std::array<std::array<std::uint8_t, kCharCount>, kKeyPrefixes.size() + 1>;
+
+constexpr RuleIndex MakeRuleIndex() {
+  RuleIndex index{};
+  for (auto& row : index) row.fill(kNoRule);
+  for (std::size_t i = 0; i < kReplyItems.size(); ++i) {
+    const std::string_view key = kReplyItems[i].key;
+    index[kKeyRows[static_cast<unsigned char>(key.front())]]
+         [static_cast<unsigned char>(key.back())] = static_cast<std::uint8_t>(i);
+  }
+  return index;
+}
+constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+
+// The rule of the key that starts at p (p != end), or null; the key's characters alone are
+// looked at, so the rest of a text may follow. end is a position or TextFields::TextGoesOn.
+template <typename End>
+const ReplyItemRule* FindRule(const char* p, End end) {
+  const std::size_t row = kKeyRows[static_cast<unsigned char>(*p)];
+  if (row != 0 && ++p == end) return nullptr;
+  const std::uint8_t at = kRuleIndex[row][static_cast<unsigned char>(*p)];
+  return at == kNoRule ? nullptr : &kReplyItems[at];
+}
+
+bool IsSignedDigits(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The value of a number item and whether it had to be clamped or fall back.
+std::pair<int, bool> NumberValue(const ReplyItemRule& rule, std::string_view text) {
+  std::int32_t value = 0;
+  if (TextFields::ParseDecimal(text, value)) {
+    const int clamped = std::clamp(value, rule.min, rule.max);
+    return {clamped, clamped != value};
+  }
+  // A number too long for its type is far out of bounds.
+  if (IsSignedDigits(text)) return {text.front() == '-' ? rule.min : rule.max, true};
+  int fallback = rule.fallback;
+  if (rule.kind == ValueKind::DigitNumber) {
+    const bool digit = !text.empty() && text.front() >= '0' && text.front() <= '9';
+    fallback = std::clamp(digit ? text.front() - '0' : 0, rule.min, rule.max);
+  }
+  return {fallback, true};
+}
+
+// "<n>=<text>": the index and the text, or false when the index is not a number.
+bool IndexedText(std::string_view value, int& index, std::string_view& text) {
+  const std::size_t equals = value.find('=');
+  if (equals == std::string_view::npos) return false;
+  text = value.substr(equals + 1);
+  return TextFields::ParseDecimal(value.substr(0, equals), index);
+}
+
+// A frequency in MHz with "." as the decimal separator whatever the locale.
+bool ParseMHz(std::string_view text, double& mhz) {
+  double value = 0;
+  if (text.empty() || !TextFields::ParseReal(text, value) || !std::isfinite(value)) return false;
+  mhz = value;
+  return true;
+}
+
+// "FT=<MHz>" or "FR=<MHz>": which of them (1 or 2) and the frequency; 0 for any other "F" token.
+int FrequencyItem(std::string_view token, double& mhz) {
+  const std::size_t equals = token.find('=');
+  if (equals == std::string_view::npos) return 0;
+  const std::string_view key = token.substr(0, equals);
+  const int which = key == "FT" ? 1 : (key == "FR" ? 2 : 0);
+  return which != 0 && ParseMHz(token.substr(equals + 1), mhz) ? which : 0;
+}
+
+bool IsRangeToken(std::string_view token) {
+  return token.size() >= TK762Runit::kShortestRangeToken && token.front() == '(' &&
+         token.back() == ')';
+}
+
+bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
+
+// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2).
+Result ParseRange(std::string_view token, int which, TRadioSettings& radio, UnitHost& host) {
+  const std::string_view inner = token.substr(1, token.size() - 2);
+  const std::size_t dash = inner.find('-');
+  double min = 0;
+  double max = 0;
+  if (dash == std::string_view::npos || !ParseMHz(inner.substr(0, dash), min) ||
+      !ParseMHz(inner.substr(dash + 1), max)) {
+    host.message(MessageKind::Error, MessageButtons::Ok,
+                 which == 1 ? "Error loading valid TX frequency Range"
+                            : "Error loading valid RX frequency Range");
+    return Result::Skipped;
+  }
+  (which == 1 ? radio.TxMin : radio.RxMin) = min;
+  (which == 1 ? radio.TxMax : radio.RxMax) = max;
+  return Result::Parsed;
+}
+
+Result ParseFrequency(std::string_view token, TRadioSettings& radio, std::uint8_t& rangeExpected) {
+  double mhz = 0;
+  const int which = FrequencyItem(token, mhz);
+  if (which == 0) return Result::Skipped;
+  (which == 1 ? radio.TxFrequency : radio.RxFrequency) = mhz;
+  rangeExpected = static_cast<std::uint8_t>(which);
+  return Result::Parsed;
+}
+
+bool IsRegisterSeparator(char c) { return c == ':' || c == '='; }
+
+// "S<n>:<v>" or "S<n>=<v>": register n (0..36) takes the low 8 bits of v.
+Result ParseRegister(std::string_view token, TUnitConfiguration& configuration) {
+  // A plain test: find_first_of would search the set once per character of the token.
+  const auto separator = std::find_if(token.begin(), token.end(), IsRegisterSeparator);
+  std::int32_t index = -1;
+  std::int64_t value = 0;
+  if (separator == token.end() ||
+      !TextFields::ParseDecimal(std::string_view(token.begin() + 1, separator), index) ||
+      index < 0 || index >= kSRegisterCount ||
+      !TextFields::ParseDecimal(std::string_view(separator + 1, token.end()), value))
+    return Result::Skipped;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  return Result::Parsed;
+}
+
+// Stored number or routing entry index takes the text; a text that does not parse leaves the old
+// value whole.
+Result StoreIndexed(const ReplyItemRule& rule, int index, std::string_view text,
+                    TUnitConfiguration& configuration) {
+  const bool stored = rule.kind == ValueKind::StoredNumber
+                          ? index >= 0 && index < TStoredNumbersObj::kCount &&
+                                configuration.StoredNumbers.SetEntryText(index, text)
+                          : configuration.RoutingPaths.SetPathText(index, text);
+  return stored ? Result::Parsed : Result::Skipped;
+}
+
+// "&Z<n>=<path>" and "&P<n>=<entry>".
+Result ParseIndexed(const ReplyItemRule& rule, std::string_view value,
+                    TUnitConfiguration& configuration) {
+  int index = -1;
+  std::string_view text;
+  if (!IndexedText(value, index, text)) return Result::Skipped;
+  return StoreIndexed(rule, index, text, configuration);
+}
+
+Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock& block) {
+  const std::string_view value = token.substr(rule.key.size());
+  switch (rule.kind) {
+    case ValueKind::Flag:
+      rule.set(block, !value.empty() && value.front() == rule.flag ? 1 : 0);
+      return Result::Parsed;
+    case ValueKind::StoredNumber:
+    case ValueKind::RoutingEntry:
+      return ParseIndexed(rule, value, block.Configuration);
+    case ValueKind::Number:
+    case ValueKind::DigitNumber:
+      break;
+  }
+  const auto [number, clamped] = NumberValue(rule, value);
+  rule.set(block, number);
+  return clamped ? Result::Clamped : Result::Parsed;
+}
+
+// The plain readers below take for end either the text's end or TextFields::TextGoesOn, for
+// tokens that a delimiter is known to end first; then no look at a character tests for the end.
+
+// The digits ended the token.
+template <typename End>
+bool EndsToken(const char* p, End end) {
+  return p == end || TextFields::IsTokenDelimiter(*p);
+}
+
+template <typename End>
+const char* FindTokenEnd(const char* p, End end) {
+  while (p != end && !TextFields::IsTokenDelimiter(*p)) ++p;
+  return p;
+}
+
+// A flag token from p: 1 when its value starts with the flag character, as ParseByRule reads it;
+// the end of the token. A token of the key's letter alone, which the grammar skips, is left to
+// the grammar: null.
+template <typename End>
+const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, End end, TReadBlock& block) {
+  const char* const value = p + rule.key.size();
+  const char* const tokenEnd = FindTokenEnd(value, end);
+  if (tokenEnd - p <= 1) return nullptr;
+  rule.set(block, value != tokenEnd && *value == rule.flag ? 1 : 0);
+  return tokenEnd;
+}
+
+// The text of a stored number or routing entry at p when it is of plain digits to the token's
+// end, stored as StoreIndexed stores it: the end of the token, or null with nothing stored.
+template <typename End>
+const char* ParsePlainIndexed(const ReplyItemRule& rule, int index, const char* p, End end,
+                              TUnitConfiguration& configuration) {
+  if (rule.kind == ValueKind::StoredNumber) {
+    TRoutingPath path;
+    p = RoutingPaths::ReadPlainPath(p, end, path);
+    if (p == nullptr || !EndsToken(p, end)) return nullptr;
+    configuration.StoredNumbers.SetEntry(index, path);  // an index outside the table is ignored
+    return p;
+  }
+  TRoutingTableEntry entry;
+  p = TRoutingPathsObj::ReadPlainEntry(p, end, entry);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  configuration.RoutingPaths.SetEntry(index, entry);  // as is an index outside this table
+  return p;
+}
+
+// "FT=<MHz>" or "FR=<MHz>" with a short decimal (ReadShortDecimal), as ParseFrequency reads it:
+// the end of the token, and the range that may follow expected for it; null with nothing stored.
+template <typename End>
+const char* ParsePlainFrequency(const char* p, End end, TRadioSettings& radio,
+                                std::uint8_t& rangeExpected) {
+  if (p + 1 == end || (p[1] != 'T' && p[1] != 'R') || p + 2 == end || p[2] != '=')
+    return nullptr;
+  const int which = p[1] == 'T' ? 1 : 2;
+  double mhz = 0;
+  p = TextFields::ReadShortDecimal(p + 3, end, mhz);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  (which == 1 ? radio.TxFrequency : radio.RxFrequency) = mhz;
+  rangeExpected = static_cast<std::uint8_t>(which);
+  return p;
+}
+
+// "(<min>-<max>)" with short decimals after a frequency, as ParseRange reads it; null with
+// nothing stored for any other token, whose message, if any, is the grammar's to give.
+template <typename End>
+const char* ParsePlainRange(const char* p, End end, TRadioSettings& radio,
+                            std::uint8_t& rangeExpected) {
+  const char* const first = p;
+  double min = 0;
+  double max = 0;
+  p = TextFields::ReadShortDecimal(p + 1, end, min);
+  if (p == nullptr || p == end || *p != '-') return nullptr;
+  p = TextFields::ReadShortDecimal(p + 1, end, max);
+  if (p == nullptr || p == end || *p != ')' || !EndsToken(++p, end) ||
+      static_cast<std::size_t>(p - first) < TK762Runit::kShortestRangeToken)
+    return nullptr;
+  (rangeExpected == 1 ? radio.TxMin : radio.RxMin) = min;
+  (rangeExpected == 1 ? radio.TxMax : radio.RxMax) = max;
+  rangeExpected = 0;
+  return p;
+}
+
+// "S<n>=<v>" or "S<n>:<v>" with a plain register number and value.
+template <typename End>
+const char* ParsePlainRegister(const char* p, End end, TUnitConfiguration& configuration) {
+  std::int32_t index = 0;
+  std::int32_t value = 0;
+  p = TextFields::ReadShortDigits(p + 1, end, index);
+  if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
+    return nullptr;
+  p = TextFields::ReadShortDigits(p + 1, end, value);
+  if (p == nullptr || !EndsToken(p, end)) return nullptr;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  return p;
+}
+
+// A plain item of the rule's key at p: a number, a flag, a stored number or a routing entry.
+template <typename End>
+const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, End end,
+                              TReadBlock& block) {
+  if (rule.kind == ValueKind::Flag) return ParsePlainFlag(rule, p, end, block);
+  if (rule.kind == ValueKind::StoredNumber || rule.kind == ValueKind::RoutingEntry) {
+    // "<n>=" with a plain index; a text that is not of plain digits is the table's own to read.
+    std::int32_t index = 0;
+    p = TextFields::ReadShortDigits(p + rule.key.size(), end, index);
+    if (p == nullptr || p == end || *p != '=') return nullptr;
+    if (const char* itemEnd = ParsePlainIndexed(rule, index, ++p, end, block.Configuration))
+      return itemEnd;
+    const char* const textEnd = FindTokenEnd(p, end);
+    StoreIndexed(rule, index, std::string_view(p, textEnd - p), block.Configuration);
+    return textEnd;
+  }
+  std::int32_t value = 0;
+  p = TextFields::ReadShortDigits(p + rule.key.size(), end, value);
+  if (p == nullptr || !EndsToken(p, end) || value < rule.min || value > rule.max) return nullptr;
+  rule.set(block, value);
+  return p;
+}
+
+// A plain token at p (see ParsePlainItems) stored into the block, the range expected after it
+// as ParseReplyItem leaves it; the end of the token, or null with nothing changed. Registers and
+// keys, nearly every token, are looked for first.
+template <typename End>
+const char* ParsePlainItem(const char* p, End end, TReadBlock& block,
+                           std::uint8_t& rangeExpected) {
+  const char* itemEnd = nullptr;
+  if (*p == 'S') {
+    itemEnd = ParsePlainRegister(p, end, block.Configuration);
+  } else if (const ReplyItemRule* rule = FindRule(p, end)) {
+    itemEnd = ParsePlainSetting(*rule, p, end, block);
+  } else if (*p == 'F') {
+    return ParsePlainFrequency(p, end, block.Radio, rangeExpected);
+  } else if (*p == '(' && rangeExpected != 0) {
+    return ParsePlainRange(p, end, block.Radio, rangeExpected);
+  }
+  if (itemEnd != nullptr) rangeExpected = 0;
+  return itemEnd;
+}
+
+// Where the blanks and control characters after a token that ended at a delimiter lead: the
+// next token, as a printable character ends the text.
+const char* NextToken(const char* delimiter) {
+  const char* p = delimiter + 1;
+  while (TextFields::IsControlOrBlank(*p)) ++p;
+  return p;
+}
+
+// The place of the text's last delimiter, or begin when it holds none. The tokens that start
+// before it end at a delimiter before the end.
+const char* LastDelimiter(const char* begin, const char* end) {
+  const char* p = end;
+  while (p != begin && !TextFields::IsTokenDelimiter(p[-1])) --p;
+  return p == begin ? begin : p - 1;
+}
+
+}  // namespace
+
+// Nearly every token of a text is followed by another: up to the text's last delimiter the tokens
+// are read with no test for the end at each character, and the last token with the tests.
+const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TReadBlock& block) {
+  const char* const lastDelimiter = LastDelimiter(begin, end);
+  const char* item = begin;
+  while (item < lastDelimiter) {
+    const char* const itemEnd =
+        ParsePlainItem(item, TextFields::TextGoesOn{}, block, RangeExpected);
+    if (itemEnd == nullptr) return item;
+    item = NextToken(itemEnd);
+  }
+  if (item == end) return end;
+  const char* const itemEnd = ParsePlainItem(item, end, block, RangeExpected);
+  if (itemEnd == nullptr) return item;
+  return itemEnd == end ? end : NextToken(itemEnd);
+}
+
+bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
+  RangeExpected = 0;
+  LastUnknownToken.clear();
+  LastClampedToken.clear();
+  std::string_view rest = TextFields::TrimControls(text);
+  if (IsFailureAnswer(rest)) return false;
+  const std::string ok = ReplyPrefix + "OK";
+  const std::string zero = ReplyPrefix + "0";
+  while (!rest.empty() && rest != ok && rest != zero) {
+    const auto end = std::find_if(rest.begin(), rest.end(), TextFields::IsTokenDelimiter);
+    ParseReplyItem(std::string_view(rest.begin(), end), block);
+    rest = TextFields::TrimControls(std::string_view(end, rest.end()));
+    if (IsFailureAnswer(rest)) return false;
+  }
+  return true;
+}
+
+TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, TReadBlock& block) {
+  const std::uint8_t expected = RangeExpected;
+  RangeExpected = 0;
+  if (token.size() <= 1) return Result::Skipped;
+  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio, Host);
+  if (token.front() == 'F') return ParseFrequency(token, block.Radio, RangeExpected);
+  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
+
+  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
+  if (rule == nullptr) {
+    // Kept, never dropped without a trace.
+    LastUnknownToken = std::string(token);
+    UnknownTokenText += " " + LastUnknownToken;
+    return Result::Unknown;
+  }
+  const Result result = ParseByRule(*rule, token, block);
+  if (result == Result::Clamped) {
+    LastClampedToken = std::string(token);
+    ClampedTokenText += " " + LastClampedToken;
+  }
+  return result;
+}
+
+}  // namespace model

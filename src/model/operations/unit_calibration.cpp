@@ -1,0 +1,174 @@
+// Calibrating a unit's radio: the steps "AT#C0".."AT#C6" through the calibration dialog, the
+// signal strength default "AT#C8", and the probe that tells whether the unit grants calibration.
+#include <string>
+
+#include "model/link/serial_link.h"
+#include "model/operations/unit_link_session.h"
+#include "model/text/text_fields.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kLastCalibrationStep = 6;
+constexpr int kLastPowerStep = 3;
+constexpr char kEscape = 27;
+constexpr std::string_view kValueMarker = "<ESC>:   exit and restore";
+// While the dialog runs the unit's answers are read with this constant time-out.
+constexpr std::uint32_t kDialogReadMs = 500;
+constexpr std::string_view kNumberSkipSet = "\r\n\t ";
+// The answer after the final key: up to this much, with these gaps.
+constexpr int kMaxAnswer = 10000;
+constexpr int kFinalAnswerGapMs = 5;
+constexpr int kFinalAnswerFirstMs = 2000;
+// The probe's answer: the calibration menu comes at once, or not at all.
+constexpr int kProbeGapMs = 100;
+constexpr int kProbeFirstMs = 200;
+constexpr int kMaxSignalStrengthLine = 100;
+constexpr int kMaxWarning = 200;
+
+struct StepTexts {
+  std::string_view caption;  // empty: the power level caption
+  std::string_view prompt;
+};
+constexpr StepTexts kStepTexts[kLastCalibrationStep + 1] = {
+    {"", "Calibrating PL0:"},
+    {"", "Calibrating PL1:"},
+    {"", "Calibrating PL2:"},
+    {"", "Calibrating PL3:"},
+    {"Calibrate Frequency Offset", "Calibrating PF:"},
+    {"Calibrate Deviation", "Calibrating PD:"},
+    {"Calibrate Modualtion Balance", "Calibrating PM:"},
+};
+
+int Ms(milliseconds ms) { return static_cast<int>(ms.count()); }
+
+bool Expect(TVVComm2& link, std::string_view text, int max, milliseconds deadline) {
+  std::string got;
+  return link.ReadUntilString(got, std::string(text), max, Ms(deadline));
+}
+
+// The unit's side of the calibration dialog: each key moves the unit's value, whose answer is
+// read back as the new value.
+class CalibrationKeys : public CalibrationControl {
+ public:
+  CalibrationKeys(TVVComm2& link, int value) : link_(link), value_(value) {}
+
+  int value() const override { return value_; }
+
+  int moveTo(int position) override {
+    if (position == value_) return value_;
+    char key = 0;
+    if (position < value_)
+      key = position == value_ - 1 ? ',' : '<';
+    else
+      key = position == value_ + 1 ? '.' : '>';
+    std::string digits;
+    std::int32_t reported = 0;
+    if (link_.Write(std::string(1, key)) && link_.ReadNumber(digits, kNumberSkipSet) &&
+        TextFields::ParseDecimal(digits, reported))
+      value_ = reported;
+    return value_;
+  }
+
+ private:
+  TVVComm2& link_;
+  int value_;
+};
+
+}  // namespace
+
+int TK762Runit::CalibrationPromptIndex(std::string_view text) {
+  const std::size_t at = text.find(kValueMarker);
+  if (at == std::string_view::npos) return -1;
+  std::int32_t value = -1;
+  if (!TextFields::ParseDecimal(TextFields::TrimControls(text.substr(at + kValueMarker.size())),
+                                value))
+    return -1;
+  return value;
+}
+
+std::string TK762Runit::CalibrationCaption(int step) const {
+  return "Calibrate Power Level " + std::to_string(step) + " (" +
+         std::string(TextFields::TrimControls(PowerLevelTextOf(step))) + ")";
+}
+
+bool TK762Runit::CalibrateRadio(int step) {
+  if (step < 0 || step > kLastCalibrationStep || Link == nullptr) return false;
+  LinkSession session(*this);
+  // The checks come first: a step is never run on another unit.
+  const bool ok = session.open(false) && CheckDestination() && IdentifyAndCompare() &&
+                  !DifferentUnit && CalibrationStep(step);
+  if (!ok) MarkOutOfStep(false);
+  return ok;
+}
+
+bool TK762Runit::CalibrationStep(int step) {
+  if (!Link->Write("AT#C" + std::to_string(step) + "\r")) return false;
+  const StepTexts& texts = kStepTexts[step];
+  const std::string caption =
+      step <= kLastPowerStep ? CalibrationCaption(step) : std::string(texts.caption);
+
+  Link->SetTimeouts(0, 0, kDialogReadMs, 0, 0);
+  const std::string answer = Link->ReadAll();
+  const int value =
+      answer.find(texts.prompt) != std::string::npos ? CalibrationPromptIndex(answer) : -1;
+  // A step whose dialog could not be shown counts as cancelled: the unit restores its value.
+  bool saved = false;
+  if (value >= 0) {
+    CalibrationKeys keys(*Link, value);
+    saved = Host.calibrate(caption, keys);
+  }
+
+  // The number reads leave the end of the last value line behind; it must not cut the answer.
+  Link->PurgeInput();
+  Link->SetNonBlocking();
+  std::string reply;
+  const bool ok = Link->Write(saved ? "\r" : std::string(1, kEscape)) &&
+                  Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs,
+                                         kFinalAnswerFirstMs) > 0 &&
+                  WaitForOK(TextFields::TrimControls(reply));
+  RestorePortTimeouts();
+  return ok;
+}
+
+bool TK762Runit::CalibrateSignalStrength() {
+  const bool ok =
+      Link->Write("AT#C8\r") &&
+      Expect(*Link, "*** WARNING ***", kMaxWarning, FirstLineTimeout()) &&
+      Expect(*Link, "This Procedure Will change Radio Signal Strength Calibration",
+             kMaxSignalStrengthLine, FurtherLineTimeout()) &&
+      Expect(*Link, "Proceed? (y/n)", kMaxSignalStrengthLine, FurtherLineTimeout()) &&
+      Link->Write("y") &&
+      Expect(*Link, "Set Default Calibration? (y/n)", kMaxSignalStrengthLine,
+             FurtherLineTimeout()) &&
+      Link->Write("y") && ExpectOK();
+  RestorePortTimeouts();
+  return ok;
+}
+
+bool TK762Runit::CalibrateSignalStrengthVerified() {
+  return RunOnSameUnit(true, std::bind_front(&TK762Runit::CalibrateSignalStrength, this));
+}
+
+bool TK762Runit::ProbeCalibration() {
+  CalibrationAccess = false;
+  if (!Link->Write("AT#C0\r")) return false;
+  Link->SetNonBlocking();
+  std::string answer;
+  Link->ReadWithTimeouts(answer, kMaxAnswer, kProbeGapMs, kProbeFirstMs);
+  bool ok = true;
+  if (answer.find("Calibra") != std::string::npos) {
+    CalibrationAccess = true;
+    std::string reply;
+    ok = Link->Write(std::string(1, kEscape)) &&
+         Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs, kFinalAnswerFirstMs) > 0 &&
+         WaitForOK(TextFields::TrimControls(reply));
+  }
+  RestorePortTimeouts();
+  return ok;
+}
+
+}  // namespace model

@@ -1,0 +1,82 @@
+// Whether the local unit holds a radio connection open, hanging it up, and the link settings a
+// unit reached over the radio takes from the unit that reaches it.
+#include <string>
+
+#include "model/link/serial_link.h"
+#include "model/operations/unit_link_session.h"
+#include "model/text/text_fields.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+constexpr int kMaxLineLength = 200;
+
+std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+}  // namespace
+
+bool TK762Runit::QueryConnectionState() {
+  Link->PurgeInput();
+  std::string line;
+  if (!SendLine("\r", line)) return false;
+  line = Trimmed(line);
+  if (line.empty()) {
+    if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) return false;
+    line = Trimmed(line);
+  }
+  if (line == "OK" || line == "0") {
+    ConnectedAddress = 0;
+    return true;
+  }
+  // "<n>...": a connection to unit n. A malformed one is not an answer.
+  const std::size_t close = line.find('>');
+  std::int32_t address = 0;
+  if (line.empty() || line.front() != '<' || close == std::string::npos || close < 2 ||
+      !TextFields::ParseDecimal(std::string_view(line).substr(1, close - 1), address))
+    return false;
+  ConnectedAddress = address;
+  return true;
+}
+
+bool TK762Runit::HangUpIfConnected() {
+  if (ConnectionChannel == TConnectionChannel::OverRadio) return true;
+  if (!QueryConnectionState()) return false;
+  if (ConnectedAddress <= 0) return true;
+  std::string echo;
+  return SendWithRetries("ATH\r", echo, 0) && ExpectOK();
+}
+
+// Purge first: a radio setting or write sent over the radio without waiting leaves its answer,
+// or what a link that changed brought, unread.
+bool TK762Runit::HangUp() {
+  Link->PurgeInput();
+  std::string echo;
+  std::string line;
+  return SendWithRetries("ATH\r", echo, 0) && ReadLine(line, kMaxLineLength, FirstLineTimeout()) &&
+         line.find("OK") != std::string::npos;
+}
+
+bool TK762Runit::DisconnectOnce() {
+  if (Link == nullptr) return false;
+  LinkSession session(*this);
+  return session.open(true) && HangUp();
+}
+
+bool TK762Runit::Disconnect() {
+  if (!DisconnectOnce()) return false;
+  Link = OwnLink.get();
+  return true;
+}
+
+void TK762Runit::CopyRemoteLinkSettings() {
+  if (ConnectionChannel != TConnectionChannel::OverRadio || ViaUnit == nullptr) return;
+  const TUnitConfiguration& via = ViaUnit->Edited.Configuration;
+  LinkUnitAddress = ViaUnit->DialPath.Destination();
+  LinkSystemAddressHigh = via.SRegisters[kSystemAddressRegister];
+  LinkSystemAddressLow = via.SRegisters[kSystemAddressRegister + 1];
+  LinkEncryption = via.Encryption;
+  LinkRadioBaud = via.RadioBaud;
+}
+
+}  // namespace model

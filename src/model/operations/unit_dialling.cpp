@@ -1,0 +1,146 @@
+// Dialling a remote unit over the radio: the checks of the dial path, "ATD" and the answers the
+// local unit gives, and the remote-access password asked at the remote unit's prompt.
+#include <functional>
+#include <string>
+
+#include "model/link/serial_link.h"
+#include "model/text/text_fields.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+constexpr int kMaxLine = 200;
+constexpr int kMaxPrompt = 100;
+constexpr int kMaxPasswordAnswer = 100;
+constexpr int kAnswerStart = 2;  // characters that tell the kind of answer
+constexpr std::string_view kConnect = "CONNECT";
+constexpr std::string_view kPasswordPrompt = "Password";
+constexpr const char* kPasswordCaption = "Remote Access";
+
+std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+int Ms(std::chrono::milliseconds ms) { return static_cast<int>(ms.count()); }
+
+bool Holds(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The remote unit's greeting: its address in angle brackets, then "OK".
+bool HoldsGreeting(std::string_view answer, std::int32_t destination) {
+  return Holds(answer, "<" + std::to_string(destination) + ">OK");
+}
+
+}  // namespace
+
+bool TK762Runit::Connect() {
+  if (ViaUnit != nullptr) return ViaUnit->Connect();
+  if (!CheckDialPath()) return false;
+  return RunOnConnectedUnit(true, std::bind_front(&TK762Runit::Dial, this));
+}
+
+// A path from a file was never checked as a typed one is: an address out of range would be cut
+// from the "ATD" text, so that another unit is dialled, and a repeated one sends the call round
+// in a circle.
+bool TK762Runit::CheckDialPath() {
+  std::string message;
+  if (RoutingPaths::FindInvalidAddress(DialPath.Path, message) < 0 &&
+      RoutingPaths::FindRepeatedAddress(DialPath.Path, message) < 0)
+    return true;
+  Host.message(MessageKind::Error, MessageButtons::Ok, message);
+  return false;
+}
+
+// The answer crosses the radio, so every wait for it, the port's included, is lengthened by
+// ExtraRadioDelay as the waits over the radio are.
+bool TK762Runit::Dial() {
+  PasswordCancelled = false;
+  if (!CheckDialPath()) return false;
+  LongerWait = ExtraRadioDelay;
+  RestorePortTimeouts();
+  const bool connected = DialAndAnswer();
+  LongerWait = std::chrono::milliseconds(0);
+  RestorePortTimeouts();
+  return connected;
+}
+
+bool TK762Runit::DialAndAnswer() {
+  const std::int32_t destination = DialPath.Destination();
+  std::string echo;
+  std::string answer;
+  if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0) ||
+      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()),
+                             Ms(FirstLineTimeout())) < kAnswerStart)
+    return false;
+  std::string rest;
+  switch (answer[0]) {
+    case 'C':
+      if (!ReadLine(rest, kMaxLine, FurtherLineTimeout())) return false;
+      answer += rest;
+      break;
+    case 'P':
+    case 'p':
+      // "Password:" or "Please enter Password:": the prompt ends at its colon.
+      if (!Link->ReadUntilChar(rest, ':', kMaxPrompt, Ms(FirstLineTimeout()))) return false;
+      answer += rest;
+      if (Holds(answer, kPasswordPrompt)) return DialPasswordExchange(destination);
+      break;
+    case 'R': {
+      // A refusal: its line and the one after it are read, so that none of it is left over.
+      std::string next;
+      if (!ReadLine(rest, kMaxLine, FurtherLineTimeout()) ||
+          !ReadLine(next, kMaxLine, FurtherLineTimeout()))
+        return false;
+      answer += rest;
+      break;
+    }
+    default:
+      break;
+  }
+  return AwaitGreeting(answer, destination);
+}
+
+bool TK762Runit::AwaitGreeting(std::string answer, std::int32_t destination) {
+  answer = Trimmed(answer);
+  if (Holds(answer, kConnect)) {
+    // The greeting follows on the next line; some units put an empty line before it.
+    if (!ReadLine(answer, kMaxLine, FurtherLineTimeout())) return false;
+    answer = Trimmed(answer);
+    if (answer.empty()) {
+      if (!ReadLine(answer, kMaxLine, FurtherLineTimeout())) return false;
+      answer = Trimmed(answer);
+    }
+  }
+  return HoldsGreeting(answer, destination);
+}
+
+// The local unit ends the line at once; the connection is made over the radio a while later. The
+// window's events are not pumped meanwhile.
+bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
+  const PasswordAnswer password = Host.askPassword({kPasswordCaption, "", false});
+  if (password.cancelled || password.text.empty()) {
+    // The remote unit still waits at its prompt: an empty password ends it.
+    std::string echo;
+    std::string line;
+    if (SendWithRetries("\r", echo, RetryLimitOverRadio))
+      ReadLine(line, kMaxLine, FirstLineTimeout());
+    PasswordCancelled = password.cancelled;
+    return false;
+  }
+  if (!Link->Write(password.text + "\r")) return false;
+  const SilenceRead& lineEnd = Timings.passwordLineEnd;
+  const SilenceRead& connect = Timings.passwordConnect;
+  Link->AllowAppProcessMessages = false;
+  std::string first;
+  std::string second;
+  const bool answered =
+      Link->ReadWithTimeouts(first, kMaxPasswordAnswer, Ms(lineEnd.silence),
+                             Ms(lineEnd.firstCharacter)) > 0 &&
+      Link->ReadWithTimeouts(second, kMaxPasswordAnswer, Ms(connect.silence),
+                             Ms(connect.firstCharacter + LongerWait)) > 0;
+  Link->AllowAppProcessMessages = true;
+  RestorePortTimeouts();
+  return answered && HoldsGreeting(first + second, destination);
+}
+
+}  // namespace model

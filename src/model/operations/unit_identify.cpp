@@ -1,0 +1,156 @@
+// What a unit says of itself: the "ATI4" identification, its key lines, the firmware version,
+// the radio board, and the shorter "ATI" model check.
+#include <algorithm>
+#include <string>
+
+#include "model/link/serial_link.h"
+#include "model/text/text_fields.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+// Every 762R-M unit's model line starts with this; the firmware text follows it.
+constexpr std::string_view kModelMarker = "KARVO K762R";
+constexpr int kMaxLineLength = 200;
+constexpr int kKeyLines = 3;
+constexpr int kMaxModelCheckLength = 40;
+constexpr int kMaxVersionPart = 255;  // each part of a version is below this
+
+std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper;
+}
+
+// The decimal digits at position i, moving i past them; -1 when there are none. A long run of
+// digits reads as a value too large for a version part.
+int ReadDigits(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), kMaxVersionPart);
+  return i == start ? -1 : value;
+}
+
+// The key lines of the identification and the field each one fills.
+enum class IdentificationKey { SerialNumber, RadioFirmware };
+struct IdentificationKeyRule {
+  std::string_view key;  // lower case
+  IdentificationKey field;
+};
+constexpr IdentificationKeyRule kIdentificationKeys[] = {
+    {"serial number", IdentificationKey::SerialNumber},
+    {"radio frmware", IdentificationKey::RadioFirmware},
+    {"radio firmware", IdentificationKey::RadioFirmware},
+    // Both this and the radio firmware line fill the radio text; the later line wins.
+    {"hardware rev", IdentificationKey::RadioFirmware},
+};
+
+bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
+  record.SerialText = std::string(value);
+  std::int64_t number = 0;
+  if (TextFields::ParseDecimal(TextFields::TrimControls(value), number)) {
+    record.SerialNumber = number;
+    return true;
+  }
+  record.SerialInvalid = true;
+  if (Lower(value).find("empty") != std::string::npos) record.SerialEmpty = true;
+  record.SerialNumber = 0;
+  return false;
+}
+
+}  // namespace
+
+bool TK762Runit::Identify(TUnitIdentification& record) {
+  // Built aside and kept only when the whole answer came.
+  TUnitIdentification answer = record;
+  answer.SerialEmpty = false;
+  answer.SerialInvalid = false;
+  Link->PurgeInput();
+  std::string line;
+  if (!SendLine("ATI4\r", line)) return false;
+
+  if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) return false;
+  line = Trimmed(line);
+  if (line.find(kModelMarker) == std::string::npos) return false;
+  answer.ModemFirmware = Trimmed(std::string_view(line).substr(kModelMarker.size()));
+  answer.FirmwareVersion = ParseFirmwareVersion(answer.ModemFirmware);
+
+  if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
+  answer.Date = Trimmed(line);
+  for (int i = 0; i < kKeyLines; ++i) {
+    if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
+    ParseIdentificationLine(Trimmed(line), answer);
+  }
+  ClassifyRadioBoard(answer);
+  if (!ExpectOK()) return false;
+  record = answer;
+  return true;
+}
+
+bool TK762Runit::IdentifyIntoStored() { return Identify(StoredIdentity); }
+
+bool TK762Runit::IdentifyConnected() { return Identify(LinkIdentity); }
+
+int TK762Runit::ParseFirmwareVersion(std::string_view text) {
+  const std::string version = Upper(TextFields::TrimControls(text));
+  for (std::size_t v = version.find('V'); v != std::string::npos; v = version.find('V', v + 1)) {
+    std::size_t i = v + 1;
+    const int major = ReadDigits(version, i);
+    if (major < 0 || i >= version.size() || version[i] != '.') continue;
+    ++i;
+    const int minor = ReadDigits(version, i);
+    if (minor >= 0 && major < kMaxVersionPart && minor < kMaxVersionPart)
+      return major * 256 + minor;
+  }
+  return -1;
+}
+
+bool TK762Runit::ParseIdentificationLine(std::string_view line, TUnitIdentification& record) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string key = Lower(TextFields::TrimControls(line.substr(0, colon)));
+  const std::string_view value = line.substr(colon + 1);
+  for (const IdentificationKeyRule& rule : kIdentificationKeys) {
+    if (rule.key != key) continue;
+    if (rule.field == IdentificationKey::SerialNumber) return ParseSerialNumber(value, record);
+    record.RadioFirmware = std::string(value);
+  }
+  return true;
+}
+
+void TK762Runit::ClassifyRadioBoard(TUnitIdentification& record) {
+  const std::string& radio = record.RadioFirmware;
+  auto holds = [&radio](std::string_view name) { return radio.find(name) != std::string::npos; };
+  if (holds("Q310")) {
+    record.RadioBoardType = 0;
+    record.RadioVariant = holds("Q310W") ? 1 : 0;
+    return;
+  }
+  record.RadioVariant = 0;
+  record.RadioBoardType = holds("Q20V") ? 2 : 1;
+}
+
+bool TK762Runit::CheckIdentity() {
+  if (ConnectionChannel == TConnectionChannel::OverRadio) return true;
+  std::string echo;
+  std::string model;
+  std::string rest;
+  return HangUpIfConnected() && SendLine("ATI\r", echo) &&
+         Link->ReadUntilString(model, std::string(kModelMarker), kMaxModelCheckLength,
+                               static_cast<int>(FirstLineTimeout().count())) &&
+         ReadLine(rest, kMaxModelCheckLength, FurtherLineTimeout()) && ExpectOK();
+}
+
+}  // namespace model

@@ -1,0 +1,177 @@
+// Reading a unit: its whole configuration ("AT&V", "AT&P?"), the short read of the radio and
+// status items, the status registers, and the checks after a read.
+#include <string>
+
+#include "model/text/text_fields.h"
+#include "model/unit/frequency_model.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+// First firmware (V3.0) with S36, the duty cycle and the dual-redundancy items.
+constexpr int kFirmware3 = 768;
+constexpr int kDutyCycleRegister = 36;
+constexpr int kFirstStatusRegister = 31;
+constexpr int kLastStatusRegisterBeforeV3 = 35;
+// The status registers in the order the status query asks for them.
+constexpr int kStatusQuery[] = {31, 9, 32, 34, 35, 33};
+constexpr int kUnknownBoardProduct = 2;
+
+std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+int ProductIndexOf(const TUnitIdentification& identity) {
+  try {
+    return Q310VGlobals::ProductOfName(identity.RadioFirmware);
+  } catch (const EUnitTypeName&) {
+    return kUnknownBoardProduct;
+  }
+}
+
+// Cuts the text before the first CR off the reply; without a CR the whole reply.
+std::string CutLine(std::string& reply) {
+  const std::size_t cr = reply.find('\r');
+  std::string line = reply.substr(0, cr);
+  reply = cr == std::string::npos ? std::string() : reply.substr(cr + 1);
+  return line;
+}
+
+}  // namespace
+
+bool TK762Runit::ReadConfiguration() {
+  ProductIndex = ProductIndexOf(LinkIdentity);
+  UnknownTokenText.clear();
+  ClampedTokenText.clear();
+  std::string settings;
+  if (!QueryLines("AT&V\r", settings)) return false;
+  ReplyText = settings;
+  // The read block changes only when the whole read succeeded.
+  TReadBlock block = Read;
+  if (!ParseReplyText(settings, block)) return false;
+  AdjustRadioFrequencies(block.Radio);
+  block.Configuration.RoutingPaths.Clear();
+
+  std::string routing;
+  if (!QueryLines("AT&P?\r", routing)) return false;
+  ReplyText += " " + routing;
+  if (!ParseReplyText(routing, block)) return false;
+
+  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
+  if (!firmware3) block.Configuration.SRegisters[kDutyCycleRegister] = 0;
+  Read = std::move(block);
+  AssignReadToEdit();
+  ConfigurationRead = true;
+  Firmware3Features = firmware3;
+  ApplyRegisterMinimums();
+  if (CheckSecurityOnRead) {
+    CheckSystemAddress();
+    CheckEncryptionSetting();
+  } else if (CheckSystemAddressOnRead) {
+    CheckSystemAddress();
+  }
+  return true;
+}
+
+bool TK762Runit::ReadConfigurationFull() { return IdentifyIntoStored() && ReadConfiguration(); }
+
+bool TK762Runit::ReadConfigurationFresh() {
+  ResetReadState();
+  return ReadConfiguration();
+}
+
+bool TK762Runit::ReadRadioAndStatus() {
+  ProductIndex = ProductIndexOf(LinkIdentity);
+  std::string settings;
+  // Only a reply that ended on "OK" is parsed: a reply cut short is a failure.
+  if (!QueryLines("AT&V\r", settings)) return false;
+  ReplyText = settings;
+  // Items the reply lacks keep the values read before.
+  TReadBlock scratch = Read;
+  if (!ParseReplyText(settings, scratch)) return false;
+
+  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
+  TUnitConfiguration& read = Read.Configuration;
+  Read.Radio = scratch.Radio;
+  read.RadioBaud = scratch.Configuration.RadioBaud;
+  Edited.Configuration.RadioBaud = scratch.Configuration.RadioBaud;
+  ConfigurationRead = true;
+  if (firmware3) {
+    read.DutyCycle = scratch.Configuration.DutyCycle;
+    read.DualRedundantTimeout = scratch.Configuration.DualRedundantTimeout;
+  }
+  Firmware3Features = firmware3;
+  const int last = firmware3 ? kDutyCycleRegister : kLastStatusRegisterBeforeV3;
+  for (int r = kFirstStatusRegister; r <= last; ++r)
+    read.SRegisters[r] = scratch.Configuration.SRegisters[r];
+  AdjustRadioFrequencies();
+  return true;
+}
+
+bool TK762Runit::ReadStatusRegisters() {
+  std::vector<int> registers(std::begin(kStatusQuery), std::end(kStatusQuery));
+  if (LinkIdentity.FirmwareVersion >= kFirmware3) registers.push_back(kDutyCycleRegister);
+  const bool ok = QuerySRegisters(registers);
+  StatusStale = !ok;
+  return ok;
+}
+
+bool TK762Runit::QuerySRegisters(const std::vector<int>& registers) {
+  if (registers.empty()) return true;
+  std::string command = "AT";
+  for (const int r : registers) {
+    if (r < 0 || r >= kSRegisterCount) return false;
+    command += "S" + std::to_string(r) + "?";
+  }
+  command += "\r";
+  std::string echo;
+  std::string reply;
+  if (!SendAndRead(command, echo, reply) || !WaitForOK(reply)) return false;
+  const std::string sent = Trimmed(command);
+  if (Trimmed(echo) != sent) {
+    reply = echo + reply;
+    echo = CutLine(reply);
+    if (Trimmed(echo) != sent) return false;
+  }
+  // Every value line must be a number before any is stored.
+  std::vector<std::pair<int, std::uint8_t>> values;
+  for (const int r : registers) {
+    const std::string line = Trimmed(CutLine(reply));
+    if (line.empty()) continue;
+    std::int64_t value = 0;
+    if (!TextFields::ParseDecimal(line, value)) return false;
+    values.emplace_back(r, static_cast<std::uint8_t>(value & 0xFF));
+  }
+  for (const auto& [r, value] : values) Read.Configuration.SRegisters[r] = value;
+  return true;
+}
+
+void TK762Runit::CheckEncryptionSetting() {
+  const int encryption = Read.Configuration.Encryption;
+  if (encryption != 0 && encryption != 1) return;
+  Host.message(MessageKind::Warning, MessageButtons::Ok,
+               "Encryption Setting is not set\r\n\r\nResetting configurations encryption setting");
+  Edited.Configuration.Encryption = 2;
+}
+
+void TK762Runit::CheckSystemAddress() {
+  const auto& s = Read.Configuration.SRegisters;
+  const int unitAddress = s[kSystemAddressRegister] * 256 + s[kSystemAddressRegister + 1];
+  const int systemAddress = Host.systemAddress();
+  if (unitAddress == systemAddress) return;
+  if (Host.unitCount() <= 1) {
+    Host.setSystemAddress(unitAddress);
+    return;
+  }
+  switch (Host.systemAddressChoice(systemAddress, unitAddress)) {
+    case 0:
+      SetSystemAddress(kSystemAddressRegister, systemAddress);
+      break;
+    case 1:
+      Host.setSystemAddress(unitAddress);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace model

@@ -1,0 +1,137 @@
+// Sending a configuration to the unit: the firmware check, the preparation with the system's key
+// and address, the lines of a write and its last group, and what a write that went out leaves.
+#include <string>
+#include <string_view>
+
+#include "model/engine/write_item_table.h"
+#include "model/link/serial_link.h"
+#include "model/operations/write_errors.h"
+#include "model/unit/unit_model.h"
+
+namespace model {
+namespace {
+
+constexpr int kMaxPromptLength = 200;
+constexpr int kSystemStringSecurity = 1;
+constexpr int kKeySecurity = 2;
+constexpr int kSystemChannelDutyCycleRegister = 36;
+
+// A setting that firmware older than version 3.0 does not take, and the words that say so.
+struct Firmware3Requirement {
+  bool (*needed)(const TUnitConfiguration&);
+  std::string_view setting;
+  std::string_view feature;
+};
+
+constexpr Firmware3Requirement kFirmware3Requirements[] = {
+    {[](const TUnitConfiguration& c) { return c.DigitalIO >= 3; },
+     "Invalid Digital IO value set for the connected modem", "dual redundancy"},
+    {[](const TUnitConfiguration& c) { return c.OperatingMode >= 2; },
+     "Invalid Operating mode for the connected modem", "Host Protocols"},
+};
+
+bool IsRadio(const TK762Runit& unit) {
+  return unit.ConnectionChannel == TConnectionChannel::OverRadio;
+}
+
+// A key byte as the unit's key prompt takes it: three decimal digits.
+std::string ThreeDigits(std::uint8_t byte) {
+  std::string text = std::to_string(byte);
+  return std::string(3 - text.size(), '0') + text;
+}
+
+// Older firmware has no version-3 items and no S36; what the model holds of them is dropped.
+void ForgetVersion3Reads(TK762Runit& unit) {
+  if (unit.LinkIdentity.FirmwareVersion >= kFirmware3Version) return;
+  unit.Firmware3Features = false;
+  unit.Read.Configuration.SRegisters[kSystemChannelDutyCycleRegister] = 0;
+}
+
+// Sends the lines built and then the last group; true when every line was taken.
+bool SendWriteLines(TK762Runit& unit) {
+  for (const std::string& line : unit.WriteLines) {
+    if (!unit.SendAndExpectOK(line + "\r")) return false;
+  }
+  if (unit.LastWriteGroup.empty()) return true;
+  if (IsRadio(unit)) {
+    // The unit applies its new address, radio rate and encryption at once and may answer on a
+    // changed link or not at all, so no answer is awaited. A group whose echo came back wrong
+    // never got its "\r": nothing of it, "&W" included, was applied, and the write fails.
+    return unit.SendRemoteSettings(unit.LastWriteGroup, unit.RetryLimit, false);
+  }
+  return unit.SendAndExpectOK(unit.LastWriteGroup + "\r");
+}
+
+// The unit holds what was written: the read block takes the edited one, and the unit restarts
+// with its new settings. Over the radio the last group has already put them in force. The
+// settings are stored with "&W" by then, so a reset that fails only delays them.
+void FinishWrite(TK762Runit& unit, bool forgetVersion3) {
+  unit.MarkWritten();
+  if (forgetVersion3) ForgetVersion3Reads(unit);
+  if (!IsRadio(unit)) unit.ResetUnit();
+}
+
+}  // namespace
+
+void TK762Runit::CheckWriteFirmware() const {
+  if (LinkIdentity.FirmwareVersion >= kFirmware3Version) return;
+  for (const Firmware3Requirement& requirement : kFirmware3Requirements) {
+    if (requirement.needed(Edited.Configuration))
+      throw EUnsupportedByFirmware(std::string(requirement.setting) + "\r\n\r\nFirmware version " +
+                                   LinkIdentity.ModemFirmware + " does not support " +
+                                   std::string(requirement.feature));
+  }
+}
+
+bool TK762Runit::WriteConfiguration() {
+  CheckWriteFirmware();
+  ForgetVersion3Reads(*this);
+  if (!PrepareWrite()) return false;
+  BuildWriteCommands();
+  if (!SendWriteLines(*this)) return false;
+  FinishWrite(*this, false);
+  return true;
+}
+
+bool TK762Runit::WriteChanges() {
+  CheckWriteFirmware();
+  if (WritePreparationPending && !PrepareWrite()) return false;
+  BuildChangeCommands();
+  if (!SendWriteLines(*this)) return false;
+  FinishWrite(*this, true);
+  return true;
+}
+
+bool TK762Runit::PrepareWrite() {
+  const int security = Host.systemSecurityMode();
+  if (CheckSecurityOnRead && !IsRadio(*this) &&
+      (security == kSystemStringSecurity || security == kKeySecurity)) {
+    WritePreparationPending = true;
+    SetAESKey(Host.systemKey());
+    if (!WriteAESKey()) return false;
+    WritePreparationPending = false;
+  }
+  if (CheckSystemAddressOnRead) SetSystemAddress(kSystemAddressRegister, Host.systemAddress());
+  return true;
+}
+
+bool TK762Runit::WriteAESKey() {
+  const int first = static_cast<int>(FirstLineTimeout().count());
+  const int further = static_cast<int>(FurtherLineTimeout().count());
+  std::string text;
+  bool ok =
+      Link->Write("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
+  for (const std::uint8_t byte : Edited.Configuration.AESKey) {
+    if (!ok) break;
+    ok = Link->Write(ThreeDigits(byte)) && Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
+  }
+  ok = ok && Link->ReadUntilString(text, "Saved", kMaxPromptLength, further) &&
+       Link->ReadUntilString(text, "OK", kMaxPromptLength, further) &&
+       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further);
+  if (ok) UnitAES::CopyKey(Edited.Configuration.AESKey, Read.Configuration.AESKey);
+  return ok;
+}
+
+bool TK762Runit::ResetUnit() { return SendAndCheckReply("ATZ\r", 0); }
+
+}  // namespace model
