@@ -1,4 +1,4 @@
-#include "ui/com_select_form.h"
+#include "ui/widgets/com_select_form.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "port_holder.h"
 #include "pty_pair.h"
 #include "scoped_env.h"
-#include "ui/qt_executor.h"
+#include "ui/widgets/qt_executor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/com_port_lists.h"
+#include "ui/widgets/com_port_lists.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/qt_executor.h"
+#include "ui/widgets/qt_executor.h"
 
 #include <QMetaObject>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "ui/tree_helpers.h"
+#include "ui/widgets/tree_helpers.h"
 
 #include <QRect>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "ui/status_light.h"
+#include "ui/widgets/status_light.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "pty_pair.h"
 #include "scoped_env.h"
-#include "ui/qt_executor.h"
+#include "ui/widgets/qt_executor.h"
 #include "ui_test_support.h"
 
 namespace {

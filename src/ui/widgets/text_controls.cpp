@@ -1,4 +1,4 @@
-#include "ui/text_controls.h"
+#include "ui/widgets/text_controls.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

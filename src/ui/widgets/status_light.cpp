@@ -1,4 +1,4 @@
-#include "ui/status_light.h"
+#include "ui/widgets/status_light.h"
 
 #include <QBitmap>
 #include <QPainter>

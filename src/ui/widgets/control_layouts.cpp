@@ -1,4 +1,4 @@
-#include "ui/control_layouts.h"
+#include "ui/widgets/control_layouts.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -30,11 +30,6 @@ int RoundHalfEven(double value)
 int CeilSlack(double value)
 {
   return static_cast<int>(std::ceil(value - kSlack));
-}
-
-int ScaleHalfEven(int value, double factor)
-{
-  return RoundHalfEven(value * factor);
 }
 
 int CapturedMaximum(int value)
@@ -118,6 +113,11 @@ ControlLayouts LayoutsOf(QWidget* control, const ClassList& include, const Class
 }
 
 }  // namespace
+
+int ScaleHalfEven(int value, double factor)
+{
+  return RoundHalfEven(value * factor);
+}
 
 bool IsInstanceOfAny(const QObject* object, const ClassList& classes)
 {

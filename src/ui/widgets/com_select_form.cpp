@@ -1,4 +1,4 @@
-#include "ui/com_select_form.h"
+#include "ui/widgets/com_select_form.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -10,7 +10,7 @@
 
 #include "platform/com_port_map.h"
 #include "portlib/port_presence.h"
-#include "ui/com_port_lists.h"
+#include "ui/widgets/com_port_lists.h"
 
 namespace ui {
 

@@ -64,6 +64,9 @@ void ScaleControlLayouts(ControlLayouts& records, double factor);
 // Writes each record's geometry, and each constraint above 0, back to its control.
 void ApplyControlLayouts(const ControlLayouts& records);
 
+// value x factor, rounded to the nearest whole number with halves to the even neighbour.
+int ScaleHalfEven(int value, double factor);
+
 // Maximums rounded to the nearest whole number, minimums rounded up; 0 stays 0.
 SizeConstraints ScaleConstraints(const SizeConstraints& constraints, double factor);
 

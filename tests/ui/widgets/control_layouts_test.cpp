@@ -1,4 +1,4 @@
-#include "ui/control_layouts.h"
+#include "ui/widgets/control_layouts.h"
 
 #include <QComboBox>
 #include <QFrame>
