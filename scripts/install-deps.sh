@@ -8,6 +8,7 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
+  fonts-dejavu-core
 )
 
 missing=()

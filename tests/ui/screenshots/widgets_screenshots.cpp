@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "screenshots.h"
+#include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/com_select_form.h"
 #include "ui/widgets/message_box.h"
 
@@ -17,6 +18,10 @@ K762_SCREENSHOTS(widgets) {
   std::unique_ptr<QMessageBox> error(
       ui::CreateMessageBox(nullptr, MessageKind::Error, MessageButtons::Ok, "Registry key error"));
   sink.Save(error.get(), "message_box_error");
+
+  ui::TForm_BubbleHint bubble;
+  bubble.SetHint("Valid range 1 to 65534\nThe system address is shared by every unit", 200, 40);
+  sink.Save(&bubble, "bubble_hint");
 
   ui::TComSelectForm ports;
   sink.Save(&ports, "port_selection");
