@@ -1,6 +1,6 @@
 #include "ui/pages/program_services.h"
 
-#include "model/unit_model.h"
+#include "model/unit/unit_model.h"
 
 namespace ui {
 

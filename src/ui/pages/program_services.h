@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "files/ini_unit.h"
-#include "model/protocol_timings.h"
-#include "model/unit_host.h"
+#include "model/engine/protocol_timings.h"
+#include "model/unit/unit_host.h"
 
 namespace model {
 class TK762Runit;

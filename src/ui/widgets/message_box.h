@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "model/unit_host.h"
+#include "model/unit/unit_host.h"
 
 class QMessageBox;
 class QString;

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/unit_host.h"
+#include "model/unit/unit_host.h"
 
 class QWidget;
 
