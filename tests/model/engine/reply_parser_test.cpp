@@ -180,7 +180,7 @@ TEST_F(ReplyParser, UnknownTokensAreListedAndParsingGoesOn) {
 }
 
 // A range in parentheses right after FT= or FR= gives that frequency's limits; a range that does
-// not read as two numbers shows the Part's message and keeps the old limits.
+// not read as two numbers shows the range error and keeps the old limits.
 TEST_F(ReplyParser, RangeAfterAFrequency) {
   const struct {
     std::string_view name, reply;

@@ -188,7 +188,7 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
   }
 }
 
-// Replies a unit must not be trusted with: each fails the operation, with the Part's message
+// Replies a unit must not be trusted with: each fails the operation, with the message the user sees
 // where it has one, and the unit's read block stays as it was.
 TEST_F(Tries, RepliesThatCannotBeTrusted) {
   enum class Operation { Identify, Read, RadioAndStatus, Status };
