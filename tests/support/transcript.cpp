@@ -23,14 +23,21 @@ std::size_t Transcript::recordWrite(std::string_view bytes,
   return written;
 }
 
+void Transcript::setListener(Listener* listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = listener;
+}
+
 void Transcript::add(Clock::time_point time, Direction direction, std::string_view bytes) {
   entries_.push_back({time, direction, std::string(bytes)});
+  if (listener_) listener_->entryAdded(entries_.back());
   if (direction != Direction::Received) return;
   for (char c : bytes) {
     partialLine_ += c;
     if (c == '\r') {
       lines_.push_back({std::move(partialLine_), time});
       partialLine_.clear();
+      if (listener_) listener_->lineReceived(lines_.back());
     }
   }
 }

@@ -27,6 +27,18 @@ class Transcript {
     std::string text;  // with its CR: "AT&V\r", or "\r" for the bare connection query
     Clock::time_point time;
   };
+  // Told of each entry and each completed command line as they are recorded, in order, under the
+  // transcript's lock; so a listener never calls back into the transcript.
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void entryAdded(const Entry& entry) = 0;
+    virtual void lineReceived(const Line& line) = 0;
+  };
+
+  // Sets the one listener (nullptr: none) for what is recorded from now on; the caller keeps it
+  // alive until it is replaced.
+  void setListener(Listener* listener);
 
   void record(Direction direction, std::string_view bytes);
   // Runs a write of bytes (returning how many went out) and records what went out, holding the
@@ -57,6 +69,7 @@ class Transcript {
   std::vector<Entry> entries_;
   std::vector<Line> lines_;
   std::string partialLine_;
+  Listener* listener_ = nullptr;
 };
 
 }  // namespace testsupport
