@@ -347,4 +347,26 @@ bool applyItems(FakeUnit& unit, std::string_view items) {
   return true;
 }
 
+bool applyStatusItems(FakeUnit& unit, std::string_view items) {
+  auto registerItems = [](std::string_view name) -> std::optional<ArgumentKind> {
+    if (name == "S") return ArgumentKind::Register;
+    return std::nullopt;
+  };
+  auto parsed = parseItems(items, registerItems);
+  if (!parsed) return false;
+  auto registers = unit.settings.registers;
+  for (const AtItem& item : *parsed) {
+    int r = item.index;
+    if (item.op != '=' || r < 0 || r >= kRegisterCount ||
+        kRegisters[r].access == RegisterAccess::Stored) {
+      return false;
+    }
+    auto value = numberOf(item.text);
+    if (!value || *value > 255) return false;
+    registers[r] = *value;
+  }
+  unit.settings.registers = registers;
+  return true;
+}
+
 }  // namespace testsupport

@@ -47,4 +47,9 @@ LineOutcome runCommandLine(FakeUnit& unit, std::string_view line,
 // executable's options. Returns false (and changes nothing) when the unit refuses them.
 bool applyItems(FakeUnit& unit, std::string_view items);
 
+// Sets registers that a write cannot set or that a unit keeps apart from its settings (S9, S13,
+// S31-S36): "S31=5 S9=40". Returns false (and changes nothing) when an item is not such a
+// register or its value is not 0..255.
+bool applyStatusItems(FakeUnit& unit, std::string_view items);
+
 }  // namespace testsupport

@@ -45,17 +45,22 @@ FakeModem::FakeModem(RadioNetwork network) : network_(std::move(network)) {
   if (flags < 0 || fcntl(pty_.masterFd(), F_SETFL, flags | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("fcntl on the pty master: ") + std::strerror(errno));
   }
-  stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (stopFd_ < 0) throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
+  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd_ < 0) throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
   thread_ = std::thread([this] { serve(); });
 }
 
 FakeModem::~FakeModem() {
-  std::uint64_t one = 1;
-  ssize_t ignored = ::write(stopFd_, &one, sizeof one);
-  (void)ignored;
+  stopping_ = true;
+  wake();
   thread_.join();
-  ::close(stopFd_);
+  ::close(wakeFd_);
+}
+
+void FakeModem::wake() {
+  std::uint64_t one = 1;
+  ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+  (void)ignored;
 }
 
 std::string FakeModem::portsEntry(int comNumber) const {
@@ -160,6 +165,14 @@ void FakeModem::vanishDuringNextReply(std::size_t answerBytes) {
   knobs_.vanishAfter = answerBytes;
 }
 
+void FakeModem::vanishNow() {
+  {
+    std::lock_guard lock(mutex_);
+    knobs_.vanishNow = true;
+  }
+  wake();
+}
+
 std::size_t FakeModem::unread() const {
   int waiting = 0;
   if (ioctl(pty_.keeperFd(), FIONREAD, &waiting) != 0) return 0;
@@ -187,10 +200,10 @@ void FakeModem::serve() {
   }
 }
 
-// Sleeps until input arrives, the device takes bytes again, queued output falls due, or stop.
+// Sleeps until input arrives, the device takes bytes again, queued output falls due, or a wake.
 // Returns false on stop.
 bool FakeModem::waitForEvents() {
-  pollfd fds[2] = {{stopFd_, POLLIN, 0}, {-1, 0, 0}};
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
   nfds_t count = 1;
   if (!vanished_) {
     fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (output_.blocked() ? POLLOUT : 0)), 0};
@@ -207,7 +220,12 @@ bool FakeModem::waitForEvents() {
   if (ready < 0 && errno != EINTR) {
     throw std::runtime_error(std::string("fake modem poll: ") + std::strerror(errno));
   }
-  if (fds[0].revents & POLLIN) return false;
+  if (fds[0].revents & POLLIN) {
+    std::uint64_t wakes = 0;
+    ssize_t ignored = ::read(wakeFd_, &wakes, sizeof wakes);
+    (void)ignored;
+    if (stopping_) return false;
+  }
   if (count == 2 && (fds[1].revents & POLLIN)) readInput();
   return true;
 }
@@ -230,6 +248,10 @@ void FakeModem::readInput() {
 // like a serial modem, it reads the next command only once it has answered the last.
 void FakeModem::work(Clock::time_point now) {
   if (vanished_) return;
+  if (knobs_.vanishNow) {
+    vanish();
+    return;
+  }
   if (vanishFrom_) {
     if (readerHasTaken(now)) vanish();
     return;

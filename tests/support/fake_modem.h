@@ -85,6 +85,9 @@ class FakeModem {
   // During the next answer the master closes after this many answer bytes, as an unplugged
   // adapter vanishes; the fake serves no more.
   void vanishDuringNextReply(std::size_t answerBytes = 4);
+  // The master closes now, between answers, as an adapter pulled out while the line is idle; an
+  // answer on its way is cut where it stands.
+  void vanishNow();
   bool vanished() const { return vanished_; }
   // Bytes the fake sent that still wait unread at the program's end of the line.
   std::size_t unread() const;
@@ -111,6 +114,7 @@ class FakeModem {
     int garbleAfter = 0;
     int late = 0;
     std::optional<std::size_t> vanishAfter;
+    bool vanishNow = false;
     int scriptedAfter = 0;
     std::optional<std::string> scripted;
   };
@@ -146,6 +150,7 @@ class FakeModem {
   std::size_t writeToMaster(std::string_view bytes);
   bool readerHasTaken(Clock::time_point now) const;
   void vanish();
+  void wake();
 
   PtyPair pty_;
   Transcript transcript_;
@@ -162,7 +167,8 @@ class FakeModem {
   std::unique_ptr<Interaction> interaction_;  // a prompt, stream or dial that has the line
   Clock::time_point nextTick_{};
   std::optional<Clock::time_point> vanishFrom_;  // the last bytes before vanishing went out
-  int stopFd_ = -1;
+  std::atomic<bool> stopping_{false};
+  int wakeFd_ = -1;  // wakes the serving thread to stop or to act on a knob at once
   std::thread thread_;
 };
 

@@ -1,0 +1,152 @@
+// The fake_modem executable's options and control commands, applied in this process to a fake
+// modem and seen through raw exchanges.
+
+#include "fake_modem_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_modem_test_support.h"
+
+namespace testsupport {
+namespace {
+
+// A fake modem, the program's end of its line, and what the controls act on.
+struct ControlledLine : FakeModemLine {
+  ControlTarget target{modem};
+};
+
+class FakeModemControls : public ::testing::Test, protected ControlledLine {};
+
+struct ControlCase {
+  std::string_view name;
+  std::vector<std::string_view> commands;
+  std::string_view command;  // then sent on the line
+  std::string_view reply;
+};
+
+TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
+  const ControlCase cases[] = {
+      {"set_writes_and_saves", {"set S7=9 &M1"}, "ATZ S7?\r", "ATZ S7?\r\n009\r\nOK\r\n"},
+      {"status_registers", {"status S31=5 S9=40 S36=255"}, "ATS31?S9?S36?\r",
+       "ATS31?S9?S36?\r\n005\r\n040\r\n255\r\nOK\r\n"},
+      {"identity", {"firmware 2.50", "serial EMPTY", "hardware-rev 4", "board Q110W V2.00"},
+       "ATI4\r",
+       "ATI4\r\nKARVO K762R-M V2.50\r\nDate: 2011-03-14\r\nSerial Number: EMPTY\r\n"
+       "Hardware Rev: 4\r\nRadio Firmware: Q110W V2.00\r\nOK\r\n"},
+      {"remote_unit_settings",
+       {"remote 12", "remote-set 12 S7=3", "remote-status 12 S31=7", "remote-serial 12 777",
+        "session 12"},
+       "ATS7?S31?I4\r",
+       "ATS7?S31?I4\r\n003\r\n007\r\nKARVO K762R-M V3.10\r\nDate: 2011-03-14\r\n"
+       "Serial Number: 777\r\nHardware Rev: C\r\nRadio Firmware: Q310W V1.07\r\n<12>OK\r\n"},
+      {"session_ends", {"remote 12", "session 12", "end-session"}, "ATS7?\r",
+       "ATS7?\r\n005\r\nOK\r\n"},
+      {"scripted_answer", {"answer 0:S7:x\\r\\nOK\\r\\n"}, "ATS7?\r", "ATS7?\r\nS7:x\r\nOK\r\n"},
+      {"switch_on_and_off", {"hayes-framing", "hayes-framing off"}, "AT\r", "AT\r\nOK\r\n"},
+      {"switch_on", {"hayes-framing on"}, "AT\r", "AT\r\r\nOK\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlledLine line;
+    for (auto command : c.commands) {
+      ASSERT_EQ(runControlLine(line.target, command), "ok") << command;
+    }
+    EXPECT_EQ(line.exchange(c.command), c.reply);
+  }
+}
+
+struct RefusalCase {
+  std::string_view name;
+  std::string_view command;
+  std::string_view answer;
+};
+
+// A refused command answers why and changes nothing.
+TEST_F(FakeModemControls, RefusedCommandsSayWhy) {
+  ASSERT_EQ(runControlLine(target, "remote 12"), "ok");
+  const RefusalCase cases[] = {
+      {"blank_line", "  ", "error: no command"},
+      {"unknown", "bogus 1", "error: unknown command bogus"},
+      {"option_only", "com 3", "error: com is an option at start only"},
+      {"not_a_number", "silence x", "error: silence: not a number: 'x'"},
+      {"no_value", "reply-delay", "error: reply-delay: not a number: ''"},
+      {"setting_is_no_status", "status S31=4 S7=1",
+       "error: status: not status register values: 'S31=4 S7=1' (S9, S13 and S31 to S36 take 0 "
+       "to 255)"},
+      {"status_out_of_range", "status S31=256",
+       "error: status: not status register values: 'S31=256' (S9, S13 and S31 to S36 take 0 to "
+       "255)"},
+      {"refused_item", "set S7=9 &M99", "error: set: the unit refuses the items 'S7=9 &M99'"},
+      {"unknown_remote", "remote-set 13 S7=3", "error: remote-set: no remote unit 13"},
+      {"remote_address_missing", "remote-set S7=3", "error: remote-set: not a number: 'S7=3'"},
+      {"remote_twice", "remote 12", "error: remote: there is a remote unit 12 already"},
+      {"session_to_nobody", "session 40", "error: session: no remote unit with address 40"},
+      {"switch_value", "pacing maybe", "error: pacing: takes on or off, not 'maybe'"},
+      {"action_value", "release now", "error: release takes no value"},
+      {"count_without_time", "late 2", "error: late: needs N:MS, not '2'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runControlLine(target, c.command), c.answer);
+  }
+  FakeUnit local = modem.local();
+  EXPECT_EQ(local.settings, UnitSettings::defaults());
+  EXPECT_EQ(modem.network().remoteCount(), 1u);
+  EXPECT_FALSE(modem.inSession());
+}
+
+TEST_F(FakeModemControls, OptionsSetUpTheModemInOrder) {
+  applyOptions(target, {"--com", "3", "--serial", "555", "--status", "S32=65", "--remote",
+                        "12:secret", "--remote-set", "12", "S7=3 &M1", "--remote-firmware", "12",
+                        "2.50", "--session", "12", "--unprefixed"});
+  EXPECT_EQ(target.comNumber, 3);
+  FakeUnit local = modem.local();
+  EXPECT_EQ(local.identity.serialNumber, "555");
+  EXPECT_EQ(local.settings.registers[32], 65);
+  const RadioNetwork network = modem.network();
+  const FakeUnit* remote = network.remote(12);
+  ASSERT_NE(remote, nullptr);
+  EXPECT_EQ(remote->remotePassword, "secret");
+  EXPECT_EQ(remote->saved.registers[7], 3);
+  EXPECT_EQ(remote->identity.firmware, "2.50");
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n003\r\nOK\r\n");  // unprefixed, in the session
+}
+
+TEST_F(FakeModemControls, RefusedOptionsNameTheOption) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"silence", "1"}, "unknown option silence"},
+      {{"--unplug"}, "unknown option --unplug"},  // a command only
+      {{"--silence"}, "--silence needs a value"},
+      {{"--remote-set"}, "--remote-set needs a value"},
+      {{"--remote-set", "12"}, "--remote-set needs a value"},
+      {{"--remote-set", "x", "S7=3"}, "--remote-set: not a number: 'x'"},
+      {{"--remote-set", "12", "S7=3"}, "--remote-set: no remote unit 12"},
+      {{"--set", "&M99"}, "--set: the unit refuses the items '&M99'"},
+      {{"--late", "2"}, "--late: needs N:MS, not '2'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(message);
+    try {
+      applyOptions(target, arguments);
+      ADD_FAILURE() << "taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+}
+
+// The help shows each kind of control: values, switches, unit settings, options and commands.
+TEST(FakeModemControlUsage, ListsEachKindOfControl) {
+  std::string usage = controlUsage();
+  for (std::string_view listed : {"--transcript FILE", "--status ITEMS", "--remote-NAME ADDRESS",
+                                  "--exit-on-eof", "unplug", "release", "end-session"}) {
+    EXPECT_NE(usage.find(listed), std::string::npos) << listed;
+  }
+}
+
+}  // namespace
+}  // namespace testsupport
