@@ -76,8 +76,8 @@ bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, 
     RetriesDialog dialog(Host, limit);
     const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
     while (RetryCount <= limit && !dialog.aborted()) {
-      // Purge first, so a late answer to an earlier try is never read as this one's.
-      if (RetryCount > 0) Link->PurgeInput();
+      // Purge first, so a late answer to an earlier command or try is never read as this one's.
+      Link->PurgeInput();
       if (Link->Write(command) && ReadLine(echo, maxEcho, FirstLineTimeout())) {
         echoed = true;
         break;
@@ -105,7 +105,7 @@ bool TK762Runit::SendAndReadReply(const std::string& command, std::string& echo,
     const int echoGap = static_cast<int>(Timings.echoGap.count());
     const int firstChar = static_cast<int>((EchoTimeout + LongerWait).count());
     while (RetryCount <= limit && !dialog.aborted()) {
-      if (RetryCount > 0) Link->PurgeInput();
+      Link->PurgeInput();
       if (Link->Write(command) &&
           Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar) > 0) {
         echoed = true;

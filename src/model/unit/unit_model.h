@@ -132,8 +132,8 @@ class TK762Runit {
 
   // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
   // retries. The retries dialog shows from the first failure of a command that may be retried;
-  // its abort button ends the tries. The input is purged before each retry, so a late answer to
-  // one try is never read as the answer to the next.
+  // its abort button ends the tries. The input is purged before each try, the first included, so
+  // a late answer to an earlier command or try is never read as the answer to this one.
   bool SendLine(const std::string& command, std::string& echo);
   bool SendWithRetries(const std::string& command, std::string& echo, int limit);
   // Writes the command and reads its echo and reply by silence (EchoTimeout for the first

@@ -1,5 +1,5 @@
 // The AT command engine against the fake modem: tries and the retries dialog, the abort button,
-// input purged between tries, longer waits, and replies that cannot be trusted.
+// input purged before each try, longer waits, and replies that cannot be trusted.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -117,6 +117,35 @@ TEST_F(Tries, LateAnswerOfATryIsPurgedBeforeTheNext) {
   EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
   EXPECT_EQ(remote.UnknownTokenText, "");
   EXPECT_EQ(modem.unread(), 0u);
+}
+
+// An earlier command's answer that came after it gave up waits in the input when the next
+// command goes out. It is purged before that command's first try: its "OK" is never taken for the
+// answer of a command the unit refuses, nor its echo for the echo of a query.
+TEST_F(Tries, LateAnswerOfAnEarlierCommandIsPurgedBeforeTheFirstTry) {
+  const struct {
+    std::string_view name;
+    std::function<bool(model::TK762Runit&)> next;
+    bool ok;
+    std::vector<std::string> lines;  // what the next command sends, each line tried once
+  } cases[] = {
+      {"refused_command_is_not_taken_for_ok",
+       [](auto& unit) { return unit.SendAndExpectOK("AT&Q0\r"); }, false, {"AT&Q0\r"}},
+      {"query_reads_its_own_reply", [](auto& unit) { return unit.ReadConfiguration(); }, true,
+       {"AT&V\r", "AT&P?\r"}},
+  };
+  openLocal(ShortTimings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.answerLate(1, milliseconds(2500));
+    EXPECT_FALSE(local.SendAndExpectOK("ATS7=9\r"));
+    ASSERT_NO_FATAL_FAILURE(waitForUnreadAnswer("ATS7=9\r\nOK\r\n"));
+    modem.transcript().clear();
+    EXPECT_EQ(c.next(local), c.ok);
+    EXPECT_EQ(modem.transcript().commandLines(), c.lines);
+    EXPECT_EQ(modem.unread(), 0u);  // its own answer was read, none left for the command after
+  }
+  EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
 }
 
 // A line that clears the routing table waits longer for its answer: the port's read time-out
