@@ -16,6 +16,8 @@ constexpr int kMaxPasswordAnswer = 100;
 constexpr int kAnswerStart = 2;  // characters that tell the kind of answer
 constexpr std::string_view kConnect = "CONNECT";
 constexpr std::string_view kPasswordPrompt = "Password";
+constexpr std::string_view kRefusedPassword = "ERROR";
+constexpr std::string_view kNoCarrier = "NO CARRIER";
 constexpr const char* kPasswordCaption = "Remote Access";
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
@@ -55,6 +57,7 @@ bool TK762Runit::CheckDialPath() {
 // ExtraRadioDelay as the waits over the radio are.
 bool TK762Runit::Dial() {
   PasswordCancelled = false;
+  PasswordRefused = false;
   if (!CheckDialPath()) return false;
   LongerWait = ExtraRadioDelay;
   RestorePortTimeouts();
@@ -140,7 +143,11 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
                              Ms(connect.firstCharacter + LongerWait)) > 0;
   Link->AllowAppProcessMessages = true;
   RestorePortTimeouts();
-  return answered && HoldsGreeting(first + second, destination);
+  const std::string answer = first + second;
+  if (answered && HoldsGreeting(answer, destination)) return true;
+  // The call ended after the password, or the unit said no: a refusal, not a silent link.
+  PasswordRefused = Holds(answer, kRefusedPassword) || Holds(answer, kNoCarrier);
+  return false;
 }
 
 }  // namespace model

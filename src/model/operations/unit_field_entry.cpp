@@ -15,6 +15,7 @@ using WriteField = bool (TK762Runit::*)(const std::string&);
 // The value goes only to a unit that granted calibration access: that shows its protected mode,
 // in which alone it takes these values.
 bool EnterAndWrite(TK762Runit& unit, const FieldEntryRequest& request, WriteField write) {
+  unit.PasswordRefused = false;
   const FieldEntryAnswer answer = unit.Host.enterField(request);
   unit.EntryCancelled = !answer.accepted;
   if (!answer.accepted) return false;

@@ -24,19 +24,25 @@ bool Expect(TVVComm2& link, std::string_view text, int max, milliseconds deadlin
 }  // namespace
 
 // The line after the typed password is its echo (plain or masked) or the empty line before the
-// answer; either way the answer "OK" follows.
+// answer; either way the answer follows: "OK", or "ERROR" for a password the unit refuses.
 bool TK762Runit::SendProtectedModePassword(const std::string& password) {
+  PasswordRefused = false;
   std::string line;
-  const bool ok = Link->Write("AT#R\r") &&
-                  Expect(*Link, "Password : ", kMaxPromptText, FirstLineTimeout()) &&
-                  Link->Write(password + "\r") &&
-                  ReadLine(line, kMaxPromptText, FirstLineTimeout()) && ExpectOK();
+  std::string answer;
+  const bool answered = Link->Write("AT#R\r") &&
+                        Expect(*Link, "Password : ", kMaxPromptText, FirstLineTimeout()) &&
+                        Link->Write(password + "\r") &&
+                        ReadLine(line, kMaxPromptText, FirstLineTimeout()) && NextLine(answer);
   RestorePortTimeouts();
+  const bool ok = answered && WaitForOK(answer);
+  PasswordRefused = answered && !ok && WaitForError(answer);
   return ok;
 }
 
 bool TK762Runit::OpenProtectedModeAndProbe() {
-  return SendProtectedModePassword(AdvancedPassword) && ProbeCalibration();
+  if (SendProtectedModePassword(AdvancedPassword)) return ProbeCalibration();
+  CalibrationAccess = false;
+  return PasswordRefused;
 }
 
 bool TK762Runit::AdvancedAccess() {
@@ -45,6 +51,7 @@ bool TK762Runit::AdvancedAccess() {
     CalibrationAccess = false;
     return false;
   }
+  PasswordRefused = false;
   const PasswordAnswer answer = Host.askPassword({"Advanced Access", AdvancedPassword, false});
   AdvancedAccessCancelled = answer.cancelled;
   AdvancedPassword = answer.text;

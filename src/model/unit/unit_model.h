@@ -273,8 +273,10 @@ class TK762Runit {
   // "ATD" + the dial path on an open link, and the answer: "CONNECT" (or an answer that is neither
   // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" succeeds; a
   // password prompt is answered through the "Remote Access" password dialog. A cancelled dialog
-  // sets PasswordCancelled, so that the caller can tell a cancel from a failure. The waits for
-  // the radio's answer are lengthened by ExtraRadioDelay.
+  // sets PasswordCancelled, so that the caller can tell a cancel from a failure; an answer to the
+  // password that holds "ERROR" or "NO CARRIER" in place of the greeting sets PasswordRefused, so
+  // that it can tell a refused password from a lost link. The waits for the radio's answer are
+  // lengthened by ExtraRadioDelay.
   bool Dial();
 
   // --- Radio connections: state and hanging up (unit_connection.cpp) ---
@@ -405,11 +407,16 @@ class TK762Runit {
 
   // --- Unit operations: protected mode and passwords (unit_passwords.cpp) ---
 
-  // "AT#R" and the password at its prompt; "OK" required. The empty password closes the mode.
+  // "AT#R" and the password at its prompt; "OK" required. The answer "ERROR" sets PasswordRefused
+  // (cleared first), so a refused password is told from a link that failed. The empty password
+  // closes the mode.
   bool SendProtectedModePassword(const std::string& password);
+  // Protected mode with AdvancedPassword, then the calibration probe. A refused password is an
+  // answer, not a failure: true, with PasswordRefused set and CalibrationAccess clear.
   bool OpenProtectedModeAndProbe();
   // The unit checked, then the "Advanced Access" password dialog and, unless cancelled, protected
-  // mode opened and calibration probed. True when cancelled (AdvancedAccessCancelled set).
+  // mode opened and calibration probed. True when cancelled (AdvancedAccessCancelled set) and
+  // when the unit refused the password (PasswordRefused set, CalibrationAccess clear).
   bool AdvancedAccess();
   // The "Remote Access" new-password dialog, then "AT#P" on this unit; cancelled: true.
   bool RemoteAccess();
@@ -422,7 +429,8 @@ class TK762Runit {
 
   // The field-entry dialog for the value and the protected-mode password; then protected mode
   // and the calibration probe, and only with calibration access the value at "AT#N" ("AT#V").
-  // Not OK: EntryCancelled set, false.
+  // Not OK: EntryCancelled set, false. A refused password: PasswordRefused set, nothing sent,
+  // false, and the unit is not marked out of step.
   bool SetSerialNumber();
   bool SetHardwareRevision();
   // The text with "0" in front up to 11 characters at "AT#N"; the revision as typed at "AT#V".
@@ -605,6 +613,9 @@ class TK762Runit {
   bool EntryCancelled = false;
   std::int32_t ConnectedAddress = 0;
   bool PasswordCancelled = false;
+  // The unit refused the last password given to it (protected mode or a dial's remote access),
+  // as opposed to not answering; cleared at each attempt.
+  bool PasswordRefused = false;
 
  private:
   // Engine internals (unit_engine.cpp).

@@ -154,11 +154,15 @@ TEST_F(Dialling, Answers) {
     host.passwordRequests.clear();
     host.passwordAnswers.clear();
     if (c.password) host.passwordAnswers.push_back(*c.password);
+    // Only a password the remote unit turns down is refused; a call refused or lost is not.
+    const bool refused = c.name == "wrong_password";
     local.PasswordCancelled = !c.cancelled;
+    local.PasswordRefused = !refused;
     ASSERT_TRUE(local.DialPath.SetText(c.path));
 
     EXPECT_EQ(local.Connect(), c.ok);
     EXPECT_EQ(local.PasswordCancelled, c.cancelled);
+    EXPECT_EQ(local.PasswordRefused, refused);
     Lines expected{"\r", "ATI\r"};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(commands(), expected);

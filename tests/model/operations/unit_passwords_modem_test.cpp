@@ -22,25 +22,35 @@ class Passwords : public UnitOnFakeModem {
   Lines commands() const { return modem.transcript().commandLines(); }
 };
 
+// A refused password is an answer, not a failure: the access is not granted, PasswordRefused
+// says why, and the unit is not marked out of step. A unit that falls silent fails the operation
+// with PasswordRefused clear.
 TEST_F(Passwords, AdvancedAccess) {
   const struct {
     std::string_view name;
     bool cancelled;
     std::string_view typed;
     FakeUnit::TypedEcho echo;
-    bool ok, access;
+    bool silent;  // the unit says nothing after "AT#R"
+    bool ok, access, refused;
     Lines lines;
   } cases[] = {
-      {"unit_does_not_show_the_password", false, "advanced", FakeUnit::TypedEcho::None, true,
-       true, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"unit_shows_the_password", false, "advanced", FakeUnit::TypedEcho::Plain, true, true,
-       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"unit_masks_the_password", false, "advanced", FakeUnit::TypedEcho::Masked, true, true,
-       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
-      {"wrong_password", false, "advance", FakeUnit::TypedEcho::None, false, false,
+      {"unit_does_not_show_the_password", false, "advanced", FakeUnit::TypedEcho::None, false,
+       true, true, false, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"unit_shows_the_password", false, "advanced", FakeUnit::TypedEcho::Plain, false, true, true,
+       false, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"unit_masks_the_password", false, "advanced", FakeUnit::TypedEcho::Masked, false, true,
+       true, false, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advanced\r", "AT#C0\r"}},
+      {"wrong_password", false, "advance", FakeUnit::TypedEcho::None, false, true, false, true,
        {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advance\r"}},
-      {"cancelled", true, "typed", FakeUnit::TypedEcho::None, true, false, {"\r", "ATI4\r"}},
+      {"wrong_password_shown", false, "advance", FakeUnit::TypedEcho::Masked, false, true, false,
+       true, {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r", "advance\r"}},
+      {"silent_unit", false, "advanced", FakeUnit::TypedEcho::None, true, false, false, false,
+       {"\r", "ATI4\r", "\r", "ATI\r", "AT#R\r"}},
+      {"cancelled", true, "typed", FakeUnit::TypedEcho::None, false, true, false, false,
+       {"\r", "ATI4\r"}},
   };
+  useLocal(ShortTimings());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     modem.transcript().clear();
@@ -48,12 +58,17 @@ TEST_F(Passwords, AdvancedAccess) {
       unit.typedEcho = c.echo;
       unit.protectedMode = false;
     });
+    if (c.silent) modem.answerWith("", 4);
     local.CalibrationAccess = false;
+    local.PasswordRefused = !c.refused;
+    local.SetChanged(false);
     local.AdvancedPassword = "before";
     host.passwordRequests.clear();
     host.passwordAnswers = {model::PasswordAnswer{c.cancelled, std::string(c.typed)}};
     EXPECT_EQ(local.AdvancedAccess(), c.ok);
     EXPECT_EQ(local.CalibrationAccess, c.access);
+    EXPECT_EQ(local.PasswordRefused, c.refused);
+    EXPECT_EQ(local.StatusStale, !c.ok);
     EXPECT_EQ(local.AdvancedAccessCancelled, c.cancelled);
     EXPECT_EQ(local.AdvancedPassword, c.typed);
     EXPECT_EQ(commands(), c.lines);
@@ -163,17 +178,21 @@ TEST_F(Passwords, SerialNumberAndRevision) {
   }
 }
 
-// Without protected mode (a wrong password) the value is never sent; a cancelled entry sends
-// nothing at all.
+// Without protected mode (a wrong password) the value is never sent, and the refusal is told
+// apart from a failed link; a cancelled entry sends nothing at all.
 TEST_F(Passwords, SerialNumberNotSent) {
   host.fieldAnswers = {{true, "12345", "wrong"}};
+  local.SetChanged(false);
   EXPECT_FALSE(local.SetSerialNumber());
   EXPECT_EQ(commands(), (Lines{"\r", "ATI\r", "AT#R\r", "wrong\r"}));
   EXPECT_FALSE(local.CalibrationAccess);
+  EXPECT_TRUE(local.PasswordRefused);
+  EXPECT_FALSE(local.StatusStale);
 
   modem.transcript().clear();
   EXPECT_FALSE(local.SetSerialNumber());
   EXPECT_TRUE(local.EntryCancelled);
+  EXPECT_FALSE(local.PasswordRefused);
   EXPECT_EQ(modem.transcript().received(), "");
   EXPECT_EQ(modem.local().identity.serialNumber, "01234567890");
 }
