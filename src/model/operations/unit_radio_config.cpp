@@ -49,9 +49,23 @@ bool TK762Runit::ConfigureRadio(int step, int power, double txMHz, double rxMHz)
     sent = SendRadioItemsProtected(text);
   }
   // A failure with the link open is one inside the wrapper: the unit is out of step.
-  if (!sent) MarkOutOfStep(true);
+  if (sent) {
+    TakeRadioSettings(step, power, txMHz, rxMHz);
+  } else {
+    MarkOutOfStep(true);
+  }
   CloseAfterOpts(true);
   return sent;
+}
+
+// The record holds what a read of the unit would now give: the frequencies on the channel grid
+// as a read puts them there.
+void TK762Runit::TakeRadioSettings(int step, int power, double txMHz, double rxMHz) {
+  Read.Radio.ChannelStep = static_cast<std::uint8_t>(step);
+  Read.Radio.PowerIndex = power;
+  Read.Radio.TxFrequency = txMHz;
+  Read.Radio.RxFrequency = rxMHz;
+  AdjustRadioFrequencies(Read.Radio);
 }
 
 // One item a line inside protected mode, put in force by a reset. A failed item still closes the

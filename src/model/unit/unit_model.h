@@ -304,10 +304,14 @@ class TK762Runit {
   // this unit (it must be the stored one): one line from firmware 768 on, the protected-mode
   // sequence with a reset before that; over the radio one line without waiting for an answer
   // (below firmware 768 without the step and power items). On the 6.25 kHz grid an odd channel
-  // goes out 50 Hz high. The unit model's radio record is not changed. False when the unit could
-  // not be checked or did not take the settings (the unit is then marked out of step); after a
-  // failed item of the protected-mode sequence the mode is still closed.
+  // goes out 50 Hz high. On success the radio record (Read.Radio) takes the new step, power and
+  // frequencies (TakeRadioSettings). False when the unit could not be checked or did not take the
+  // settings (the unit is then marked out of step, the record unchanged); after a failed item of
+  // the protected-mode sequence the mode is still closed.
   bool ConfigureRadio(int step, int power, double txMHz, double rxMHz);
+  // Puts a step, power and frequencies the unit took into the radio record, the frequencies
+  // adjusted to the channel grid as a read adjusts them; the band width and ranges stay.
+  void TakeRadioSettings(int step, int power, double txMHz, double rxMHz);
 
   // --- Unit operations: the wrappers and the identity check (unit_wrappers.cpp) ---
   //

@@ -69,14 +69,22 @@ class RadioTranscripts : public RadioConfiguration,
 TEST_P(RadioTranscripts, SentAndHeld) {
   const TranscriptCase& c = GetParam();
   model::TK762Runit& unit = use(c.overRadio, c.firmware);
+  unit.Read.Radio.Bandwidth = 0;
+  unit.Read.Radio.TxMin = 455.0;
   ASSERT_TRUE(unit.ConfigureRadio(c.step, c.power, c.tx, c.rx));
   // Over the radio the answer is not awaited; the unit has taken the line once it answered.
   if (c.overRadio) waitForUnreadAnswer("\r\n<12>OK\r\n");
   EXPECT_EQ(modem.transcript().received(), c.sent);
   EXPECT_FALSE(unit.Link->IsOpen());
   EXPECT_EQ(host.cursorDepth, 0);
-  // The record is the dialog's to change.
-  EXPECT_EQ(unit.Read.Radio, model::TRadioSettings{});
+  // The radio record takes what was sent, as the next read gives it; the band width and the
+  // ranges stay.
+  EXPECT_EQ(unit.Read.Radio.ChannelStep, c.step);
+  EXPECT_EQ(unit.Read.Radio.PowerIndex, c.power);
+  EXPECT_DOUBLE_EQ(unit.Read.Radio.TxFrequency, c.tx);
+  EXPECT_DOUBLE_EQ(unit.Read.Radio.RxFrequency, c.rx);
+  EXPECT_EQ(unit.Read.Radio.Bandwidth, 0);
+  EXPECT_DOUBLE_EQ(unit.Read.Radio.TxMin, 455.0);
 
   const FakeUnit after = fake(c.overRadio);
   EXPECT_EQ(after.saved.txHz, c.txHz);
@@ -134,6 +142,7 @@ TEST_P(RadioRefusals, FrequencyOutOfRange) {
   EXPECT_FALSE(unit.ConfigureRadio(0, 2, 480.0, 460.0125));
   EXPECT_TRUE(unit.Changed);
   EXPECT_TRUE(unit.StatusStale);
+  EXPECT_EQ(unit.Read.Radio, model::TRadioSettings{});
   EXPECT_EQ(modem.transcript().commandLines(), c.lines);
   const FakeUnit after = fake(false);
   EXPECT_EQ(after.saved, testsupport::UnitSettings::defaults());

@@ -61,7 +61,9 @@ TEST(TK762Runit, EveryChannelOfTheGridSurvivesTheRadioRoundTrip) {
   }
 }
 
-TEST(TK762Runit, GridAdjustmentOfReadFrequencies) {
+// The frequencies of a read, and those the radio configuration puts into the record, go on the
+// grid alike.
+TEST(TK762Runit, GridAdjustmentOfReadAndTakenFrequencies) {
   struct Case {
     std::string_view name;
     int product;
@@ -87,6 +89,14 @@ TEST(TK762Runit, GridAdjustmentOfReadFrequencies) {
     unit.AdjustRadioFrequencies();
     EXPECT_NEAR(unit.Read.Radio.TxFrequency, c.adjusted, 1e-9);
     EXPECT_NEAR(unit.Read.Radio.TxMin, c.step == 0 ? 450.00625 : 450.0062, 1e-9);
+
+    TK762Runit configured(Host());
+    configured.ProductIndex = c.product;
+    configured.TakeRadioSettings(c.step, 3, c.read, c.read);
+    EXPECT_EQ(configured.Read.Radio.ChannelStep, c.step);
+    EXPECT_EQ(configured.Read.Radio.PowerIndex, 3);
+    EXPECT_NEAR(configured.Read.Radio.TxFrequency, c.adjusted, 1e-9);
+    EXPECT_NEAR(configured.Read.Radio.RxFrequency, c.adjusted, 1e-9);
   }
 }
 
