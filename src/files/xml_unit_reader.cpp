@@ -137,11 +137,15 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
   unit.ConfigurationRead = ReadAttributeBoolean(found[kRadioDetailsInit]).value_or(true);
   unit.Firmware3Features = ReadAttributeBoolean(found[kDutyCycleInit]).value_or(true);
 
+  // Each unit keeps the ranges its text gives where they lie inside its board's; a range the
+  // text leaves out stays unknown and gets the board's.
+  model::TRadioSettings& radio = unit.Read.Radio;
+  radio.TxMin = radio.TxMax = radio.RxMin = radio.RxMax = std::numeric_limits<double>::quiet_NaN();
   const auto text = ReadAttributeView(found[kAT], &why);
   bool ok = text ? unit.LoadConfigurationText(*text) || Fail(ConfigurationTextError(element, unit))
                  : Fail(why);
   unit.AssignReadToEdit();
-  unit.LoadProductRange();
+  unit.FitRadioRangesToProduct();
   return ok;
 }
 

@@ -304,6 +304,61 @@ TEST_F(SystemFile, EarlierVersionLoadsWithoutSecurity) {
   EXPECT_EQ(tree.nodes.size(), 2u);
 }
 
+// Each unit keeps the transmit and receive ranges its text gives when they lie inside its board's
+// range (Q310: 300 to 512 MHz); a range outside it, or one the text leaves out, gets the board's.
+TEST_F(SystemFile, EachUnitKeepsItsOwnRangeInsideItsBoards) {
+  struct Range {
+    double min, max;
+  };
+  const struct {
+    std::string name;
+    Range tx, rx;          // saved
+    Range txHeld, rxHeld;  // after the load
+  } cases[] = {
+      {"narrower", {450.0, 470.0}, {455.5, 465.0}, {450.0, 470.0}, {455.5, 465.0}},
+      {"the_boards", {300.0, 512.0}, {300.0, 512.0}, {300.0, 512.0}, {300.0, 512.0}},
+      {"below_and_above", {250.0, 470.0}, {450.0, 600.0}, {300.0, 512.0}, {300.0, 512.0}},
+      {"upside_down", {470.0, 450.0}, {455.0, 465.0}, {300.0, 512.0}, {455.0, 465.0}},
+  };
+  PlainSystemTree original;
+  for (const auto& c : cases) {
+    model::TK762Runit& unit = original.AddUnit(c.name);
+    unit.StoredIdentity.RadioBoardType = 0;
+    unit.StoredIdentity.RadioVariant = 1;
+    model::TRadioSettings& radio = unit.Read.Radio;
+    radio.TxMin = c.tx.min;
+    radio.TxMax = c.tx.max;
+    radio.RxMin = c.rx.min;
+    radio.RxMax = c.rx.max;
+  }
+  const fs::path file = dir.path() / "ranges.762S";
+  ASSERT_TRUE(document.SaveSystemFile(file, original));
+  PlainSystemTree loaded;
+  ASSERT_TRUE(TXMLConfigDocument().OpenSystemFile(file, loaded))
+      << ::testing::PrintToString(loaded.MessageTexts());
+  ASSERT_EQ(loaded.nodes.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const model::TRadioSettings& radio = loaded.nodes[i].unit->Read.Radio;
+    EXPECT_DOUBLE_EQ(radio.TxMin, cases[i].txHeld.min);
+    EXPECT_DOUBLE_EQ(radio.TxMax, cases[i].txHeld.max);
+    EXPECT_DOUBLE_EQ(radio.RxMin, cases[i].rxHeld.min);
+    EXPECT_DOUBLE_EQ(radio.RxMax, cases[i].rxHeld.max);
+  }
+
+  // A receive range left out of the text.
+  std::string text = Sample("mode0.762S");
+  const std::string withRange = "FR=460 (450-470)";
+  text.replace(text.find(withRange), withRange.size(), "FR=460");
+  PlainSystemTree tree;
+  ASSERT_TRUE(Open(text, tree)) << ::testing::PrintToString(tree.MessageTexts());
+  const model::TRadioSettings& radio = tree.nodes.at(0).unit->Read.Radio;
+  EXPECT_DOUBLE_EQ(radio.TxMin, 450.0);
+  EXPECT_DOUBLE_EQ(radio.TxMax, 470.0);
+  EXPECT_DOUBLE_EQ(radio.RxMin, 300.0);
+  EXPECT_DOUBLE_EQ(radio.RxMax, 512.0);
+}
+
 // Values the reader mends rather than refuses.
 TEST_F(SystemFile, ReaderFallbacks) {
   struct Case {

@@ -478,6 +478,10 @@ class TK762Runit {
   void LoadProductIndex(const TUnitIdentification& identification);
   // The stored identity's board, and its frequency range as the radio's limits.
   void LoadProductRange();
+  // The stored identity's board; each of the radio's transmit and receive ranges that does not
+  // lie inside the board's range (one not known is NaN) becomes the board's, so that a unit keeps
+  // its own narrower range.
+  void FitRadioRangesToProduct();
   // Exchanges the stored identities of the two unit models, and when the radios are alike also
   // their radio records and read flags (otherwise both lose their read flags); both are marked
   // changed, this one stale.

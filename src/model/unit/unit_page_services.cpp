@@ -64,6 +64,19 @@ void TK762Runit::LoadProductRange() {
   radio.TxMax = radio.RxMax = product.maxMHz;
 }
 
+void TK762Runit::FitRadioRangesToProduct() {
+  LoadProductIndex(StoredIdentity);
+  const Q310VGlobals::ProductInfo& product = Q310VGlobals::Product(ProductIndex);
+  // Written so that NaN, a range not known, fails the test.
+  auto fit = [&product](double& min, double& max) {
+    if (product.minMHz <= min && min <= max && max <= product.maxMHz) return;
+    min = product.minMHz;
+    max = product.maxMHz;
+  };
+  fit(Read.Radio.TxMin, Read.Radio.TxMax);
+  fit(Read.Radio.RxMin, Read.Radio.RxMax);
+}
+
 void TK762Runit::AssignFrom(TK762Runit& other) {
   std::swap(StoredIdentity, other.StoredIdentity);
   std::string differences;
