@@ -1,0 +1,126 @@
+// The main window's commands: connecting the menus and tool bar, enabling them, and running each
+// command through the mode's target under the command lock.
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <exception>
+#include <optional>
+
+#include "files/recent_files.h"
+#include "ui/dialogs/about_form.h"
+#include "ui/main/command_rules.h"
+#include "ui/main/main_form.h"
+#include "ui/main/main_texts.h"
+#include "ui/widgets/message_box.h"
+
+namespace ui {
+namespace {
+
+// A file name in a menu caption: "&" is shown as itself, not taken as the access key.
+QString MenuText(const std::string& text) {
+  return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+void TMainForm::ConnectActions() {
+  for (const auto& [command, action] : actions_.menuItems) {
+    if (command == Command::AdvancedMode) continue;
+    connect(action, &QAction::triggered, this, [this, command = command, action = action] {
+      RunCommand(command, CommandArgs::RecentFile(action->data().toInt()));
+    });
+  }
+  for (const MainActions::ToolButton& button : actions_.toolButtons) {
+    if (button.command == Command::AdvancedMode) continue;
+    connect(button.action, &QAction::triggered, this,
+            [this, command = button.command] { RunCommand(command); });
+  }
+  // The menu item asks for the opposite of what the button shows; the button, which toggles
+  // itself, for its new state.
+  connect(actions_.advancedItem, &QAction::triggered, this,
+          [this] { RunAdvancedMode(!actions_.advancedButton->isChecked()); });
+  connect(actions_.advancedButton, &QAction::triggered, this,
+          [this](bool checked) { RunAdvancedMode(checked); });
+  for (QMenu* menu : {actions_.file, actions_.communication, actions_.tools, actions_.help})
+    connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+}
+
+bool TMainForm::Available(Command command) const {
+  if (command == Command::Terminal) return static_cast<bool>(terminalOpener_);
+  return IsWindowCommand(command) || target_->Runs(command);
+}
+
+void TMainForm::UpdateActions() {
+  const MenuState state{systemMode_, IsRemoteSessionActive(),
+                        systemMode_ ? target_->SelectedNode() : NodeKind::Unit};
+  for (const auto& [command, action] : actions_.menuItems)
+    action->setEnabled(Available(command) && EnabledByRule(command, state));
+  const bool fileMenu = FileMenuEnabled(state);
+  actions_.file->menuAction()->setEnabled(fileMenu);
+  for (const MainActions::ToolButton& button : actions_.toolButtons)
+    button.action->setEnabled(Available(button.command) && (fileMenu || !button.followsFileMenu));
+}
+
+void TMainForm::UpdateRecentFilesMenu() {
+  const std::vector<std::string>& files = recentFiles_.RecentFiles;
+  for (std::size_t i = 0; i < actions_.recentFiles.size(); ++i) {
+    QAction* item = actions_.recentFiles[i];
+    const bool shown = systemMode_ && i < files.size();
+    item->setVisible(shown);
+    if (shown) item->setText(MenuText(files::RecentFileCaption(i + 1, files[i])));
+  }
+  actions_.recentSeparator->setVisible(systemMode_ && !files.empty());
+}
+
+void TMainForm::SetAdvancedModeIndicator(bool on) {
+  // setChecked runs no command: only a user's click triggers one.
+  actions_.advancedButton->setChecked(on);
+  actions_.advancedItem->setChecked(on);
+}
+
+void TMainForm::RunAdvancedMode(bool on) {
+  RunCommand(Command::AdvancedMode, CommandArgs::State(on));
+  SetAdvancedModeIndicator(target_->AdvancedMode());
+}
+
+bool TMainForm::RunCommand(Command command, const CommandArgs& args) {
+  if (!Available(command)) return false;
+  bool done = false;
+  try {
+    done = Dispatch(command, args);
+  } catch (const std::exception& error) {
+    ShowError(this, error.what());
+  }
+  UpdateCaption();
+  UpdateActions();
+  return done;
+}
+
+bool TMainForm::Dispatch(Command command, const CommandArgs& args) {
+  switch (command) {
+    case Command::Exit: return close();
+    case Command::About: ShowAbout(); return true;
+    case Command::Terminal: OpenTerminal(); return true;
+    case Command::New:
+      if (systemMode_ && !OfferToSaveSystem()) return false;
+      break;
+    default: break;
+  }
+  const CommandLocking locking = LockingOf(command);
+  std::optional<CommandLock::Hold> hold;
+  if (locking != CommandLocking::None)
+    hold.emplace(lock_, locking == CommandLocking::LockAndRaise);
+  return target_->Run(command, args);
+}
+
+void TMainForm::OpenTerminal() {
+  terminalOpener_(target_->TerminalComPort().value_or(1));
+}
+
+void TMainForm::ShowAbout() {
+  TForm_About about(ini_, this);
+  about.exec();
+}
+
+}  // namespace ui

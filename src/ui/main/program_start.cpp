@@ -1,0 +1,160 @@
+#include "ui/main/program_start.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+
+#include <algorithm>
+
+#include "files/startup_checks.h"
+#include "files/xml_config_tag.h"
+#include "platform/system_error.h"
+#include "ui/main/command_line.h"
+#include "ui/main/main_texts.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/rescale.h"
+
+namespace ui {
+
+Program::~Program() {
+  // The window and its pages go before the services and the host their unit models use.
+  window_.reset();
+}
+
+namespace {
+
+constexpr int kStopExitCode = 1;
+
+// Why the start ended, and the box that says so; none when the user answered it as a question.
+struct Stop {
+  std::string message;
+  int exitCode;
+  std::optional<model::MessageKind> box;
+};
+
+StartResult Stopped(const Stop& stop) {
+  if (stop.box)
+    ShowMessage(nullptr, *stop.box, model::MessageButtons::Ok, stop.message);
+  return StartResult{nullptr, stop.message, stop.exitCode};
+}
+
+// The host through which unit models reach the user. No window creates a unit model yet; the
+// prompt dialogs' Qt host takes this place.
+std::unique_ptr<model::UnitHost> NewUnitHost() { return std::make_unique<model::NullUnitHost>(); }
+
+}  // namespace
+
+// The steps of the start, in order; each may end it.
+class ProgramStart {
+ public:
+  ProgramStart(Program& program, const StartOptions& options)
+      : program_(program), options_(options) {}
+
+  std::optional<Stop> LoadSettings();
+  void ApplySettings();
+  void LoadRecentFiles();
+  std::optional<Stop> ReadCommandLine(const std::vector<std::string>& arguments);
+  std::optional<Stop> CheckSingleInstance();
+  void InitScale();
+  void CreateWindow();
+
+ private:
+  Program& program_;
+  const StartOptions& options_;
+  CommandLine commandLine_;
+};
+
+std::optional<Stop> ProgramStart::LoadSettings() {
+  files::INIunit& ini = program_.ini_;
+  ini.Quiet = true;
+  ini.ShowError = [](const std::string& text) { ShowError(nullptr, text); };
+  ini.LoadDevelopmentSettings();
+  ini.LoadSettings();
+  const auto canLoadIcon = [](const std::string& file) {
+    return QImageReader(QString::fromStdString(file)).canRead();
+  };
+  if (auto message = files::StartupSettingsError(ini, canLoadIcon))
+    return Stop{*message, kStopExitCode, model::MessageKind::Error};
+  return std::nullopt;
+}
+
+void ProgramStart::ApplySettings() {
+  const files::INIunit& ini = program_.ini_;
+  files::XML_Unit::SetConfigTag(ini.Settings.RootTag);
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(ini.GetIconFile())));
+}
+
+void ProgramStart::LoadRecentFiles() {
+  const files::TINISettings& settings = program_.ini_.Settings;
+  program_.recentFiles_ =
+      std::make_unique<files::TK762RMCFGRegEntries>(settings.RegKeyBase, settings.RegProg);
+  program_.recentFiles_->Load();
+}
+
+std::optional<Stop> ProgramStart::ReadCommandLine(const std::vector<std::string>& arguments) {
+  commandLine_ = ParseCommandLine(arguments);
+  if (!commandLine_.usage) return std::nullopt;
+  return Stop{std::string(MainTexts::kUsage), 0, model::MessageKind::Information};
+}
+
+std::optional<Stop> ProgramStart::CheckSingleInstance() {
+  if (commandLine_.singleMode) return std::nullopt;
+  if (auto message = files::MutexIDError(program_.ini_))
+    return Stop{*message, kStopExitCode, model::MessageKind::Error};
+  bool another = true;
+  try {
+    program_.instanceLock_ = std::make_unique<platform::NamedMutex>(program_.ini_.GetMutexID());
+    another = program_.instanceLock_->alreadyExists();
+  } catch (const platform::SystemError&) {
+    // A lock that cannot be taken cannot tell whether another copy runs: warn all the same.
+  }
+  if (!another) return std::nullopt;
+  const std::string warning = MainTexts::AlreadyRunning(program_.ini_.GetTitle());
+  if (ShowMessage(nullptr, model::MessageKind::Warning, model::MessageButtons::OkCancel,
+                  warning) == model::MessageAnswer::Ok)
+    return std::nullopt;
+  return Stop{warning, 0, std::nullopt};
+}
+
+void ProgramStart::InitScale() {
+  const files::TINISettings& settings = program_.ini_.Settings;
+  Rescale::Current().FormFixOn = settings.FormSizeFix;
+  Rescale::Current().FrameScaleOn = settings.FrameScale;
+  Rescale::InitScale();
+}
+
+void ProgramStart::CreateWindow() {
+  program_.window_ = std::make_unique<TMainForm>(program_.ini_, *program_.recentFiles_,
+                                                 !commandLine_.singleMode);
+  program_.window_->SetCommandLineFile(commandLine_.file);
+  program_.host_ = NewUnitHost();
+  program_.services_ = std::make_unique<ProgramServices>(program_.ini_, *program_.host_);
+  if (options_.unitTimings) program_.services_->UnitTimings = *options_.unitTimings;
+  if (options_.installMode) options_.installMode(*program_.window_, *program_.services_);
+}
+
+StartResult StartProgram(const std::vector<std::string>& arguments, const StartOptions& options) {
+  auto program = std::make_unique<Program>(
+      options.programFile.empty() ? files::INIunit::ProgramFilePath() : options.programFile);
+  ProgramStart start(*program, options);
+  if (auto stop = start.LoadSettings()) return Stopped(*stop);
+  start.ApplySettings();
+  start.LoadRecentFiles();
+  if (auto stop = start.ReadCommandLine(arguments)) return Stopped(*stop);
+  if (auto stop = start.CheckSingleInstance()) return Stopped(*stop);
+  start.InitScale();
+  start.CreateWindow();
+  program->Window().show();
+  return StartResult{std::move(program), {}, 0};
+}
+
+int RunProgram(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // QApplication has taken its own options out of argv; the rest are the program's, as typed.
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  StartResult start = StartProgram(arguments);
+  if (!start.program) return start.exitCode;
+  return QApplication::exec();
+}
+
+}  // namespace ui

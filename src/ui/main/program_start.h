@@ -1,0 +1,75 @@
+#pragma once
+// The program's start: the application INI files and their stops, the command line, the
+// single-instance warning in system mode, scaling to the screen, and the main window. main() runs
+// it through RunProgram; tests run StartProgram in their own QApplication.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/ini_unit.h"
+#include "files/recent_files.h"
+#include "model/engine/protocol_timings.h"
+#include "model/unit/unit_host.h"
+#include "platform/named_mutex.h"
+#include "ui/main/main_form.h"
+#include "ui/pages/program_services.h"
+
+namespace ui {
+
+// Everything that lives as long as the main window: the INI settings, the recent files, the
+// single-instance lock, the unit host and the services the windows share.
+class Program {
+ public:
+  explicit Program(const std::filesystem::path& programFile) : ini_(programFile) {}
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  const files::INIunit& Ini() const { return ini_; }
+  files::TK762RMCFGRegEntries& RecentFiles() { return *recentFiles_; }
+  ProgramServices& Services() { return *services_; }
+  TMainForm& Window() { return *window_; }
+
+ private:
+  friend class ProgramStart;
+
+  files::INIunit ini_;
+  std::unique_ptr<files::TK762RMCFGRegEntries> recentFiles_;
+  std::unique_ptr<platform::NamedMutex> instanceLock_;  // system mode: held for the program's life
+  std::unique_ptr<model::UnitHost> host_;
+  std::unique_ptr<ProgramServices> services_;
+  std::unique_ptr<TMainForm> window_;
+};
+
+struct StartOptions {
+  // The program file whose INI set is read (beside it, else in its installed data folder);
+  // empty: the running program's own file.
+  std::filesystem::path programFile;
+  // The protocol timings of every unit model the windows create; empty: the program's own.
+  std::optional<model::ProtocolTimings> unitTimings;
+  // Puts a mode's pages, tree and command target into the new window, before its first show.
+  std::function<void(TMainForm& window, ProgramServices& services)> installMode;
+};
+
+// The program, or why it did not start: the box that ended the start has been shown (an INI
+// stop, the usage box, the single-instance warning answered with Cancel) and the program ends
+// with exitCode, non-zero for a stop.
+struct StartResult {
+  std::unique_ptr<Program> program;
+  std::string stopMessage;
+  int exitCode = 0;
+};
+
+// Runs the start up to the shown main window. Needs a QApplication. The arguments are those
+// after the program's name.
+StartResult StartProgram(const std::vector<std::string>& arguments,
+                         const StartOptions& options = {});
+
+// main(): the application, the start, and the event loop until the main window closes.
+int RunProgram(int argc, char** argv);
+
+}  // namespace ui

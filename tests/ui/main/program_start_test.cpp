@@ -1,0 +1,263 @@
+// The program's start as main() runs it, on a copy of the built INI set: the stops of broken INI
+// files, the command line, the single-instance warning, and the file named on the command line.
+#include "ui/main/program_start.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/unit/unit_model.h"
+#include "modal_script.h"
+#include "port_holder.h"
+#include "program_fixture.h"
+#include "scoped_env.h"
+#include "scripted_target.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using model::MessageAnswer;
+using model::MessageKind;
+
+const char kTitle[] = "762RM Configuration System Utility";
+const char kMutexID[] = "KARVO_762RM_Configuration_Utility";
+const char kAlreadyRunning[] =
+    "The 762RM Configuration System Utility is already running!!!\n\nOpening the same "
+    "configuration file twice may result in the LOSS OF DATA\nand is NOT RECOMMENDED\n\n"
+    "Continue?";
+
+bool AnyMainWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QStringLiteral("MainForm")) return true;
+  return false;
+}
+
+struct StopCase {
+  const char* name;
+  std::function<void(uitest::ProgramFixture&)> breakIt;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+const StopCase kStops[] = {
+    {"mode2_removed",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "OPP_MODE", "MODE2", std::nullopt); },
+     {}, "Application INI file is invalid or missing"},
+    {"main_ini_missing", [](auto& f) { f.RemoveAppFile("k762cfg.INI"); }, {},
+     "Application INI file is invalid or missing"},
+    {"blank_title", [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "Title", "   "); },
+     {}, "Application INI file is invalid or missing"},
+    {"bad_config_tag",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "ProjectFile", "ConfigTag", "1bad"); },
+     {}, "Invalid config XML root tag name"},
+    {"missing_icon",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "IconFile", "missing.png"); },
+     {}, "Icon file error"},
+    {"icon_not_a_picture",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "IconFile", "k762cfg_WIN.INI"); },
+     {}, "Icon file error"},
+    {"empty_reg_prog",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "RegProg", ""); },
+     {}, "Registry key error"},
+    {"extension_without_dot",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "ProjectFile", "FileExtension", "762S"); },
+     {}, "Invalid configured file extension"},
+    {"empty_mutex_id_in_system_mode",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "MutextID", ""); },
+     {}, "Application INI file is invalid or missing"},
+    // The INI is read before the command line, so its stop comes before the usage box.
+    {"usage_after_a_broken_ini",
+     [](auto& f) { f.SetIniValue("k762cfg.INI", "Application", "RegKeyBase", " "); },
+     {"/?"}, "Registry key error"},
+};
+
+TEST(ProgramStart, BrokenIniFilesStopWithOneErrorBox) {
+  for (const StopCase& c : kStops) {
+    SCOPED_TRACE(c.name);
+    uitest::ProgramFixture fixture;
+    c.breakIt(fixture);
+    uitest::ModalScript script;
+    script.Message(c.message, MessageAnswer::Ok, MessageKind::Error);
+    const ui::StartResult result = fixture.Start(c.arguments);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(result.program, nullptr);
+    EXPECT_EQ(result.stopMessage, c.message);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(AnyMainWindow());
+  }
+}
+
+TEST(ProgramStart, EmptyMutexIdStopsOnlySystemMode) {
+  uitest::ProgramFixture fixture;
+  fixture.SetIniValue("k762cfg.INI", "Application", "MutextID", "");
+  uitest::ModalScript script;
+  const ui::StartResult result = fixture.Start({"/single"});
+  EXPECT_TRUE(script.Finished());
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_FALSE(result.program->Window().SystemMode());
+}
+
+TEST(ProgramStart, UsageBoxEndsTheProgram) {
+  for (const char* argument : {"/?", "/h", "/H"}) {
+    SCOPED_TRACE(argument);
+    uitest::ProgramFixture fixture;
+    uitest::ModalScript script;
+    script.Message("A path/file name may be specified on the command line.", MessageAnswer::Ok,
+                   MessageKind::Information);
+    const ui::StartResult result = fixture.Start({"north.762S", argument});
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(result.program, nullptr);
+    EXPECT_EQ(result.exitCode, 0);
+  }
+}
+
+TEST(ProgramStart, ModesFromTheCommandLine) {
+  uitest::ProgramFixture fixture;
+  for (const auto& [arguments, system] :
+       std::vector<std::pair<std::vector<std::string>, bool>>{
+           {{}, true}, {{"/SINGLE"}, false}, {{"/Single"}, false}}) {
+    const ui::StartResult result = fixture.Start(arguments);
+    ASSERT_NE(result.program, nullptr);
+    ui::TMainForm& window = result.program->Window();
+    EXPECT_EQ(window.SystemMode(), system);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Actions().tools->menuAction()->isVisible(), system);
+    EXPECT_EQ(window.minimumSize() == window.maximumSize(), !system);
+    EXPECT_EQ(window.windowTitle().toStdString(), kTitle);
+  }
+}
+
+TEST(ProgramStart, EveryUnitModelGetsTheFixturesTimings) {
+  uitest::ProgramFixture fixture;
+  const ui::StartResult result = fixture.Start({"/single"});
+  ASSERT_NE(result.program, nullptr);
+  const auto unit = result.program->Services().NewUnit();
+  const model::ProtocolTimings shortened = model::ProtocolTimings::Production().Scaled(20);
+  EXPECT_EQ(unit->Timings.For(0).firstLine, shortened.For(0).firstLine);
+  EXPECT_LT(unit->Timings.For(0).firstLine, model::ProtocolTimings::Production().For(0).firstLine);
+}
+
+// The lock file of the single-instance check, held by another process as a second copy of the
+// program would hold it.
+class HeldInstanceLock {
+ public:
+  HeldInstanceLock() : path_(platform::NamedMutex::lockFileFor(kMutexID)) {
+    std::ofstream touch(path_);
+    holder_.emplace(path_.string(), testsupport::PortHolder::Holder::ChildProcess);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<testsupport::PortHolder> holder_;
+};
+
+TEST(ProgramStart, SecondCopyInSystemModeWarns) {
+  uitest::ProgramFixture fixture;
+  HeldInstanceLock another;
+  {
+    uitest::ModalScript script;
+    script.Message(kAlreadyRunning, MessageAnswer::Cancel, MessageKind::Warning);
+    const ui::StartResult result = fixture.Start({});
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(result.program, nullptr);
+    EXPECT_FALSE(AnyMainWindow());
+  }
+  {
+    uitest::ModalScript script;
+    script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
+    const ui::StartResult result = fixture.Start({});
+    EXPECT_TRUE(script.Finished());
+    ASSERT_NE(result.program, nullptr);
+    EXPECT_TRUE(result.program->Window().SystemMode());
+  }
+  uitest::ModalScript script;
+  const ui::StartResult single = fixture.Start({"/single"});
+  EXPECT_TRUE(script.Finished());
+  EXPECT_NE(single.program, nullptr);
+}
+
+TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
+  uitest::ProgramFixture fixture;
+  const ui::StartResult first = fixture.Start({});
+  ASSERT_NE(first.program, nullptr);
+  uitest::ModalScript script;
+  script.Message(kAlreadyRunning, MessageAnswer::Cancel, MessageKind::Warning);
+  EXPECT_EQ(fixture.Start({}).program, nullptr);
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST(ProgramStart, LockFileThatCannotBeCreatedWarnsAsASecondCopyWould) {
+  uitest::ProgramFixture fixture;
+  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", (fixture.Folder() / "no" / "such").string());
+  uitest::ModalScript script;
+  script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
+  EXPECT_NE(fixture.Start({}).program, nullptr);
+  EXPECT_TRUE(script.Finished());
+}
+
+// The file named on the command line goes to the mode's OpenFile once, after the first show.
+class CommandLineFileTest : public testing::Test {
+ protected:
+  ui::StartResult Start(const std::vector<std::string>& arguments) {
+    target_.runs = {ui::Command::OpenFile};
+    fixture_.Options.installMode = [this](ui::TMainForm& window, ui::ProgramServices&) {
+      window.SetCommandTarget(&target_);
+    };
+    return fixture_.Start(arguments);
+  }
+
+  uitest::ProgramFixture fixture_;
+  uitest::ScriptedTarget target_;
+};
+
+TEST_F(CommandLineFileTest, AbsolutePathIsLoadedAfterTheFirstShow) {
+  const std::string file = (fixture_.Folder() / "plant" / "north.762S").string();
+  const ui::StartResult result = Start({file, "/tmp/second.762S"});
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_TRUE(result.program->Window().SystemMode());
+  EXPECT_TRUE(target_.ran.empty());
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
+  uitest::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_EQ(target_.ran.size(), 1u);
+  EXPECT_EQ(target_.ran[0].command, ui::Command::OpenFile);
+  EXPECT_EQ(target_.ran[0].args.file, file);
+}
+
+TEST_F(CommandLineFileTest, SingleModeSwitchAfterTheFile) {
+  const ui::StartResult result = Start({"x.762", "/Single"});
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_FALSE(result.program->Window().SystemMode());
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
+  EXPECT_EQ(target_.ran[0].args.file, "x.762");
+}
+
+TEST_F(CommandLineFileTest, FileThatFailsToLoadLeavesTheProgramRunning) {
+  target_.result = false;
+  const ui::StartResult result = Start({"/nowhere/north.762S"});
+  ASSERT_NE(result.program, nullptr);
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
+  EXPECT_TRUE(result.program->Window().isVisible());
+  EXPECT_EQ(result.program->Window().windowTitle().toStdString(), kTitle);
+}
+
+TEST(ProgramStart, FileWithNothingToLoadItIntoSaysSo) {
+  uitest::ProgramFixture fixture;
+  uitest::ModalScript script;
+  script.Message("Error Opening File: /srv/north.762S: files cannot be opened in this mode",
+                 MessageAnswer::Ok, MessageKind::Error);
+  const ui::StartResult result = fixture.Start({"/srv/north.762S"});
+  EXPECT_TRUE(script.Finished());
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_TRUE(result.program->Window().isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "ui/main/window_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(WindowRules, CaptionIsTheTitleUntilThereIsAFile) {
+  EXPECT_EQ(ui::WindowCaption("762RM Configuration System Utility", "762RM", ""),
+            "762RM Configuration System Utility");
+  EXPECT_EQ(ui::WindowCaption("762RM Configuration System Utility", "762RM", "/srv/north.762S"),
+            "762RM /srv/north.762S");
+  EXPECT_EQ(ui::WindowCaption("762RM Configuration System Utility", "762RM",
+                              "mast.762 [01234567890]"),
+            "762RM mast.762 [01234567890]");
+}
+
+struct DropCase {
+  const char* name;
+  std::vector<std::string> files;
+  std::optional<std::string> taken;
+};
+
+const DropCase kDrops[] = {
+    {"system_file", {"/srv/north.762S"}, "/srv/north.762S"},
+    {"first_system_file_of_several", {"/srv/a.762", "/srv/b.762S", "/srv/c.762S"}, "/srv/b.762S"},
+    {"other_case_refused", {"/srv/north.762s"}, std::nullopt},
+    {"suffix_after_the_extension_refused", {"/srv/north.762S.bak"}, std::nullopt},
+    {"folder_named_like_a_system_file", {"/data/x.762Sold/a.762S"}, "/data/x.762Sold/a.762S"},
+    {"unit_file_refused", {"/srv/mast.762"}, std::nullopt},
+    {"nothing_dragged", {}, std::nullopt},
+};
+
+TEST(WindowRules, DroppedFileIsTheFirstWithTheSystemExtension) {
+  for (const DropCase& c : kDrops) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ui::DroppedSystemFile(c.files, ".762S"), c.taken);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The main window in both modes with its menus opened, the about box, and the boxes the start
+// can end with.
+#include <QMenu>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "program_fixture.h"
+#include "screenshots.h"
+#include "scripted_target.h"
+#include "ui/dialogs/about_form.h"
+#include "ui/main/main_texts.h"
+#include "ui/widgets/message_box.h"
+
+namespace {
+
+void SaveMenus(uitest::ScreenshotSink& sink, ui::TMainForm& window, const QString& prefix) {
+  window.UpdateActions();
+  const ui::MainActions& actions = window.Actions();
+  for (QMenu* menu : {actions.file, actions.communication, actions.tools, actions.help}) {
+    if (!menu->menuAction()->isVisible()) continue;
+    sink.Save(menu, prefix + menu->objectName());
+    menu->hide();
+  }
+}
+
+// A mode that runs every command, with a unit selected: the menus as a user mostly sees them.
+void RunEverything(uitest::ScriptedTarget& target, uitest::ProgramFixture& fixture) {
+  for (int c = 0; c <= static_cast<int>(ui::Command::OpenFile); ++c)
+    target.runs.insert(static_cast<ui::Command>(c));
+  target.selected = ui::NodeKind::Unit;
+  fixture.Options.installMode = [&target](ui::TMainForm& window, ui::ProgramServices&) {
+    window.SetCommandTarget(&target);
+    window.SetTerminalOpener([](int) {});
+  };
+}
+
+}  // namespace
+
+K762_SCREENSHOTS(main) {
+  {
+    // As the program starts today: no mode has put its commands in yet.
+    uitest::ProgramFixture fixture;
+    ui::StartResult system = fixture.Start({});
+    sink.Save(&system.program->Window(), "main_system_empty");
+  }
+  {
+    uitest::ProgramFixture fixture;
+    uitest::ScriptedTarget target;
+    RunEverything(target, fixture);
+    fixture.WriteRecentFiles({"/srv/plant/north.762S", "/srv/plant/south & east.762S"});
+    ui::StartResult system = fixture.Start({});
+    sink.Save(&system.program->Window(), "main_system");
+    SaveMenus(sink, system.program->Window(), "main_system_menu_");
+
+    ui::TForm_About about(system.program->Ini());
+    sink.Save(&about, "about");
+  }
+  {
+    uitest::ProgramFixture fixture;
+    uitest::ScriptedTarget target;
+    RunEverything(target, fixture);
+    ui::StartResult single = fixture.Start({"/single"});
+    sink.Save(&single.program->Window(), "main_single");
+    SaveMenus(sink, single.program->Window(), "main_single_menu_");
+  }
+
+  using model::MessageButtons;
+  using model::MessageKind;
+  std::unique_ptr<QMessageBox> usage(ui::CreateMessageBox(
+      nullptr, MessageKind::Information, MessageButtons::Ok, ui::MainTexts::kUsage));
+  sink.Save(usage.get(), "start_usage");
+  std::unique_ptr<QMessageBox> running(
+      ui::CreateMessageBox(nullptr, MessageKind::Warning, MessageButtons::OkCancel,
+                           ui::MainTexts::AlreadyRunning("762RM Configuration System Utility")));
+  sink.Save(running.get(), "start_already_running");
+}
