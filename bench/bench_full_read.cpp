@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -70,8 +71,14 @@ void BM_FullRead(benchmark::State& state) {
   state.counters["unit_bytes"] = static_cast<double>(unitBytes) / state.iterations();
   state.counters["program_bytes"] = static_cast<double>(programBytes) / state.iterations();
   state.counters["least_s"] = least / state.iterations();
-  if (timeRatio > kTimeGoal) state.SkipWithError("the read took more than 1.05 times the least");
-  if (cpuRatio >= kCpuGoal) state.SkipWithError("the read used 5% of a core or more");
+  // A missed goal hides the counters, so the message carries both measured ratios.
+  if (timeRatio > kTimeGoal || cpuRatio >= kCpuGoal) {
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "time_ratio %.3f (goal at most 1.05), cpu_ratio %.4f (goal below 0.05)",
+                  timeRatio, cpuRatio);
+    state.SkipWithError(message);
+  }
 }
 
 BENCHMARK(BM_FullRead)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);

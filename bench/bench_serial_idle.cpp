@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -81,7 +82,13 @@ void MeasureIdleWait(benchmark::State& state, Wait wait) {
   const double ratio = cpu / wall;
   state.counters["cpu_per_wall"] = ratio;
   state.counters["pumps_per_s"] = static_cast<double>(host.pumps) / wall;
-  if (ratio >= kGoal) state.SkipWithError("the wait used 5% of a core or more");
+  // A missed goal hides the counters, so the message carries the measured ratio.
+  if (ratio >= kGoal) {
+    char message[96];
+    std::snprintf(message, sizeof message, "cpu_per_wall %.4f: the wait used 5%% of a core or more",
+                  ratio);
+    state.SkipWithError(message);
+  }
 }
 
 void BM_IdleReadUntilChar(benchmark::State& state) {
