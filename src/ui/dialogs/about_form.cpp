@@ -1,7 +1,6 @@
 #include "ui/dialogs/about_form.h"
 
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +10,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <functional>
-
 #include "files/ini_unit.h"
 #include "model/program/version.h"
+#include "ui/widgets/image_files.h"
 #include "ui/widgets/rescale.h"
 
 namespace ui {
@@ -83,7 +81,7 @@ TForm_About::TForm_About(const files::INIunit& ini, QWidget* parent) : QDialog(p
   texts->addStretch();
 
   QLabel* logo = AddLabel("Image_Logo", {});
-  const QPixmap picture(Text(ini.GetLogoFile()));
+  const QPixmap picture = QPixmap::fromImage(ReadImageFile(Text(ini.GetLogoFile())));
   logo->setPixmap(picture);
   logo->setVisible(!picture.isNull());
   logo->setAlignment(Qt::AlignTop);

@@ -5,13 +5,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <span>
+
+#include "ui/main/tool_icons.h"
 
 namespace ui {
 namespace {
@@ -94,76 +93,30 @@ const MenuDef kMenus[] = {
     {"MenuHelp", "&Help", kHelpMenu, &MainActions::help},
 };
 
-// Icons the style has; the Advanced button draws its own, as no standard icon means "advanced".
-enum class Icon {
-  New, Open, Save, Read, Write, Defaults, Stats, Help, Terminal, Reset, Advanced
-};
-
 struct ToolRow {
   const char* objectName;
   const char* hint;
   Command command;
-  Icon icon;
+  ToolIcon icon;
   bool followsFileMenu = false;
 };
 
 constexpr ToolRow kToolBar[] = {
-    {"ToolButton_New", "New", Command::New, Icon::New, true},
-    {"ToolButton_Open", "Open", Command::Open, Icon::Open, true},
-    {"ToolButton_Save", "Save", Command::Save, Icon::Save, true},
-    {"ToolButton_ReadUnit", "Read", Command::ReadUnit, Icon::Read},
-    {"ToolButton_WriteUnit", "Write", Command::WriteUnit, Icon::Write},
-    {"ToolButton_Defaults", "Defaults", Command::SetDefaults, Icon::Defaults},
-    {"ToolButton_Stats", "Reload Radio Statisitcs", Command::LoadRadioStatistics, Icon::Stats},
-    {"ToolButton_Help", "Help", Command::About, Icon::Help},
+    {"ToolButton_New", "New", Command::New, ToolIcon::New, true},
+    {"ToolButton_Open", "Open", Command::Open, ToolIcon::Open, true},
+    {"ToolButton_Save", "Save", Command::Save, ToolIcon::Save, true},
+    {"ToolButton_ReadUnit", "Read", Command::ReadUnit, ToolIcon::Read},
+    {"ToolButton_WriteUnit", "Write", Command::WriteUnit, ToolIcon::Write},
+    {"ToolButton_Defaults", "Defaults", Command::SetDefaults, ToolIcon::Defaults},
+    {"ToolButton_Stats", "Reload Radio Statisitcs", Command::LoadRadioStatistics, ToolIcon::Stats},
+    {"ToolButton_Help", "Help", Command::About, ToolIcon::Help},
     {"ToolButton_TerminalWindow", "Serial Communications Terminal", Command::Terminal,
-     Icon::Terminal},
-    {"ToolButton_ModemReset", "Reset Modem", Command::Reset, Icon::Reset},
-    {"ToolButton_Advanced", "Advanced Mode", Command::AdvancedMode, Icon::Advanced},
+     ToolIcon::Terminal},
+    {"ToolButton_ModemReset", "Reset Modem", Command::Reset, ToolIcon::Reset},
+    {"ToolButton_Advanced", "Advanced Mode", Command::AdvancedMode, ToolIcon::Advanced},
 };
 
 QString Tr(const char* text) { return QCoreApplication::translate("MainForm", text); }
-
-// A bold "A" on a rounded square in the colour of the window's text: the advanced mode, on or
-// off as the button's state shows. No standard icon means "advanced".
-QPixmap AdvancedPixmap(const QWidget* window, QPalette::ColorGroup group) {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(window->palette().color(group, QPalette::WindowText), 2));
-  painter.drawRoundedRect(QRectF(3, 3, 26, 26), 5, 5);
-  QFont font = window->font();
-  font.setBold(true);
-  font.setPixelSize(20);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("A"));
-  return pixmap;
-}
-
-QIcon AdvancedIcon(const QWidget* window) {
-  QIcon icon(AdvancedPixmap(window, QPalette::Active));
-  icon.addPixmap(AdvancedPixmap(window, QPalette::Disabled), QIcon::Disabled);
-  return icon;
-}
-
-QIcon IconOf(Icon icon, const QWidget* window) {
-  const QStyle* style = window->style();
-  switch (icon) {
-    case Icon::New: return style->standardIcon(QStyle::SP_FileIcon);
-    case Icon::Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case Icon::Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case Icon::Read: return style->standardIcon(QStyle::SP_ArrowDown);
-    case Icon::Write: return style->standardIcon(QStyle::SP_ArrowUp);
-    case Icon::Defaults: return style->standardIcon(QStyle::SP_DialogResetButton);
-    case Icon::Stats: return style->standardIcon(QStyle::SP_BrowserReload);
-    case Icon::Help: return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case Icon::Terminal: return style->standardIcon(QStyle::SP_ComputerIcon);
-    case Icon::Reset: return style->standardIcon(QStyle::SP_BrowserStop);
-    case Icon::Advanced: return AdvancedIcon(window);
-  }
-  return {};
-}
 
 void AddMenuRow(QMenu* menu, const MenuRow& row, MainActions& actions) {
   if (row.kind == RowKind::Separator) {
@@ -190,8 +143,8 @@ void AddMenuRow(QMenu* menu, const MenuRow& row, MainActions& actions) {
   actions.menuItems.emplace_back(row.command, action);
 }
 
-void AddToolButton(QMainWindow* window, const ToolRow& row, MainActions& actions) {
-  QAction* action = actions.toolBar->addAction(IconOf(row.icon, window), Tr(row.hint));
+void AddToolButton(const ToolRow& row, MainActions& actions) {
+  QAction* action = actions.toolBar->addAction(DrawnToolIcon(row.icon), Tr(row.hint));
   const QString name = QString::fromLatin1(row.objectName);
   action->setObjectName(name);
   action->setToolTip(Tr(row.hint));
@@ -222,7 +175,7 @@ MainActions BuildMenusAndToolBar(QMainWindow* window) {
   actions.toolBar->setMovable(false);
   actions.toolBar->setFloatable(false);
   actions.toolBar->toggleViewAction()->setEnabled(false);
-  for (const ToolRow& row : kToolBar) AddToolButton(window, row, actions);
+  for (const ToolRow& row : kToolBar) AddToolButton(row, actions);
   return actions;
 }
 

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "platform/system_error.h"
 #include "ui/main/command_line.h"
 #include "ui/main/main_texts.h"
+#include "ui/widgets/image_files.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
 
@@ -61,6 +63,7 @@ class ProgramStart {
  private:
   Program& program_;
   const StartOptions& options_;
+  QImage icon_;
   CommandLine commandLine_;
 };
 
@@ -70,10 +73,11 @@ std::optional<Stop> ProgramStart::LoadSettings() {
   ini.ShowError = [](const std::string& text) { ShowError(nullptr, text); };
   ini.LoadDevelopmentSettings();
   ini.LoadSettings();
-  const auto canLoadIcon = [](const std::string& file) {
-    return QImageReader(QString::fromStdString(file)).canRead();
+  const auto loadIcon = [this](const std::string& file) {
+    icon_ = ReadImageFile(QString::fromStdString(file));
+    return !icon_.isNull();
   };
-  if (auto message = files::StartupSettingsError(ini, canLoadIcon))
+  if (auto message = files::StartupSettingsError(ini, loadIcon))
     return Stop{*message, kStopExitCode, model::MessageKind::Error};
   return std::nullopt;
 }
@@ -81,7 +85,7 @@ std::optional<Stop> ProgramStart::LoadSettings() {
 void ProgramStart::ApplySettings() {
   const files::INIunit& ini = program_.ini_;
   files::XML_Unit::SetConfigTag(ini.Settings.RootTag);
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(ini.GetIconFile())));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
 }
 
 void ProgramStart::LoadRecentFiles() {

@@ -1,5 +1,7 @@
 // The main window in both modes with its menus opened, the about box, and the boxes the start
 // can end with.
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -10,6 +12,7 @@
 #include "scripted_target.h"
 #include "ui/dialogs/about_form.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/tool_icons.h"
 #include "ui/widgets/message_box.h"
 
 namespace {
@@ -64,6 +67,19 @@ K762_SCREENSHOTS(main) {
     sink.Save(&single.program->Window(), "main_single");
     SaveMenus(sink, single.program->Window(), "main_single_menu_");
   }
+
+  // The tool bar's drawn icons, large, as shown and greyed.
+  QWidget icons;
+  auto* grid = new QGridLayout(&icons);
+  for (int i = 0; i <= static_cast<int>(ui::ToolIcon::Advanced); ++i) {
+    const QIcon icon = ui::DrawnToolIcon(static_cast<ui::ToolIcon>(i));
+    for (int row = 0; row < 2; ++row) {
+      auto* label = new QLabel(&icons);
+      label->setPixmap(icon.pixmap(QSize(48, 48), row == 0 ? QIcon::Normal : QIcon::Disabled));
+      grid->addWidget(label, row, i);
+    }
+  }
+  sink.Save(&icons, "tool_icons");
 
   using model::MessageButtons;
   using model::MessageKind;
