@@ -96,6 +96,9 @@ class CommandTarget {
   // around the commands that talk to a modem and shows the message of anything thrown.
   virtual bool Run(Command command, const CommandArgs& args) = 0;
 
+  // The state below is read each time a menu opens and after every command: reading it must not
+  // throw or ask the user anything.
+
   // System mode: what the tree has selected and whether an over-radio session runs. (In single
   // mode the window knows both itself: a unit is always selected, and the session runs while the
   // remote page is shown.)

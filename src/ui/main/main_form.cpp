@@ -174,8 +174,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   try {
     target_->WindowClosing();
-  } catch (const std::exception&) {
-    // Ending the session was a courtesy to the radio link; the user asked to close.
+  } catch (const std::exception& error) {
+    // The user learns that the radio link may still be up, but asked to close: the window goes.
+    ShowError(this, error.what());
   }
   event->accept();
 }

@@ -18,11 +18,6 @@
 
 namespace ui {
 
-Program::~Program() {
-  // The window and its pages go before the services and the host their unit models use.
-  window_.reset();
-}
-
 namespace {
 
 constexpr int kStopExitCode = 1;

@@ -25,7 +25,6 @@ namespace ui {
 class Program {
  public:
   explicit Program(const std::filesystem::path& programFile) : ini_(programFile) {}
-  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -37,6 +36,8 @@ class Program {
  private:
   friend class ProgramStart;
 
+  // In the order of the start; so the window and its pages go first at the end, before the
+  // services and the host their unit models use.
   files::INIunit ini_;
   std::unique_ptr<files::TK762RMCFGRegEntries> recentFiles_;
   std::unique_ptr<platform::NamedMutex> instanceLock_;  // system mode: held for the program's life
