@@ -297,6 +297,16 @@ TEST_F(MainFormTest, CloseAsksToSaveTheSystem) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(MainFormTest, FailedHangUpAtCloseIsShownAndTheWindowCloses) {
+  ui::TMainForm& window = Start();
+  target_.closingThrows = "Unit 12 did not hang up";
+  uitest::ModalScript script;
+  script.Message("Unit 12 did not hang up", MessageAnswer::Ok, MessageKind::Error);
+  EXPECT_TRUE(window.close());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(MainFormTest, NewAsksToSaveTheSystemFirst) {
   ui::TMainForm& window = Start();
   target_.systemFile = {true, false, false};

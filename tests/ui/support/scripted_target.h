@@ -45,7 +45,10 @@ class ScriptedTarget : public ui::CommandTarget {
   bool PageUnsaved(ui::UnitPage page) const override {
     return page == ui::UnitPage::Local ? localUnsaved : remoteUnsaved;
   }
-  void WindowClosing() override { ++closings; }
+  void WindowClosing() override {
+    ++closings;
+    if (closingThrows) throw std::runtime_error(*closingThrows);
+  }
   std::optional<int> TerminalComPort() const override { return terminalPort; }
 
   std::set<ui::Command> runs;
@@ -65,6 +68,7 @@ class ScriptedTarget : public ui::CommandTarget {
   bool localUnsaved = false;
   bool remoteUnsaved = false;
   int closings = 0;
+  std::optional<std::string> closingThrows;
   std::optional<int> terminalPort;
 };
 
