@@ -23,7 +23,7 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 if $fake; then
   output=$(mktemp)
-  "$build/tests/support/fake_modem" --com 1 >"$output" &
+  "$build/tests/support/fake_modem" --com 1 </dev/null >"$output" &
   fake_pid=$!
   trap 'kill "$fake_pid" 2>/dev/null || true; wait "$fake_pid" 2>/dev/null || true; rm -f "$output"' EXIT
   # The fake prints its K762_PORTS entry once its pseudo-terminal is ready.
