@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,33 @@ TEST_F(HostOnFakeModem, AdvancedAccessWithTheRightPasswordGivesCalibrationAccess
   EXPECT_FALSE(unit.AdvancedAccessCancelled);
   EXPECT_EQ(modem.transcript().count("advanced\r"), 1);
   EXPECT_EQ(host.WaitCursorDepth(), 0);
+}
+
+// Each move of the bar is a key to the unit and a wait for its answer, during which the model
+// lets events through; the bar shows the unit's answers and Save keeps the last one.
+TEST_F(HostOnFakeModem, CalibrationMovesTheUnitsValueKeyByKey) {
+  uitest::ModalScript script;
+  script
+      .Dialog("Form_Password",
+              [](QWidget* w) {
+                uitest::TypeInto(w, "Edit_Password", "advanced");
+                uitest::ClickButton(w, "OK");
+              })
+      .Dialog("Form_Calibrate", [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Calibrate Frequency Offset");
+        auto* bar = w->findChild<QScrollBar*>("ScrollBar");
+        EXPECT_EQ(bar->value(), 128);
+        QTest::keyClick(bar, Qt::Key_Right);
+        EXPECT_EQ(bar->value(), 129);
+        QTest::keyClick(bar, Qt::Key_PageUp);
+        EXPECT_EQ(bar->value(), 145);
+        EXPECT_EQ(w->findChild<QLabel*>("Label_Value")->text(), "145");
+        uitest::ClickButton(w, "Save");
+      });
+  ASSERT_TRUE(unit.AdvancedAccess());
+  EXPECT_TRUE(unit.CalibrateRadio(4));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.local().calibration[4], 145);
 }
 
 TEST_F(HostOnFakeModem, ANewSerialNumberGoesOutOnlyOnceThePasswordAndTheNumberAreValid) {
