@@ -45,11 +45,15 @@ TForm_Calibrate::TForm_Calibrate(QWidget* parent)
   connect(ScrollBar, &QScrollBar::valueChanged, this, &TForm_Calibrate::ScrollBarChange);
 }
 
-bool TForm_Calibrate::Execute(const QString& caption, model::CalibrationControl& control) {
+void TForm_Calibrate::Prepare(const QString& caption, model::CalibrationControl& control) {
   setWindowTitle(caption);
   control_ = &control;
   ShowValue(control.value());
   ScrollBar->setFocus();
+}
+
+bool TForm_Calibrate::Execute(const QString& caption, model::CalibrationControl& control) {
+  Prepare(caption, control);
   QPointer<TForm_Calibrate> self(this);
   const bool saved = Run();
   if (self) control_ = nullptr;

@@ -28,8 +28,11 @@ class TForm_Calibrate : public PromptDialog {
 
   explicit TForm_Calibrate(QWidget* parent = nullptr);
 
-  // Shows the dialog modally with the caption on the control's value; true when the user
-  // saved. The control must outlive the call.
+  // The caption, and the bar on the control's value; each move of the bar goes to the control
+  // from now on, so the control must outlive the dialog or the next Execute.
+  void Prepare(const QString& caption, model::CalibrationControl& control);
+  // Prepare, then shown modally; true when the user saved. The dialog lets go of the control
+  // when the call ends.
   bool Execute(const QString& caption, model::CalibrationControl& control);
 
   // Whether a key's exchange with the unit runs now (the bar ignores moves meanwhile).

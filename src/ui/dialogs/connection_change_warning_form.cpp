@@ -1,5 +1,7 @@
 #include "ui/dialogs/connection_change_warning_form.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +14,10 @@ namespace ui {
 namespace {
 
 using namespace prompt_texts;
+
+// Room in the memo for the longest summary line (label, current and new value) and its lines.
+constexpr int kSummaryColumns = 68;
+constexpr int kSummaryRows = 9;
 
 // A framed panel of two lines, the first in bold: what happens to the link, and what to do.
 QWidget* WarningPanel(QWidget* parent, const QString& name, const char* line1, const char* line2) {
@@ -39,7 +45,12 @@ TForm_ConnectionChangeWarning::TForm_ConnectionChangeWarning(QWidget* parent)
   Memo_ChangingItems = new QPlainTextEdit(this);
   Memo_ChangingItems->setObjectName("Memo_ChangingItems");
   Memo_ChangingItems->setReadOnly(true);
-  Memo_ChangingItems->setFixedSize(460, 140);
+  // The summary's columns are padded with blanks: they line up only in a fixed-pitch font.
+  Memo_ChangingItems->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Memo_ChangingItems->setLineWrapMode(QPlainTextEdit::NoWrap);
+  const QFontMetrics metrics(Memo_ChangingItems->font());
+  Memo_ChangingItems->setFixedSize(metrics.horizontalAdvance(QString(kSummaryColumns, '0')),
+                                   metrics.lineSpacing() * kSummaryRows);
   Panel_SmartWrite = WarningPanel(this, "Panel_SmartWrite", kSmartWriteLine1, kSmartWriteLine2);
   Panel_FullWrite = WarningPanel(this, "Panel_FullWrite", kFullWriteLine1, kFullWriteLine2);
   Panel_ConnectionDisconnect =

@@ -52,10 +52,14 @@ TForm_SysAddrDiff::TForm_SysAddrDiff(QWidget* parent)
   updateWarning();
 }
 
-int TForm_SysAddrDiff::Execute(int projectAddress, int unitAddress) {
+void TForm_SysAddrDiff::Prepare(int projectAddress, int unitAddress) {
   Label_GlobalSysAddr->setText(QString::number(projectAddress));
   Label_UnitSysaddr->setText(QString::number(unitAddress));
   RadioButton_KeepProject->setChecked(true);
+}
+
+int TForm_SysAddrDiff::Execute(int projectAddress, int unitAddress) {
+  Prepare(projectAddress, unitAddress);
   if (!Run()) return kNoChoice;
   return Choice();
 }

@@ -22,8 +22,9 @@ class TForm_SysAddrDiff : public PromptDialog {
 
   explicit TForm_SysAddrDiff(QWidget* parent = nullptr);
 
-  // Shows both addresses with the project's address chosen, modally; the choice on OK, else
-  // kNoChoice.
+  // Shows both addresses with the project's address chosen.
+  void Prepare(int projectAddress, int unitAddress);
+  // Prepare, then shown modally; the choice on OK, else kNoChoice.
   int Execute(int projectAddress, int unitAddress);
   int Choice() const;
 
