@@ -74,6 +74,14 @@ void QtUnitHost::SetParentWindow(QWidget* window) {
 
 void QtUnitHost::Adopt(QWidget* window) { window->setParent(parent_, window->windowFlags()); }
 
+// An exchange may run from a modal dialog, whose modality blocks every window but its own: the
+// window then belongs to that dialog while it shows, and to the main window otherwise.
+void QtUnitHost::BelongToModal(QWidget& window) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr || owner == &window) owner = parent_;
+  if (window.parentWidget() != owner) window.setParent(owner, window.windowFlags());
+}
+
 void QtUnitHost::pumpEvents() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
@@ -85,7 +93,11 @@ TForm_CommsRetries& QtUnitHost::Retries() {
   return *retries_;
 }
 
-void QtUnitHost::showRetries() { Retries().ShowRetries(); }
+void QtUnitHost::showRetries() {
+  TForm_CommsRetries& retries = Retries();
+  BelongToModal(retries);
+  retries.ShowRetries();
+}
 
 void QtUnitHost::closeRetries() {
   if (retries_) retries_->CloseRetries();
@@ -209,6 +221,7 @@ void QtUnitHost::addStreamText(const std::string& text) { StreamMonitor().AddTex
 
 void QtUnitHost::showStreamMonitor() {
   TForm_RSSI& monitor = StreamMonitor();
+  BelongToModal(monitor);
   monitor.show();
   monitor.raise();
   monitor.activateWindow();

@@ -2,8 +2,9 @@
 // The program's one unit host: how every unit model reaches the user. While the model waits for a
 // modem it lets Qt handle pending events; its prompts are the dialogs of this room, shown modally
 // over the main window (Cancel, Escape and the window manager's close always count as cancel);
-// the retries window and the stream monitor are windows of their own beside the main window, so
-// they stay usable while the main window is locked for an exchange. The system's address, units
+// the retries window and the stream monitor are windows of their own beside the main window (or
+// beside the modal dialog that runs the exchange), so they stay usable while the main window is
+// locked for an exchange. The system's address, units
 // and security come from a SystemSource, set once the system settings page exists.
 
 #include <QPointer>
@@ -80,6 +81,7 @@ class QtUnitHost : public model::UnitHost {
   TForm_CommsRetries& Retries();
   TForm_RSSI& StreamMonitor();
   void Adopt(QWidget* window);
+  void BelongToModal(QWidget& window);
 
   QPointer<QWidget> parent_;
   SystemSource* system_ = nullptr;

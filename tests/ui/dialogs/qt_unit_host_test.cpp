@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -46,6 +48,15 @@ QWidget* FindWindow(const char* name) {
     if (window->objectName() == name && window->isVisible()) return window;
   }
   return nullptr;
+}
+
+// Clicks the button the way the window system delivers a click, to its window: a window that a
+// modal dialog blocks never gets it.
+void ClickThroughWindow(QWidget* window, const char* button) {
+  auto* target = window->findChild<QPushButton*>(button);
+  ASSERT_NE(target, nullptr);
+  const QPoint at = target->mapTo(window, target->rect().center());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
 // Whether the prompt, shown by `ask`, reported a cancel after the user's act.
@@ -241,6 +252,31 @@ TEST(QtUnitHost, TheRetriesWindowStaysUsableWhileTheMainWindowIsLocked) {
   EXPECT_FALSE(host.retriesVisible());
   host.clearRetriesAborted();
   EXPECT_FALSE(host.retriesAborted());
+}
+
+// An exchange may run from a modal dialog (the radio calibration dialog); its modality must not
+// block the retries window's Cancel or the stream monitor's Finish.
+TEST(QtUnitHost, ItsWindowsStayUsableOverAModalDialog) {
+  QMainWindow main;
+  main.show();
+  ui::QtUnitHost host(&main);
+  QDialog calibration(&main);
+  calibration.setObjectName("Form_RadioCalibrate");
+  uitest::ModalScript script;
+  script.Dialog("Form_RadioCalibrate", [&host](QWidget* w) {
+    host.clearRetriesAborted();
+    host.showRetries();
+    ClickThroughWindow(FindWindow("Form_CommsRetries"), "Button_Cancel");
+    EXPECT_TRUE(host.retriesAborted());
+
+    host.openStreamMonitor("BER Test");
+    host.showStreamMonitor();
+    ClickThroughWindow(FindWindow("Form_RSSI"), "Button_Finish");
+    EXPECT_FALSE(host.streamMonitorRunning());
+    static_cast<QDialog*>(w)->accept();
+  });
+  calibration.exec();
+  EXPECT_TRUE(script.Finished());
 }
 
 }  // namespace
