@@ -247,7 +247,7 @@ TEST(QtUnitHost, TheRetriesWindowStaysUsableWhileTheMainWindowIsLocked) {
   EXPECT_TRUE(retries->isWindow());
   EXPECT_TRUE(retries->isEnabled());
   EXPECT_TRUE(host.retriesVisible());
-  uitest::ClickButton(retries, "Cancel");
+  ClickThroughWindow(retries, "Button_Cancel");
   EXPECT_TRUE(host.retriesAborted());
   EXPECT_FALSE(host.retriesVisible());
   host.clearRetriesAborted();
