@@ -39,6 +39,25 @@ Clock::duration waitUntil(std::optional<Clock::time_point> deadline, const IdleH
   return wait;
 }
 
+// When the idle hook of one call runs: after every quiet poll, and while the device keeps the
+// polls busy (bytes arriving steadily, never a quiet slice) at least once per slice all the same.
+class IdleTurns {
+ public:
+  explicit IdleTurns(const IdleHook& idle) : idle_(idle), last_(Clock::now()) {}
+
+  void after(PollResult polled) {
+    if (!idle_) return;
+    const Clock::time_point now = Clock::now();
+    if (polled != PollResult::Quiet && now - last_ < kIdleSlice) return;
+    idle_();
+    last_ = Clock::now();
+  }
+
+ private:
+  const IdleHook& idle_;
+  Clock::time_point last_;
+};
+
 std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
                                           std::optional<Clock::time_point> b) {
   if (!a) return b;
@@ -82,6 +101,7 @@ IoResult readWithTimeouts(const SerialDevice& device, char* buffer, std::size_t 
   std::optional<Clock::time_point> intervalEnd;
   std::size_t count = 0;
   bool hungUp = false;
+  IdleTurns turn(idle);
   for (;;) {
     const ssize_t got = readNow(device.fd(), buffer + count, size - count);
     if (got < 0) return failure(count, errno);
@@ -103,7 +123,7 @@ IoResult readWithTimeouts(const SerialDevice& device, char* buffer, std::size_t 
     if (deadline && Clock::now() >= *deadline) return {count, IoStatus::TimedOut, 0};
     const PollResult polled = pollOnce(device.fd(), POLLIN, waitUntil(deadline, idle));
     if (polled == PollResult::HungUp) hungUp = true;
-    if (polled == PollResult::Quiet && idle) idle();
+    turn.after(polled);
   }
 }
 
@@ -112,6 +132,7 @@ IoResult writeWithTimeouts(const SerialDevice& device, std::string_view data,
   const auto deadline = totalDeadline(Clock::now(), timeouts.writeTotalMultiplier,
                                       timeouts.writeTotalConstant, data.size());
   std::size_t count = 0;
+  IdleTurns turn(idle);
   while (count < data.size()) {
     const ssize_t written = ::write(device.fd(), data.data() + count, data.size() - count);
     if (written > 0) {
@@ -122,7 +143,7 @@ IoResult writeWithTimeouts(const SerialDevice& device, std::string_view data,
     if (deadline && Clock::now() >= *deadline) return {count, IoStatus::TimedOut, ETIMEDOUT};
     const PollResult polled = pollOnce(device.fd(), POLLOUT, waitUntil(deadline, idle));
     if (polled == PollResult::HungUp) return failure(count, EIO);
-    if (polled == PollResult::Quiet && idle) idle();
+    turn.after(polled);
   }
   return {count, IoStatus::Done, 0};
 }

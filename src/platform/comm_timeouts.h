@@ -41,7 +41,8 @@ struct IoResult {
   int error = 0;  // the errno value for Gone and Failed
 };
 
-// Called between waits of at most 10 ms while a call waits, so a window stays alive.
+// Called between waits of at most 10 ms while a call waits, so a window stays alive: after each
+// quiet wait, and at least every 10 ms while bytes keep the device busy.
 using IdleHook = std::function<void()>;
 
 // Reads up to size bytes under the time-outs. Never blocks the thread longer than the time-outs

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "pty_io.h"
 #include "pty_pair.h"
@@ -89,6 +90,24 @@ TEST_F(CommTimeoutsTest, IntervalStartsWithTheFirstByteAndIdleRunsWhileWaiting) 
   const Read got = read(10, {20, 0, 0}, sendOnIdleCall(5, "xy"));
   EXPECT_EQ(got.result.status, IoStatus::TimedOut);
   EXPECT_EQ(got.bytes, "xy");
+  EXPECT_GE(idleCalls_, 5);
+}
+
+// Bytes arriving every 2 ms never leave a quiet wait; the window must still get its turns.
+TEST_F(CommTimeoutsTest, IdleRunsWhileBytesKeepArriving) {
+  constexpr int kBytes = 60;
+  std::jthread modem([this] {
+    for (int i = 0; i < kBytes; ++i) {
+      (void)!::write(pty_.masterFd(), "x", 1);
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  const Read got = read(kBytes, {50, 0, 0}, [&] { ++idleCalls_; });
+  EXPECT_EQ(got.result.status, IoStatus::Done);
+  EXPECT_EQ(got.bytes.size(), static_cast<std::size_t>(kBytes));
+  // About one turn per 10 ms of the read.
+  const auto turns = std::chrono::duration_cast<std::chrono::milliseconds>(got.took) / 10ms;
+  EXPECT_GE(idleCalls_, turns / 2) << "the read took " << turns * 10 << " ms";
   EXPECT_GE(idleCalls_, 5);
 }
 

@@ -223,7 +223,17 @@ void TVVComm2::DataReceived(const std::string& text) {
 
 platform::IdleHook TVVComm2::pumpHook() {
   if (!AllowAppProcessMessages) return {};
-  return [this] { host_.pumpEvents(); };
+  return [this] { pumpEvents(); };
+}
+
+void TVVComm2::pumpEvents() {
+  lastPump_ = std::chrono::steady_clock::now();
+  host_.pumpEvents();
+}
+
+void TVVComm2::pumpIfDue() {
+  if (AllowAppProcessMessages && std::chrono::steady_clock::now() - lastPump_ >= kPumpInterval)
+    pumpEvents();
 }
 
 }  // namespace model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,11 +140,16 @@ class TVVComm2 {
 
  private:
   static constexpr int kReceiveBufferSize = 255;
+  static constexpr std::chrono::milliseconds kPumpInterval{10};
 
   void DataReceived(const std::string& text);
   // Notes a device that has gone and logs the error of a failed read.
   void noteReadFailure(const platform::IoResult& result);
   platform::IdleHook pumpHook();
+  void pumpEvents();
+  // A read that finds its bytes waiting never waits, so it never pumps; when bytes keep coming
+  // (a long reply read byte by byte) the host gets its turn every kPumpInterval all the same.
+  void pumpIfDue();
   // Reads what is there now, without waiting; false when the device has gone or failed.
   bool readAvailable(std::string& text, std::size_t max);
   platform::LineSettings lineSettings() const;
@@ -151,6 +157,7 @@ class TVVComm2 {
                       TCommsDebugger& debugger) const;
 
   UnitHost& host_;
+  std::chrono::steady_clock::time_point lastPump_{};
   platform::SerialDevice device_;
   std::unique_ptr<TCommsDebugger> debugger_;
   std::uint32_t dcbFlags_;

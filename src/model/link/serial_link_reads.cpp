@@ -33,7 +33,10 @@ int TVVComm2::Read(int n, std::string* received) {
   noteReadFailure(result);
   if (received != nullptr) *received = text;
   // Nothing received is nothing to show or log.
-  if (!text.empty()) DataReceived(text);
+  if (!text.empty()) {
+    DataReceived(text);
+    pumpIfDue();
+  }
   return static_cast<int>(result.count);
 }
 
@@ -125,6 +128,7 @@ int TVVComm2::ReadWithTimeouts(std::string& text, int max, int interCharMs, int 
       if (text.size() > before) {
         pending.append(text, before);
         deadline = Clock::now() + milliseconds(interCharMs);
+        pumpIfDue();
         continue;
       }
       // A pause: show what came so far, then wait for more.

@@ -35,10 +35,6 @@ StartResult Stopped(const Stop& stop) {
   return StartResult{nullptr, stop.message, stop.exitCode};
 }
 
-// The host through which unit models reach the user. No window creates a unit model yet; the
-// prompt dialogs' Qt host takes this place.
-std::unique_ptr<model::UnitHost> NewUnitHost() { return std::make_unique<model::NullUnitHost>(); }
-
 }  // namespace
 
 // The steps of the start, in order; each may end it.
@@ -126,7 +122,8 @@ void ProgramStart::CreateWindow() {
   program_.window_ = std::make_unique<TMainForm>(program_.ini_, *program_.recentFiles_,
                                                  !commandLine_.singleMode);
   program_.window_->SetCommandLineFile(commandLine_.file);
-  program_.host_ = NewUnitHost();
+  // The host's prompts, retries window and stream monitor belong to the main window.
+  program_.host_ = std::make_unique<QtUnitHost>(program_.window_.get());
   program_.services_ = std::make_unique<ProgramServices>(program_.ini_, *program_.host_);
   if (options_.unitTimings) program_.services_->UnitTimings = *options_.unitTimings;
   if (options_.installMode) options_.installMode(*program_.window_, *program_.services_);

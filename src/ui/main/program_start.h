@@ -13,8 +13,8 @@
 #include "files/ini_unit.h"
 #include "files/recent_files.h"
 #include "model/engine/protocol_timings.h"
-#include "model/unit/unit_host.h"
 #include "platform/named_mutex.h"
+#include "ui/dialogs/qt_unit_host.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/program_services.h"
 
@@ -31,6 +31,7 @@ class Program {
   const files::INIunit& Ini() const { return ini_; }
   files::TK762RMCFGRegEntries& RecentFiles() { return *recentFiles_; }
   ProgramServices& Services() { return *services_; }
+  QtUnitHost& Host() { return *host_; }
   TMainForm& Window() { return *window_; }
 
  private:
@@ -41,7 +42,7 @@ class Program {
   files::INIunit ini_;
   std::unique_ptr<files::TK762RMCFGRegEntries> recentFiles_;
   std::unique_ptr<platform::NamedMutex> instanceLock_;  // system mode: held for the program's life
-  std::unique_ptr<model::UnitHost> host_;
+  std::unique_ptr<QtUnitHost> host_;
   std::unique_ptr<ProgramServices> services_;
   std::unique_ptr<TMainForm> window_;
 };

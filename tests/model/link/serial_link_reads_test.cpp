@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "serial_link_fixture.h"
@@ -128,6 +129,25 @@ TEST_F(SerialLinkReads, ReadWithTimeoutsPumpsWhileWaitingAndPutsTheTimeoutsBack)
   host_.pumps = 0;
   EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 100, 30), 0);
   EXPECT_EQ(host_.pumps, 0);
+}
+
+// A long reply read byte by byte finds each byte waiting and never waits quietly; the window
+// still gets its turn every 10 ms.
+TEST_F(SerialLinkReads, ByteByByteReadsOfASteadyStreamPump) {
+  constexpr int kBytes = 60;
+  std::jthread modem([this] {
+    for (int i = 0; i < kBytes; ++i) {
+      (void)!::write(pty_.masterFd(), i + 1 < kBytes ? "x" : "\n", 1);
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  link_.SetTimeouts(0, 0, 1000, 0, 0);
+  std::string text;
+  const auto took = timed([&] { EXPECT_TRUE(link_.ReadUntilChar(text, '\n', 0, 60000)); });
+  EXPECT_EQ(text, std::string(kBytes - 1, 'x'));
+  const auto turns = std::chrono::duration_cast<std::chrono::milliseconds>(took) / 10ms;
+  EXPECT_GE(host_.pumps, turns / 2) << "the read took " << turns * 10 << " ms";
+  EXPECT_GE(host_.pumps, 5);
 }
 
 TEST_F(SerialLinkReads, SingleReadsAndNumbers) {

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -117,6 +118,7 @@ void ModalScript::Poll() {
   QWidget* window = NextCandidate();
   if (window == nullptr) return;
   handled_.emplace_back(window);
+  window->installEventFilter(this);
   seen_.push_back(Describe(window));
   if (!steps_.empty() && Matches(steps_.front(), window)) {
     Step step = std::move(steps_.front());
@@ -126,6 +128,14 @@ void ModalScript::Poll() {
     unexpected_.push_back(seen_.back());
     Refuse(window);
   }
+}
+
+bool ModalScript::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide) {
+    std::erase_if(handled_, [watched](const QPointer<QWidget>& w) { return w.data() == watched; });
+    watched->removeEventFilter(this);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 // The act runs from the event loop, not inside this poll, so that a window it opens in turn

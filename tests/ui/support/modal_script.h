@@ -62,6 +62,9 @@ class ModalScript : public QObject {
   };
 
   void Poll();
+  // A met window that hides is forgotten at once, so that a dialog shown again right away (a
+  // reused one, before any poll saw it hidden) is met anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QWidget* NextCandidate() const;
   bool Matches(const Step& step, QWidget* window) const;
   void Run(Step step, QWidget* window);

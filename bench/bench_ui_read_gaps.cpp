@@ -1,0 +1,106 @@
+// How responsive the windows stay while a unit is read: a full read (identify, configuration,
+// status registers, each through the wrappers a page uses) from the fake modem sending each byte
+// in its wire time at 9600 baud, on the Qt unit host. The model waits for the unit in poll() and
+// lets the event loop turn between its polls; a zero-interval timer notes every turn.
+// - longest_gap_ms: the longest time between two turns, the read's start and end included.
+//   Goal: at most 50 ms (a window that answers within 50 ms feels immediate).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fake_modem.h"
+#include "model/link/serial_link.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
+#include "ui/dialogs/qt_unit_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoalMs = 50;
+constexpr int kComPort = 7;
+// The serial number the fake's local unit reports, so the wrappers take it as this unit.
+constexpr std::int64_t kFakeSerial = 1234567890;
+
+// Notes the time of each turn of the event loop while it lives.
+class TurnWatch {
+ public:
+  TurnWatch() : last_(Clock::now()) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { turn(); });
+    timer_.start(0);
+  }
+  // The time since the last turn counts too: the loop turns again only once the read returns.
+  double longestMs() {
+    turn();
+    return longest_;
+  }
+  int turns() const { return turns_; }
+
+ private:
+  void turn() {
+    const Clock::time_point now = Clock::now();
+    longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
+    last_ = now;
+    ++turns_;
+  }
+
+  QTimer timer_;
+  Clock::time_point last_;
+  double longest_ = 0;
+  int turns_ = 0;
+};
+
+void BM_ReadGaps(benchmark::State& state) {
+  testsupport::FakeModem modem;
+  ::setenv("K762_PORTS", modem.portsEntry(kComPort).c_str(), 1);
+  modem.setPacing(true);
+  ui::QtUnitHost host;
+  model::TK762Runit unit(host);
+  unit.OwnLink->CommPort = kComPort;
+  unit.StoredIdentity.SerialNumber = kFakeSerial;
+  double longest = 0;
+  int turns = 0;
+  for (auto _ : state) {
+    TurnWatch watch;
+    const bool read = unit.ReadConnectedFull() && unit.ReadStatusConnected();
+    longest = std::max(longest, watch.longestMs());
+    turns += watch.turns();
+    if (!read) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+  }
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["goal_ms"] = kGoalMs;
+  state.counters["turns_per_read"] = static_cast<double>(turns) / state.iterations();
+  std::printf("longest gap between two turns of the event loop: %.1f ms (goal: at most %.0f ms)\n",
+              longest, kGoalMs);
+  if (longest > kGoalMs) {
+    state.SkipWithError(("the longest gap, " + std::to_string(longest) + " ms, is above " +
+                         std::to_string(kGoalMs) + " ms")
+                            .c_str());
+  }
+}
+
+BENCHMARK(BM_ReadGaps)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Widgets need a QApplication; without a display they are drawn offscreen.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

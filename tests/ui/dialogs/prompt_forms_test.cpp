@@ -1,0 +1,325 @@
+// The prompt dialogs on their own: when each lets the user press OK (typed with real key
+// events), what the retries window and the stream monitor do with their closing, and the panels
+// of the connection-change warning.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+
+#include "modal_script.h"
+#include "model/text/windows1252.h"
+#include "model/unit/unit_aes.h"
+#include "ui/dialogs/comms_retries_form.h"
+#include "ui/dialogs/connection_change_warning_form.h"
+#include "ui/dialogs/enter_field_form.h"
+#include "ui/dialogs/password_form.h"
+#include "ui/dialogs/rssi_form.h"
+#include "ui/dialogs/system_string_form.h"
+
+namespace {
+
+QPushButton* Button(QWidget& window, const char* name) {
+  return window.findChild<QPushButton*>(name);
+}
+bool Shown(QWidget& window, const char* name) {
+  return window.findChild<QWidget*>(name)->isVisibleTo(&window);
+}
+QString Repeat(const QString& text, int times) { return text.repeated(times); }
+
+// Types the text into the edit as the keyboard would, accented and other characters included.
+void TypeText(QWidget* window, const char* name, const QString& text) {
+  uitest::TypeInto(window, name, "");
+  auto* edit = window->findChild<QWidget*>(name);
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+}
+
+struct TwoTextsCase {
+  std::string_view name;
+  QString first, second;
+  bool ok;
+};
+
+// New password mode with the system passwords' lengths (6 to 34).
+TEST(PasswordForm, NewPasswordNeedsTwoEqualTextsWithinTheLengths) {
+  const TwoTextsCase cases[] = {
+      {"five_equal_characters", "abcde", "abcde", false},
+      {"six_equal_characters", "abcdef", "abcdef", true},
+      {"different_texts", "abcdef", "abcdeg", false},
+      {"re_entry_missing", "abcdefgh", "", false},
+      {"thirty_four_characters", Repeat("k", 34), Repeat("k", 34), true},
+      {"thirty_five_characters", Repeat("k", 35), Repeat("k", 35), false},
+      // Ten bytes of UTF-8, but five characters.
+      {"five_accented_characters", "ééééé", "ééééé", false},
+      {"six_accented_characters", "éééééé", "éééééé", true},
+  };
+  ui::TForm_Password form;
+  form.SetMinLength(6);
+  form.SetMaxLength(34);
+  form.show();
+  EXPECT_TRUE(Shown(form, "Edit_reEnterPassword"));
+  EXPECT_TRUE(Shown(form, "Panel_MinLength"));
+  EXPECT_EQ(form.findChild<QLabel*>("Label_MinLen")->text(), "6");
+  EXPECT_EQ(form.findChild<QLabel*>("Label_MaxLen")->text(), "34");
+  EXPECT_FALSE(Button(form, "Button_OK")->isEnabled()) << "two empty texts are too short";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    TypeText(&form, "Edit_Password", c.first);
+    TypeText(&form, "Edit_reEnterPassword", c.second);
+    EXPECT_EQ(Button(form, "Button_OK")->isEnabled(), c.ok);
+  }
+}
+
+TEST(PasswordForm, EntryModeTakesAnyTextAndHidesTheSecondEdit) {
+  ui::TForm_Password form;
+  form.SetMinLength(6);
+  form.SetNewPasswordMode(false);
+  form.SetInitialText("before");
+  form.show();
+  EXPECT_FALSE(Shown(form, "Edit_reEnterPassword"));
+  EXPECT_FALSE(Shown(form, "Panel_MinLength"));
+  EXPECT_EQ(form.Password(), "before");
+  TypeText(&form, "Edit_Password", "");
+  EXPECT_TRUE(Button(form, "Button_OK")->isEnabled());
+  EXPECT_EQ(form.findChild<QLineEdit*>("Edit_Password")->echoMode(), QLineEdit::Password);
+}
+
+TEST(PasswordForm, GetPasswordAndGetNewPasswordSetTheirCaptions) {
+  ui::TForm_Password form;
+  uitest::ModalScript script;
+  script
+      .Dialog("Form_Password",
+              [](QWidget* w) {
+                EXPECT_EQ(w->windowTitle(), "New Password");
+                TypeText(w, "Edit_Password", "secret1");
+                TypeText(w, "Edit_reEnterPassword", "secret1");
+                uitest::ClickButton(w, "OK");
+              })
+      .Dialog("Form_Password", [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Password");
+        TypeText(w, "Edit_Password", "typed");
+        uitest::ClickButton(w, "Cancel");
+      });
+  QString password;
+  EXPECT_TRUE(form.GetNewPassword(password));
+  EXPECT_EQ(password, "secret1");
+  EXPECT_FALSE(form.GetPassword(password));
+  EXPECT_EQ(password, "secret1") << "a cancelled dialog gives no password";
+  EXPECT_TRUE(form.Cancelled());
+  EXPECT_TRUE(script.Finished());
+}
+
+struct SystemStringCase {
+  std::string_view name;
+  bool confirmMode;
+  QString text, confirmation;
+  bool ok;
+};
+
+TEST(SystemStringForm, SixToThirtyFourCharactersAndAnEqualConfirmation) {
+  const SystemStringCase cases[] = {
+      {"five_characters", false, "abcde", "", false},
+      {"six_characters", false, "abcdef", "", true},
+      {"thirty_four_characters", false, Repeat("s", 34), "", true},
+      {"thirty_five_characters", false, Repeat("s", 35), "", false},
+      {"six_accented_characters", false, "ëëëëëë", "", true},
+      {"confirmed", true, "abcdef", "abcdef", true},
+      {"confirmation_differs", true, "abcdef", "abcdeF", false},
+      {"confirmed_but_five_characters", true, "abcde", "abcde", false},
+  };
+  ui::TForm_SystemString form;
+  form.show();
+  EXPECT_FALSE(Button(form, "Button_OK")->isEnabled());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    form.SetConfirmMode(c.confirmMode);
+    EXPECT_EQ(Shown(form, "Edit_SystemStringConfirm"), c.confirmMode);
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit_SystemString")->echoMode(),
+              c.confirmMode ? QLineEdit::Password : QLineEdit::Normal);
+    TypeText(&form, "Edit_SystemString", c.text);
+    TypeText(&form, "Edit_SystemStringConfirm", c.confirmation);
+    EXPECT_EQ(Button(form, "Button_OK")->isEnabled(), c.ok);
+  }
+}
+
+// Keys already in units were derived from the Windows-1252 bytes of the string, not from UTF-8.
+TEST(SystemStringForm, TheKeyComesFromTheWindows1252Bytes) {
+  ui::TForm_SystemString form;
+  uitest::ModalScript script;
+  script.Dialog("Form_SystemString", [](QWidget* w) {
+    TypeText(w, "Edit_SystemString", "Système1");
+    uitest::ClickButton(w, "OK");
+  });
+  model::TAESKey key{};
+  ASSERT_TRUE(form.ExecuteForKey(key));
+  EXPECT_TRUE(script.Finished());
+  model::TAESKey expected{};
+  ASSERT_TRUE(model::UnitAES::SystemStringToKey(
+      model::Windows1252Text::FromBytes("Syst\xE8me1"), expected));
+  EXPECT_EQ(key, expected);
+}
+
+TEST(SystemStringForm, ACharacterOutsideWindows1252IsRefusedAndTheDialogStaysOpen) {
+  ui::TForm_SystemString form;
+  uitest::ModalScript script;
+  bool stillOpen = false;
+  script
+      .Dialog("Form_SystemString",
+              [&](QWidget* w) {
+                TypeText(w, "Edit_SystemString", "abcdefĀ");
+                uitest::ClickButton(w, "OK");
+                stillOpen = w->isVisible();
+                uitest::ClickButton(w, "Cancel");
+              })
+      .Message("The character 'Ā' (U+0100) cannot be used here: only characters of the "
+               "Windows-1252 (Western European) set are allowed.",
+               model::MessageAnswer::Ok, model::MessageKind::Error);
+  model::TAESKey key{};
+  EXPECT_FALSE(form.ExecuteForKey(key));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(key, model::TAESKey{});
+}
+
+TEST(SystemStringForm, ExecuteOffersTheTextAndReturnsTheEditedOne) {
+  ui::TForm_SystemString form;
+  form.SetConfirmMode(true);
+  uitest::ModalScript script;
+  script.Dialog("Form_SystemString", [](QWidget* w) {
+    EXPECT_EQ(w->findChild<QLineEdit*>("Edit_SystemStringConfirm")->text(), "old string");
+    TypeText(w, "Edit_SystemString", "new string");
+    TypeText(w, "Edit_SystemStringConfirm", "new string");
+    uitest::ClickButton(w, "OK");
+  });
+  std::string text = "old string";
+  EXPECT_TRUE(form.Execute(text));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(text, "new string");
+}
+
+struct FieldCase {
+  std::string_view name;
+  ui::TForm_EnterField::FieldKind kind;
+  QString password, field;
+  bool ok;
+};
+
+TEST(EnterFieldForm, OkNeedsThePasswordAndForASerialNumberAValidOne) {
+  using Kind = ui::TForm_EnterField;
+  const FieldCase cases[] = {
+      {"valid_serial_without_password", Kind::kSerialNumber, "", "1234567890", false},
+      {"serial_too_small", Kind::kSerialNumber, "advanced", "12345", false},
+      {"serial_too_large", Kind::kSerialNumber, "advanced", "13000000000", false},
+      {"serial_not_a_number", Kind::kSerialNumber, "advanced", "12345x7890", false},
+      {"valid_serial_with_password", Kind::kSerialNumber, "advanced", "1234567890", true},
+      {"revision_with_password", Kind::kText, "advanced", "D", true},
+      {"revision_without_password", Kind::kText, "", "D", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    ui::TForm_EnterField form;
+    form.Prepare("Set Modem Serial Number", "Serial Number", c.kind);
+    form.show();
+    EXPECT_FALSE(Button(form, "Button_OK")->isEnabled()) << "nothing typed yet";
+    TypeText(&form, "Edit_Field", c.field);
+    TypeText(&form, "Edit_PassWord", c.password);
+    EXPECT_EQ(Button(form, "Button_OK")->isEnabled(), c.ok);
+  }
+}
+
+TEST(ConnectionChangeWarningForm, EachKindShowsItsPanel) {
+  const struct {
+    int kind;
+    bool full, smart, disconnect;
+  } cases[] = {
+      {0, false, false, false},
+      {1, true, false, false},
+      {2, false, true, false},
+      {3, false, false, true},
+      {9, false, false, true},  // another kind leaves the panels of the kind before
+  };
+  ui::TForm_ConnectionChangeWarning form;
+  form.SetChangingItems("Unit Address 1 -> 5\r\nRadio Baud 9600 -> 4800\r\n");
+  form.show();
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>("Memo_ChangingItems")->toPlainText(),
+            "Unit Address 1 -> 5\nRadio Baud 9600 -> 4800\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    form.SetWarningKind(c.kind);
+    EXPECT_EQ(form.WarningKind(), c.kind);
+    EXPECT_EQ(Shown(form, "Panel_FullWrite"), c.full);
+    EXPECT_EQ(Shown(form, "Panel_SmartWrite"), c.smart);
+    EXPECT_EQ(Shown(form, "Panel_ConnectionDisconnect"), c.disconnect);
+  }
+}
+
+// The user's closing aborts the retries in every form; the command's own closing does not.
+TEST(CommsRetriesForm, EveryCloseByTheUserAborts) {
+  const struct {
+    std::string_view name;
+    void (*close)(ui::TForm_CommsRetries&);
+    bool aborted;
+  } cases[] = {
+      {"cancel_button", [](ui::TForm_CommsRetries& f) { uitest::ClickButton(&f, "Cancel"); },
+       true},
+      {"escape", [](ui::TForm_CommsRetries& f) { QTest::keyClick(&f, Qt::Key_Escape); }, true},
+      {"close_box", [](ui::TForm_CommsRetries& f) { f.close(); }, true},
+      {"closed_by_the_command", [](ui::TForm_CommsRetries& f) { f.CloseRetries(); }, false},
+  };
+  ui::TForm_CommsRetries form;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    form.ShowRetries();
+    form.DisplayRetries(3);
+    EXPECT_EQ(form.findChild<QLabel*>("Label_Retries")->text(), "3");
+    EXPECT_FALSE(form.Aborted()) << "showing clears the flag";
+    c.close(form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Aborted(), c.aborted);
+    form.ClearAborted();
+  }
+}
+
+TEST(RssiForm, ShowsTheStreamLineByLineAndKeepsTheLastHundredPastTwoHundred) {
+  ui::TForm_RSSI form;
+  form.Stop();
+  EXPECT_TRUE(form.Running());
+  form.AddText("RSSI Test\r\nPress Enter to stop\nSignal");
+  form.AddText(" Strength\r");
+  form.AddText("\n-87 dBm\r\n");
+  auto* memo = form.findChild<QPlainTextEdit*>("Memo_Serial");
+  EXPECT_EQ(memo->toPlainText(), "RSSI Test\nPress Enter to stop\nSignal Strength\n-87 dBm\n");
+
+  // 200 lines and the empty one after them are more than 200: the last 100 stay.
+  form.Stop();
+  for (int i = 0; i < 200; ++i) form.AddText("line " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(form.Monitor().lines().size(), 100u);
+  EXPECT_EQ(form.Monitor().lines().front(), "line 101");
+  EXPECT_TRUE(memo->toPlainText().startsWith("line 101\n"));
+
+  form.Stop();
+  EXPECT_EQ(memo->toPlainText(), "");
+  EXPECT_TRUE(form.Running());
+}
+
+TEST(RssiForm, FinishAndTheCloseBoxEndTheStream) {
+  ui::TForm_RSSI form;
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Finish");
+    form.Stop();
+    form.show();
+    if (closeBox) {
+      form.close();
+    } else {
+      uitest::ClickButton(&form, "Finish");
+    }
+    EXPECT_FALSE(form.Running());
+    EXPECT_FALSE(form.isVisible());
+  }
+}
+
+}  // namespace
