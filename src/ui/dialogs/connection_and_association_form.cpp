@@ -30,8 +30,9 @@ constexpr int kNoUnitRow = -1;
 TForm_ConnectionAndAssociation::TForm_ConnectionAndAssociation(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_ConnectionAndAssociation");
   setWindowTitle(tr(RoutingTexts::kAssociationCaption));
-  setMinimumSize(kMinimumWidth, kMinimumHeight);
   BuildControls();
+  // Never smaller than the path editor needs, so that no entry is squeezed.
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
   Rescale::RescaleForm(this);
 
   connect(ListView_Units, &QTreeWidget::itemSelectionChanged, this,

@@ -17,6 +17,8 @@ constexpr int kMinimumWidth = 250;
 constexpr int kMinimumHeight = 220;
 constexpr int kNameWidth = 201;
 constexpr int kCandidateRole = Qt::UserRole;
+constexpr int kListMargins = 60;
+constexpr int kStartHeight = 260;
 
 }  // namespace
 
@@ -45,7 +47,9 @@ TForm_ConnectionAssociation::TForm_ConnectionAssociation(QWidget* parent) : QDia
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListBox_UnitList);
   layout->addLayout(buttons);
-  resize(kNameWidth + 220, 260);
+  // Room for a name and the whole warning at first.
+  const int warning = ListBox_UnitList->fontMetrics().horizontalAdvance(tr(RoutingTexts::kRemoteAccessDisabled));
+  resize(kNameWidth + warning + kListMargins, kStartHeight);
   Rescale::RescaleForm(this);
 
   connect(ListBox_UnitList, &QTreeWidget::itemSelectionChanged, this,

@@ -81,8 +81,8 @@ void TForm_Routing::BuildControls() {
   Button_Cancel->setObjectName("Button_Cancel");
 
   auto* top = new QHBoxLayout;
-  top->addWidget(Panel_Protocol);
-  top->addWidget(Frame_Routing);
+  top->addWidget(Panel_Protocol, 0, Qt::AlignTop);
+  top->addWidget(Frame_Routing, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Button_OK);

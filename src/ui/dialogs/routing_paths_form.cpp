@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "ui/dialogs/routing_form.h"
@@ -46,7 +47,9 @@ namespace {
 
 constexpr int kMinimumWidth = 716;
 constexpr int kMinimumHeight = 357;
-constexpr int kColumnWidths[List::kColumnCount] = {50, 120, 58, 58, 58, 58, 58, 58, 80, 50};
+constexpr int kColumnWidths[List::kColumnCount] = {50, 90, 50, 50, 50, 50, 50, 50, 70, 50};
+constexpr int kCaptionMargin = 16;
+constexpr int kSidePanelWidth = 200;
 
 RoutingPathItem* AsRow(QTreeWidgetItem* item) { return static_cast<RoutingPathItem*>(item); }
 
@@ -72,6 +75,9 @@ TForm_RoutingPaths::TForm_RoutingPaths(QWidget* parent) : QDialog(parent) {
   BuildControls();
   ConnectHandlers();
   Form_Routing = new TForm_Routing(this);
+  // Room for every column at first; the user may make it as small as the minimum.
+  resize(std::max(kMinimumWidth, ListView_RoutingPaths->header()->length() + kSidePanelWidth),
+         kMinimumHeight + 40);
   Rescale::RescaleForm(this);
 }
 
@@ -98,8 +104,12 @@ void TForm_RoutingPaths::BuildControls() {
   QStringList columns;
   for (const char* column : RoutingTexts::kColumns) columns << tr(column);
   ListView_RoutingPaths->setHeaderLabels(columns);
-  for (int column = 0; column < List::kColumnCount; ++column)
-    ListView_RoutingPaths->setColumnWidth(column, kColumnWidths[column]);
+  // Each column at least as wide as its caption, so that every caption reads in full.
+  const QFontMetrics metrics = ListView_RoutingPaths->header()->fontMetrics();
+  for (int column = 0; column < List::kColumnCount; ++column) {
+    const int caption = metrics.horizontalAdvance(columns[column]) + kCaptionMargin;
+    ListView_RoutingPaths->setColumnWidth(column, std::max(kColumnWidths[column], caption));
+  }
 
   Button_Add = NewButton("Button_Add", RoutingTexts::kAdd);
   Button_Edit = NewButton("Button_Edit", RoutingTexts::kEdit);
