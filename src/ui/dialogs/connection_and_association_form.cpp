@@ -7,8 +7,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "ui/dialogs/routing_texts.h"
 #include "ui/widgets/list_sorting.h"
+#include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
 #include "ui/widgets/routing_frame.h"
 
@@ -35,13 +38,26 @@ TForm_ConnectionAndAssociation::TForm_ConnectionAndAssociation(QWidget* parent) 
   setMinimumSize(minimumSizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
   Rescale::RescaleForm(this);
 
-  connect(ListView_Units, &QTreeWidget::itemSelectionChanged, this,
-          &TForm_ConnectionAndAssociation::ListClick);
+  // The path check and the path between units are the tree's: a failure there is shown and the
+  // dialog stays usable.
+  connect(ListView_Units, &QTreeWidget::itemSelectionChanged, this, [this] {
+    try {
+      ListClick();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
   connect(ListView_Units, &QTreeWidget::itemDoubleClicked, this,
           &TForm_ConnectionAndAssociation::ListDblClick);
   connect(ListView_Units->header(), &QHeaderView::sectionClicked, this,
           &TForm_ConnectionAndAssociation::ColumnClick);
-  connect(Frame_Routing, &TFrame_Routing::OnChange, this, &TForm_ConnectionAndAssociation::PathCheckRun);
+  connect(Frame_Routing, &TFrame_Routing::OnChange, this, [this] {
+    try {
+      PathCheckRun();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
   connect(Button_OK, &QPushButton::clicked, this, [this] {
     Cancelled_ = false;
     accept();
@@ -176,15 +192,12 @@ void TForm_ConnectionAndAssociation::ListDblClick() {
   if (Button_OK->isEnabled()) Button_OK->click();
 }
 
+// The tree is asked first, so that a check that fails leaves OK as it was.
 void TForm_ConnectionAndAssociation::PathCheckRun() {
-  Button_OK->setEnabled(Frame_Routing->GetDestinationAddress() > 0 &&
+  const bool allowed = !PathCheck_ || PathCheck_(Node_, Frame_Routing->GetPath());
+  Button_OK->setEnabled(allowed && Frame_Routing->GetDestinationAddress() > 0 &&
                         Frame_Routing->DuplicateSet().none());
-  if (PathCheck_ && !PathCheck_(Node_, Frame_Routing->GetPath())) {
-    Label_Error->setText(tr(RoutingTexts::kIdenticalPath));
-    Button_OK->setEnabled(false);
-  } else {
-    Label_Error->clear();
-  }
+  Label_Error->setText(allowed ? QString() : tr(RoutingTexts::kIdenticalPath));
 }
 
 // Each click on a column turns its order round; every column starts ascending, so the first

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <initializer_list>
+#include <stdexcept>
 
 #include "combo_input.h"
 #include "modal_script.h"
@@ -123,6 +124,20 @@ TEST_F(ConnectionAndAssociationTest, OKNeedsADestinationNoRepeatsAndAPathTheTree
   TypeIntoCombo(&form_, "ComboBox_Unit1", "3");
   EXPECT_TRUE(OkEnabled());
   EXPECT_EQ(ErrorLine(), "");
+}
+
+TEST_F(ConnectionAndAssociationTest, AFailingPathCheckIsShownAndTheDialogStaysUsable) {
+  form_.ExecuteNew(Node(0), kCandidates);
+  form_.SetPathCheck([](QTreeWidgetItem*, const model::TRoutingPath&) -> bool {
+    throw std::runtime_error("The unit of this connection is no longer in the system");
+  });
+  ModalScript script;
+  script.Message("The unit of this connection is no longer in the system", model::MessageAnswer::Ok,
+                 model::MessageKind::Error);
+  TypeIntoCombo(&form_, "ComboBox_DestUnit", "5");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form_.Path(), Path({5}));
+  EXPECT_FALSE(OkEnabled()) << "a path the tree could not check is not offered";
 }
 
 TEST_F(ConnectionAndAssociationTest, EditingStartsFromTheConnectionAndForgetsEarlierChoices) {
