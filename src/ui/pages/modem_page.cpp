@@ -1,5 +1,6 @@
 #include "ui/pages/modem_page.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
@@ -153,6 +154,20 @@ void TFrame_Modem::ConnectControls() {
     c_.modeSettings.zButtons[i]->setEnabled(false);
     c_.routing.storedNumberButtons[i]->setEnabled(false);
   }
+  const page::StatusBarControls& s = c_.status;
+  const std::pair<QAction*, model::TConnectionChannel> portItems[] = {
+      {s.MenuItem_ConfigPort, model::TConnectionChannel::ConfigPort},
+      {s.MenuItem_RS232, model::TConnectionChannel::RS232},
+      {s.MenuItem_RS485, model::TConnectionChannel::RS485}};
+  for (const auto& [item, channel] : portItems) {
+    connect(item, &QAction::triggered, this, [this, channel = channel] {
+      SetConfigChannel(channel);
+      UpdateButtonStates();
+    });
+  }
+  // The radio session's items come with the session itself; until then they offer nothing.
+  for (QAction* item : {s.MenuItem_ConfigOverRadio, s.MenuItem_BER, s.MenuItem_Disconnect})
+    item->setEnabled(false);
   c_.status.Panel_ComPort->installEventFilter(this);
   c_.status.Panel_ConfigChannel->installEventFilter(this);
   connect(c_.log.Edit_Command1, &QLineEdit::returnPressed, this,
@@ -248,15 +263,17 @@ void TFrame_Modem::CommitExitSpin(const BoundControl& bound) {
 
 void TFrame_Modem::SetSystemMode(bool on) {
   systemMode_ = on;
+  ShowChannelMenuItems(false, !on, false);
+  c_.status.Panel_UnitName->setVisible(on);
+}
+
+void TFrame_Modem::ShowChannelMenuItems(bool ports, bool radio, bool disconnect) {
   const page::StatusBarControls& s = c_.status;
-  for (QAction* item : {s.MenuItem_Disconnect, s.MenuItem_ConfigPort, s.MenuItem_RS232,
-                        s.MenuItem_RS485, s.MenuItem_BER, s.MenuItem_ConfigOverRadio})
-    item->setVisible(false);
-  if (!on) {
-    s.MenuItem_ConfigOverRadio->setVisible(true);
-    s.MenuItem_BER->setVisible(true);
-  }
-  s.Panel_UnitName->setVisible(on);
+  for (QAction* item : {s.MenuItem_ConfigPort, s.MenuItem_RS232, s.MenuItem_RS485})
+    item->setVisible(ports);
+  s.MenuItem_ConfigOverRadio->setVisible(radio);
+  s.MenuItem_BER->setVisible(radio);
+  s.MenuItem_Disconnect->setVisible(disconnect);
 }
 
 void TFrame_Modem::SetAdvancedAccess(bool on) {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/link/line_monitor.h"
 #include "model/unit/unit_model.h"
@@ -34,6 +35,10 @@
 #include "ui/pages/page_status_texts.h"
 
 class QLineEdit;
+
+namespace pugi {
+class xml_node;
+}
 
 namespace files {
 class TXMLConfigDocument;
@@ -46,6 +51,7 @@ namespace ui {
 
 class ProgramServices;
 class TForm_BubbleHint;
+struct FileDialogSetup;
 
 class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   Q_OBJECT
@@ -79,6 +85,10 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // Advanced access shows the "S Regs", "Config Settings" and "Modem" tabs.
   void SetAdvancedAccess(bool on);
   bool HasAdvancedAccess() const { return advancedAccess_; }
+  // Which items the channel menu offers: the port items ("Config Port", "RS232", "RS485"), the
+  // radio items ("Config Over Radio", "BER") and "Disconnect". The remote page of single mode
+  // offers only "Disconnect".
+  void ShowChannelMenuItems(bool ports, bool radio, bool disconnect);
   void SetUseGlobalSysAddress(bool on);
   void SetUseGlobalSecurity(bool on);
 
@@ -113,6 +123,55 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
                         model::TConnectionChannel channel);
   // Gets the unit model's link events (the system tree's broadcast to every page).
   std::function<void(model::TK762Runit&, int, model::TConnectionChannel)> UnitEventHandler;
+
+  // --- Exchanges with the unit (modem_page_actions.cpp) ---
+  //
+  // Each tells its failure in a message box and leaves the page usable; the model's Changed flag
+  // records a failed exchange, so the page reads "  Not Connected" and the next write is whole.
+
+  // Reads the unit into the model and the page: the unit on the link as it is (fresh) or
+  // identified first. Tells the owner that the unit changed, whatever the result.
+  bool ReadUnit(bool fresh);
+  // Writes the changes (or, with writeAll or after a failed exchange, everything) to the unit;
+  // with verifySerial only to the page's own unit, with offerReplace offering to write to
+  // another one. Stops without a word while a pending edit does not parse.
+  bool WriteUnit(bool writeAll, bool verifySerial, bool offerReplace);
+  // The system tree's check that the unit answers on its link.
+  bool CheckUnitLink();
+  // The reset of the connected unit ("ATZ").
+  bool UnitQuery();
+  void SetOverRadioChannel();
+  // After the user's OK: the unit's factory defaults, then a read.
+  bool SetFactoryDefaults();
+  // The message of a failed exchange: the serial numbers when another unit answered.
+  void ShowCommsError(const std::string& text = {});
+  void ShowVersion();
+  // The model's built-in defaults, after a question unless the page is new; the serial number
+  // and the file name go too.
+  void ResetToDefaults();
+  // The defaults without a question (a new page, a remote unit just reached).
+  void NewConfiguration();
+
+  // --- The unit file (modem_page_files.cpp) ---
+
+  // Asks before replacing unsaved changes, then the open dialog and LoadConfigFile.
+  bool OpenConfigFile(bool checkSerial, bool readIdentity);
+  // With checkSerial only a file of the page's unit is taken; with readIdentity the page takes
+  // the file's serial number. A file that cannot be read changes nothing, the file name included.
+  bool LoadConfigFile(bool checkSerial, bool readIdentity, const std::string& file);
+  // Saves under the file name (Save As without one), after checking that the file on disk holds
+  // the same unit.
+  bool SaveConfigFile();
+  // Saves under the file name without that check.
+  bool WriteConfigFile();
+  bool SaveConfigFileAs();
+  bool SaveToFile(const std::string& file);
+  bool SaveToFileChecked(const std::string& file);
+  // The unit's configuration as the one line unit and system files keep, and taking one in (the
+  // page then counts as edited and out of step with its unit); false, with nothing changed, for
+  // a text that does not load.
+  std::string UnitText() const;
+  bool LoadUnitText(std::string_view text);
 
   // --- Stored numbers and the pending edit ---
 
@@ -194,6 +253,15 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void EditStoredNumber(int index);
   void ShowStoredNumberError(QLineEdit* edit, const std::string& message, int caret);
 
+  // Actions and files.
+  std::string DifferentSerialText() const;
+  bool ReplaceDifferentUnit();
+  void StartAfresh();
+  static std::string WithDefaultExtension(const std::string& file);
+  FileDialogSetup FileDialog() const;
+  bool FileBelongsToUnit(files::TXMLConfigDocument& file, pugi::xml_node unitNode);
+  bool WriteUnitFile(const std::string& file);
+
   // Development only: a command line sent on the debug port.
   void SendDebugCommand(QLineEdit* edit);
 
@@ -206,6 +274,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   model::LineMonitor monitor_;
   QPointer<TForm_BubbleHint> bubbleHint_;
   PathEditor pathEditor_;
+  std::string lastFile_;  // the name the open and save dialogs propose
 
   int updating_ = 0;
   bool advancedAccess_ = false;
