@@ -54,7 +54,7 @@ QWidget* BuildDioTab(PageControls& c) {
   AddGridRow(timeout, 0, page, kDualRedundantTimeout,
              MakeBoundSpin(page, "SpinEdit_DualRedundantChangeOverDelayTime"), kS11);
   grid->addLayout(timeout, 0, 1);
-  grid->addWidget(BuildStandby(page, d), 1, 1);
+  grid->addWidget(BuildStandby(page, d), 1, 1, Qt::AlignTop);
   auto* state = new QHBoxLayout;
   d.Label_DIOState = MakeValueLabel(page, "Label_DIOState", 260);
   d.BitBtn_ReadCurrentState = MakeButton(page, "BitBtn_ReadCurrentState", kReadCurrentState);

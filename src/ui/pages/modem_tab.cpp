@@ -100,7 +100,7 @@ QWidget* BuildRoutingPage(PageControls& c) {
   for (int i = 0; i < 4; ++i) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(kStoredNumberEdits[i]);
-    edit->setMinimumWidth(200);
+    edit->setMinimumWidth(250);
     r.storedNumberEdits[i] = edit;
     r.storedNumberButtons[i] = MakeButton(page, kStoredNumberButtons[i], kEllipsis);
     r.storedNumberButtons[i]->setMaximumWidth(30);
@@ -111,6 +111,7 @@ QWidget* BuildRoutingPage(PageControls& c) {
   r.Button_RoutingPaths = MakeButton(page, "Button_RoutingPaths", kOPRPaths);
   r.Button_RoutingPaths->setVisible(false);  // development only
   grid->addWidget(r.Button_RoutingPaths, 5, 1, Qt::AlignLeft);
+  grid->setColumnStretch(3, 1);
   return page;
 }
 

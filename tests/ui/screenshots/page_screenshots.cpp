@@ -1,13 +1,22 @@
 // The modem page: every tab after a read from the fake modem, with advanced access so that the
-// "Modem", "S Regs" and "Config Settings" tabs show.
+// "Modem", "S Regs" and "Config Settings" tabs show; the program in single mode with the page,
+// and its "Set Configuration Port" dialog; the page's bubble over a stored number that does not
+// parse.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include "../pages/page_services.h"
 #include "fake_modem.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
+#include "program_fixture.h"
 #include "scoped_env.h"
 #include "screenshots.h"
+#include "ui/dialogs/comms_settings_form.h"
+#include "ui/dialogs/qt_unit_host.h"
+#include "ui/main/single_mode.h"
 #include "ui/pages/modem_page.h"
 
 namespace {
@@ -15,8 +24,8 @@ namespace {
 constexpr int kPort = 3;
 
 struct TabShot {
-  const char* tab;       // objectName of the page of PageControl
-  const char* subTab;    // and of the sub-page, when it has one
+  const char* tab;     // objectName of the page of PageControl
+  const char* subTab;  // and of the sub-page, when it has one
   const char* name;
 };
 constexpr TabShot kTabs[] = {
@@ -34,7 +43,7 @@ constexpr TabShot kTabs[] = {
     {"TabSheet_DIORedundancy", nullptr, "modem_page_dio_redundancy"},
 };
 
-// Shows the tab (and sub-tab) of the page that holds the named widgets.
+// Shows the tab (and sub-tab) of the page.
 void ShowTab(ui::TFrame_Modem& page, const TabShot& shot) {
   auto* tabs = page.findChild<QTabWidget*>("PageControl");
   tabs->setCurrentWidget(page.findChild<QWidget*>(shot.tab));
@@ -45,29 +54,66 @@ void ShowTab(ui::TFrame_Modem& page, const TabShot& shot) {
   }
 }
 
-}  // namespace
-
-K762_SCREENSHOTS(page) {
-  testsupport::FakeModem modem;
+// A unit a little away from the factory settings, so that the pictures show more than defaults.
+void SetUpUnit(testsupport::FakeModem& modem) {
   modem.editLocal([](testsupport::FakeUnit& unit) {
     unit.settings.set("&U", 5);
     unit.settings.set("&M", 1);
     unit.settings.set("&L", 2);
+    unit.settings.set("&K", 3);
+    unit.settings.registers[24] = 18;
+    unit.settings.registers[25] = 52;
+    unit.settings.registers[31] = 5;
+    unit.settings.registers[32] = 65;
+    unit.settings.registers[35] = 124;
+    unit.settings.storedNumbers[1] = {3, 12};
   });
+}
+
+}  // namespace
+
+K762_SCREENSHOTS(page) {
+  testsupport::FakeModem modem;
+  SetUpUnit(modem);
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  model::NullUnitHost host;
+  ui::QtUnitHost host;
   uitest::PageServices services(host);
   ui::TFrame_Modem page(services.services);
   page.SetSystemMode(false);
   page.SetAdvancedAccess(true);
   page.Unit().OwnLink->CommPort = kPort;
   page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
-  page.Unit().ReadConnectedFull();
-  page.Unit().SetChanged(false);
-  page.UnitToControls();
-  page.UpdateButtonStates();
+  page.NewConfiguration();
+  page.ReadUnit(false);
   for (const TabShot& shot : kTabs) {
     ShowTab(page, shot);
     sink.Save(&page, shot.name);
   }
+
+  // A stored number that does not parse: the bubble names the fault beside its edit.
+  auto* z1 = page.findChild<QLineEdit*>("Edit_Z1");
+  z1->setText("3;4");
+  page.AskMainCancel();
+  if (auto* bubble = page.findChild<QWidget*>("Form_BubbleHint")) sink.Save(bubble, "modem_page_bubble");
+}
+
+K762_SCREENSHOTS(single) {
+  testsupport::FakeModem modem;
+  SetUpUnit(modem);
+  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
+  uitest::ProgramFixture fixture;
+  ui::StartResult single = fixture.Start({"/single"});
+  ui::TMainForm& window = single.program->Window();
+  auto* page = window.findChild<ui::TFrame_Modem*>("Frame");
+  sink.Save(&window, "single_mode_new");
+
+  ui::TForm_CommsSettings settings(&window);
+  settings.Execute({kPort, page->Unit().RetryLimitOverRadio});
+  sink.Save(&settings, "comms_settings");
+  settings.hide();
+
+  page->SetComPort(kPort);
+  page->ReadUnit(false);
+  window.UpdateCaption();
+  sink.Save(&window, "single_mode_after_read");
 }
