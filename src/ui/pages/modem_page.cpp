@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "files/xml_config_document.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page_texts.h"
@@ -33,6 +35,15 @@ namespace ui {
 
 using page::BoundControl;
 using page::StoreWhen;
+
+template <typename Handler>
+void TFrame_Modem::Guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowError(this, error.what());
+  }
+}
 
 namespace {
 
@@ -150,7 +161,8 @@ void TFrame_Modem::ConnectControls() {
     for (QLineEdit* edit : {c_.modeSettings.zEdits[i], c_.routing.storedNumberEdits[i]})
       edit->installEventFilter(this);
     for (QPushButton* button : {c_.modeSettings.zButtons[i], c_.routing.storedNumberButtons[i]})
-      connect(button, &QPushButton::clicked, this, [this, i] { EditStoredNumber(i); });
+      connect(button, &QPushButton::clicked, this,
+              [this, i] { Guarded([this, i] { EditStoredNumber(i); }); });
     c_.modeSettings.zButtons[i]->setEnabled(false);
     c_.routing.storedNumberButtons[i]->setEnabled(false);
   }
@@ -351,14 +363,14 @@ bool TFrame_Modem::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (key == Qt::Key_F10) {
-      StoredNumberWizard(edit);
+      Guarded([this, edit] { StoredNumberWizard(edit); });
       return true;
     }
   }
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == c_.status.Panel_ComPort) {
-      PopupComPortMenu();
+      Guarded([this] { PopupComPortMenu(); });
       return true;
     }
     if (watched == c_.status.Panel_ConfigChannel) {

@@ -262,6 +262,11 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool FileBelongsToUnit(files::TXMLConfigDocument& file, pugi::xml_node unitNode);
   bool WriteUnitFile(const std::string& file);
 
+  // Runs a handler of a control the way every entry point from Qt runs: whatever it throws is
+  // shown, and the page stays usable.
+  template <typename Handler>
+  void Guarded(Handler&& handler);
+
   // Development only: a command line sent on the debug port.
   void SendDebugCommand(QLineEdit* edit);
 

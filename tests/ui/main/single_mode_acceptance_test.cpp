@@ -62,6 +62,7 @@ class SingleModeProgram : public ::testing::Test {
     script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
       auto* ports = dialog->findChild<QComboBox*>("ComboBoxComPort");
       ports->setCurrentIndex(ports->findData(kPort));
+      uitest::TypeInto(dialog, "SpinEdit_Retries", "3");
       uitest::ClickButton(dialog, "OK");
     });
     Action("Menu_Settings")->trigger();
@@ -92,6 +93,7 @@ TEST_F(SingleModeProgram, ChooseThePortAndRead) {
   ChoosePort();
   EXPECT_EQ(Panel("Panel_ComPort"), "Com3");
   EXPECT_EQ(Panel("Panel_ConfigChannel"), "Config Port");
+  EXPECT_EQ(page().Unit().RetryLimitOverRadio, 3);
   Read();
   EXPECT_EQ(Control<QSpinBox>("SpinEdit_UnitAddress")->value(), 5);
   EXPECT_EQ(Panel("Panel_DeviceSerialNumber"), " SN: 01234567890");

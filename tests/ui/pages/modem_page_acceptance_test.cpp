@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <functional>
 #include <regex>
 
 #include "page_services.h"
@@ -171,19 +172,29 @@ TEST_F(PageOnFakeModem, AFailedExchangeMakesTheNextWriteWhole) {
   EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
 }
 
-TEST_F(PageOnFakeModem, AUnitThatVanishesMidReadLosesNothing) {
+// A read that fails part way leaves the page as it was: its edits, and the unit they belong to,
+// also when another unit had answered before the read broke off.
+TEST_F(PageOnFakeModem, AReadThatFailsMidWayLosesNothing) {
   ASSERT_TRUE(Read());
   Type("SpinEdit_UnitAddress", "9");
-  modem.vanishDuringNextReply(40);
   page.Unit().Timings = model::ProtocolTimings::Production().Scaled(20);
-  ModalScript script;
-  script.Message("Error Loading data from the 762R-M.", MessageAnswer::Ok, MessageKind::Error);
-  EXPECT_FALSE(page.ReadUnit(false));
-  EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(edited().UnitAddress, 9);
-  EXPECT_EQ(Control<QSpinBox>("SpinEdit_UnitAddress")->value(), 9);
-  EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
-  EXPECT_EQ(page.Unit().StoredIdentity.SerialNumber, 1234567890);
+  const std::function<void()> vanishing = [this] { modem.vanishDuringNextReply(40); };
+  const std::function<void()> anotherUnitCutShort = [this] {
+    modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "09999999999"; });
+    modem.answerWith("E1 Q0 V1\r\n", 3);  // "AT&V" after "\r", "ATI" and "ATI4", without its OK
+  };
+  for (const auto& breakTheRead : {anotherUnitCutShort, vanishing}) {
+    breakTheRead();
+    ModalScript script;
+    script.Message("Error Loading data from the 762R-M.", MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(page.ReadUnit(false));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(edited().UnitAddress, 9);
+    EXPECT_EQ(Control<QSpinBox>("SpinEdit_UnitAddress")->value(), 9);
+    EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
+    EXPECT_EQ(page.Unit().StoredIdentity.SerialNumber, 1234567890);
+    EXPECT_EQ(Panel("Panel_DeviceSerialNumber"), " SN: 01234567890");
+  }
 }
 
 // Save As, New, Open, Save: the file holds the unit, comes back whole and is written again with
@@ -213,6 +224,8 @@ TEST_F(PageOnFakeModem, UnitFileRoundTrip) {
     page.ResetToDefaults();
     EXPECT_TRUE(script.Finished());
   }
+  EXPECT_EQ(page.State(), ui::page::PageState{});
+  EXPECT_EQ(page.Unit().StoredIdentity.SerialNumber, 0);
   EXPECT_EQ(edited().UnitAddress, 1);
   EXPECT_EQ(page.GetFileTitle(), "");
   {
@@ -271,6 +284,21 @@ TEST_F(PageOnFakeModem, AFailedLoadKeepsThePageAndItsFile) {
     EXPECT_EQ(edited().UnitAddress, 9);
     EXPECT_EQ(page.Document().FileName, good);
   }
+  // A save that cannot be written says so and leaves the page's state and name as they were.
+  const std::string nowhere = (folder.path() / "no" / "such" / "x.762").string();
+  std::string cause;
+  files::TXMLConfigDocument().SaveUnitFile(nowhere, page.Unit(), cause);
+  const ui::page::PageState state = page.State();
+  {
+    ModalScript script;
+    script.Message("Error saving configuration file\n\n" + cause, MessageAnswer::Ok,
+                   MessageKind::Error);
+    EXPECT_FALSE(page.SaveToFile(nowhere));
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(page.State(), state);
+  EXPECT_EQ(page.Document().FileName, good);
+
   ModalScript script;
   ASSERT_TRUE(page.SaveConfigFile());
   EXPECT_TRUE(script.Finished());

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,6 +17,7 @@
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
 #include "page_fixture.h"
+#include "scoped_env.h"
 #include "ui/pages/control_binder.h"
 #include "ui/pages/page_bindings.h"
 #include "ui/widgets/bubble_hint.h"
@@ -348,6 +350,74 @@ TEST_F(ModemPage, RemoteAccessTellsTheOwner) {
   ClickIndicator(remote);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(edited().RemoteAccess, 1);
+}
+
+// Each S-register carries the label of what it is, the status registers are read-only and S13
+// is disabled.
+TEST_F(ModemPage, SRegisterLabels) {
+  const std::pair<int, const char*> labels[] = {
+      {0, "Connection Attempts before Answer"}, {1, "ESC Seq Guard Time (x20ms)"},
+      {2, "Escape Sequence Character"},         {3, "Carriage Return Character"},
+      {4, "Line Feed Character"},               {5, "Back Space Character"},
+      {6, "Link Check Time (s)"},               {7, "Connection Attempts"},
+      {8, "Test duration (s)"},                 {24, "System Address - High"},
+      {36, "System Channel Duty Cycle (%)"}};
+  for (const auto& [n, text] : labels) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Control<QLabel>(("Label_S" + std::to_string(n)).c_str())->text(), text);
+  }
+  for (int n : {9, 12, 31, 32, 33, 34, 35, 36})
+    EXPECT_TRUE(Control<QSpinBox>(("SpinEdit_S" + std::to_string(n)).c_str())->isReadOnly()) << n;
+  EXPECT_FALSE(Control<QSpinBox>("SpinEdit_S30")->isReadOnly());
+  EXPECT_FALSE(Control<QSpinBox>("SpinEdit_S13")->isEnabled());
+}
+
+TEST_F(ModemPage, VersionAndCommsErrorBoxes) {
+  {
+    uitest::ModalScript script;
+    script.Message("Modem: Unit\nVersion not loaded !", model::MessageAnswer::Ok,
+                   model::MessageKind::Information);
+    page.ShowVersion();
+    EXPECT_TRUE(script.Finished());
+  }
+  model::TUnitIdentification& identity = unit().StoredIdentity;
+  identity.ModemFirmware = "-M V3.10";
+  identity.Date = "Date: 2011-03-14";
+  identity.RadioFirmware = "Q310W V1.07";
+  identity.SerialNumber = 1234567890;
+  unit().LinkIdentity.SerialNumber = 9999999999;
+  uitest::ModalScript script;
+  script.Message("Modem: Unit\nModem Firmware version: -M V3.10\nDate: 2011-03-14\nRadio Firmware "
+                 "version: Q310W V1.07",
+                 model::MessageAnswer::Ok, model::MessageKind::Information);
+  script.Message("Error Communicating with modem", model::MessageAnswer::Ok,
+                 model::MessageKind::Error);
+  script.Message("The active configuration is not the one for the currently connected modem!\n\n"
+                 "Active configuration serial number:1234567890\nConnected unit serial number:      "
+                 "9999999999",
+                 model::MessageAnswer::Ok, model::MessageKind::Error);
+  page.ShowVersion();
+  page.ShowCommsError();
+  unit().DifferentUnit = true;
+  page.ShowCommsError("Error communicating with modem");
+  EXPECT_TRUE(script.Finished());
+}
+
+// A press on the port panel offers the ports present; the one chosen becomes the unit's.
+TEST_F(ModemPage, PortMenuChoosesTheUnitsPort) {
+  testsupport::ScopedEnv ports("K762_PORTS", "4=/dev/null;6=/dev/zero");
+  page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  QTest::mouseClick(Control<QLabel>("Panel_ComPort"), Qt::LeftButton);
+  auto* menu = Control<QMenu>("PopupMenu_ComPort");
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return menu->isVisible(); }));
+  QAction* com6 = nullptr;
+  for (QAction* item : menu->actions())
+    if (item->isVisible() && item->data().toInt() == 6) com6 = item;
+  ASSERT_NE(com6, nullptr);
+  com6->trigger();
+  menu->hide();
+  EXPECT_EQ(unit().OwnLink->CommPort, 6);
+  EXPECT_EQ(Control<QLabel>("Panel_ComPort")->text(), "Com6");
 }
 
 }  // namespace
