@@ -63,7 +63,6 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   model::TK762Runit& Unit() { return *unit_; }
   const model::TK762Runit& Unit() const { return *unit_; }
   files::TXMLConfigDocument& Document() { return *document_; }
-  const page::PageControls& Controls() const { return c_; }
 
   // --- Showing the unit model ---
 
