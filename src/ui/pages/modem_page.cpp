@@ -82,6 +82,7 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
   AttachMonitors();
   binder_ = std::make_unique<page::ControlBinder>(this);
   ConnectControls();
+  SetStoredNumberEditor(EditStoredNumberPath);
   ApplyDevelopmentSwitch();
   document_ = std::make_unique<files::TXMLConfigDocument>();
   document_->ApplicationTitle = services_.Settings().Title;
@@ -180,6 +181,8 @@ void TFrame_Modem::ConnectControls() {
   // The radio session's items come with the session itself; until then they offer nothing.
   for (QAction* item : {s.MenuItem_ConfigOverRadio, s.MenuItem_BER, s.MenuItem_Disconnect})
     item->setEnabled(false);
+  for (QPushButton* button : {c_.modeSettings.Button_Routingpaths2, c_.routing.Button_RoutingPaths})
+    connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { EditRoutingPaths(); }); });
   c_.status.Panel_ComPort->installEventFilter(this);
   c_.status.Panel_ConfigChannel->installEventFilter(this);
   connect(c_.log.Edit_Command1, &QLineEdit::returnPressed, this,

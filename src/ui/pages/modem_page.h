@@ -179,10 +179,12 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // take no focus, so Save, Write and Close ask first.
   bool AskMainCancel();
   // The dialog that builds a stored number's path (F10 and the "..." buttons): true when the
-  // user accepted it, with the path changed in place. Without one, F10 only cuts the text back
-  // to what parses, and the "..." buttons are disabled.
+  // user accepted it, with the path changed in place. The page starts with the "Routing" dialog;
+  // without one, F10 only cuts the text back to what parses, and the "..." buttons are disabled.
   using PathEditor = std::function<bool(QWidget* parent, model::TRoutingPath& path)>;
   void SetStoredNumberEditor(PathEditor editor);
+  // "OPR Paths": the routing table in its dialog; the edited block takes it on OK.
+  void EditRoutingPaths();
 
   // The unit files' extension (".762") and the open and save dialogs' filter of every page made
   // later; an extension not starting with "." and an empty filter are ignored.
@@ -250,6 +252,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void CancelStoredNumberEdit(QLineEdit* edit);
   void StoredNumberWizard(QLineEdit* edit);
   void EditStoredNumber(int index);
+  static bool EditStoredNumberPath(QWidget* parent, model::TRoutingPath& path);
   void ShowStoredNumberError(QLineEdit* edit, const std::string& message, int caret);
 
   // Actions and files.

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 
 #include "model/routing/routing_paths.h"
+#include "ui/dialogs/routing_form.h"
+#include "ui/dialogs/routing_paths_form.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/modem_page_texts.h"
 #include "ui/widgets/bubble_hint.h"
@@ -133,6 +135,20 @@ void TFrame_Modem::EditStoredNumber(int index) {
   numbers.SetEntry(index, path);
   ShowStoredNumber(index, QString::fromStdString(numbers.EntryText(index)));
   SetModified();
+}
+
+void TFrame_Modem::EditRoutingPaths() {
+  model::TRoutingPathsObj table = unit_->Edited.Configuration.RoutingPaths;
+  TForm_RoutingPaths dialog(this);
+  if (!dialog.Execute(table)) return;
+  unit_->Edited.Configuration.RoutingPaths.Assign(table);
+  SetModified();
+}
+
+// A stored number may end at address 0, so the dialog keeps 0 as a destination.
+bool TFrame_Modem::EditStoredNumberPath(QWidget* parent, model::TRoutingPath& path) {
+  TForm_Routing dialog(parent);
+  return dialog.EditPath(path, false);
 }
 
 void TFrame_Modem::SetStoredNumberEditor(PathEditor editor) {

@@ -16,6 +16,7 @@
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
+#include "combo_input.h"
 #include "page_fixture.h"
 #include "scoped_env.h"
 #include "ui/pages/control_binder.h"
@@ -418,6 +419,55 @@ TEST_F(ModemPage, PortMenuChoosesTheUnitsPort) {
   menu->hide();
   EXPECT_EQ(unit().OwnLink->CommPort, 6);
   EXPECT_EQ(Control<QLabel>("Panel_ComPort")->text(), "Com6");
+}
+
+// The "..." button beside a stored number opens "Routing" on its path; OK stores the new path in
+// both edits of the stored number.
+TEST_F(ModemPage, PathDialogOfAStoredNumber) {
+  edited().StoredNumbers.SetEntryText(2, "3,12");
+  page.UnitToControls();
+  uitest::ModalScript script;
+  script.Dialog("Form_Routing", [](QWidget* w) {
+    uitest::TypeIntoCombo(w, "ComboBox_DestUnit", "14");
+    uitest::ClickButton(w, "OK");
+  });
+  auto* button = Control<QPushButton>("Button_StoredNumber2");
+  Reveal(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(edited().StoredNumbers.EntryText(2), "3,14");
+  EXPECT_EQ(Control<QLineEdit>("Edit_Z2")->text(), "3,14");
+  EXPECT_TRUE(page.State().modified);
+}
+
+// "OPR Paths" edits the routing table in its dialog; the edited block takes it only on OK.
+TEST_F(ModemPage, RoutingTableDialog) {
+  edited().OperatingMode = 2;
+  page.UnitToControls();
+  auto* button = Control<QPushButton>("Button_Routingpaths2");
+  ASSERT_TRUE(button->isVisible());
+  {
+    uitest::ModalScript script;
+    script.Dialog("Form_RoutingPaths", [](QWidget* w) { uitest::ClickButton(w, "Cancel"); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(edited().RoutingPaths.NextUsed(0), model::TRoutingPathsObj::kCount);
+  EXPECT_FALSE(page.State().modified);
+  uitest::ModalScript script;
+  script.Dialog("Form_RoutingPaths", [](QWidget* w) {
+    uitest::ClickButton(w, "Add");
+    uitest::ClickButton(w, "OK");
+  });
+  script.Dialog("Form_Routing", [](QWidget* w) {
+    uitest::TypeIntoCombo(w, "ComboBox_DestUnit", "42");
+    uitest::ClickButton(w, "OK");
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  ASSERT_EQ(edited().RoutingPaths.NextUsed(0), 0);
+  EXPECT_EQ(model::RoutingPaths::PathDestination(edited().RoutingPaths.Entry(0).Hops), 42);
+  EXPECT_TRUE(page.State().modified);
 }
 
 }  // namespace
