@@ -41,8 +41,10 @@ FileDialogSetup TFrame_Modem::FileDialog() const {
   return setup;
 }
 
+// An edit still being typed counts as a change the file would replace.
 bool TFrame_Modem::OpenConfigFile(bool checkSerial, bool readIdentity) {
-  if (state_.HoldsUnsavedChanges() &&
+  const bool pending = AskMainCancel();
+  if ((pending || state_.HoldsUnsavedChanges()) &&
       ShowMessage(this, MessageKind::Warning, MessageButtons::OkCancel,
                   PageMessage(page::kReplaceCurrentConfiguration)) != MessageAnswer::Ok)
     return false;

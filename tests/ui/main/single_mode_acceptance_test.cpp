@@ -128,8 +128,8 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
   page().Unit().Edited.Configuration.UnitAddress = 42;
   ASSERT_TRUE(page().SaveToFile(file));
   ASSERT_TRUE(page().ReadUnit(false));
-  Action("ToolButton_Advanced")->trigger();
-  uitest::TypeInto(&page(), "SpinEdit_UnitAddress", "7");
+  // A stored number typed and not yet left is a change as well.
+  uitest::TypeInto(&page(), "Edit_Z1", "3,12");
   {
     ModalScript script;
     script.Message("This action will replace the current configuration", MessageAnswer::Cancel,
@@ -137,7 +137,7 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
     Action("ToolButton_Open")->trigger();
     EXPECT_TRUE(script.Finished());
   }
-  EXPECT_EQ(Control<QSpinBox>("SpinEdit_UnitAddress")->value(), 7);
+  EXPECT_EQ(page().Unit().Edited.Configuration.StoredNumbers.EntryText(1), "3,12");
   ModalScript script;
   script.Message("This action will replace the current configuration", MessageAnswer::Ok,
                  MessageKind::Warning);
