@@ -90,6 +90,7 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
   UnitToControls();
   SetSystemMode(true);
   state_.Reset();
+  UpdateButtonStates();
   SetAdvancedAccess(false);
   Rescale::RescaleFrame(this);
   c_.general.Label_SystemAddress->setToolTip(
