@@ -105,8 +105,11 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
 }
 
 TFrame_Modem::~TFrame_Modem() {
-  // The controls go after the unit model: the focus they lose then must not reach it.
+  // The controls go first, while the page and its unit model are whole: a control that loses the
+  // focus as it goes finds the page updating, and its handler does nothing.
   ++updating_;
+  const QObjectList controls = children();
+  for (QObject* control : controls) delete control;
   unit_->OwnLink->AttachMonitor(nullptr, 0, false, 0);
   unit_->RadioLink->AttachMonitor(nullptr, 0, false, 0);
   LocalConfigPort->AttachMonitor(nullptr, 0, false, 0);
