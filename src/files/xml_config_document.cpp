@@ -107,6 +107,10 @@ pugi::xml_node TXMLConfigDocument::FirstUnitNode() const {
       [](pugi::xml_node node) { return node.type() == pugi::node_element; });
 }
 
+bool TXMLConfigDocument::HasConfigRoot() const {
+  return Root() && Root().name() == XML_Unit::GetConfigTag();
+}
+
 void TXMLConfigDocument::ReadSystemFlag() {
   SystemFile = ReadAttributeText(DetailsElement(), "SysCFG").has_value();
 }

@@ -81,6 +81,8 @@ class TXMLConfigDocument {
   bool NewDocument();
   // The first unit element (the first element in "Units"); empty when there is none.
   pugi::xml_node FirstUnitNode() const;
+  // Whether the root element has the configuration files' name (XML_Unit::GetConfigTag()).
+  bool HasConfigRoot() const;
   // SystemFile := whether "Details" has a readable "SysCFG".
   void ReadSystemFlag();
 

@@ -138,7 +138,7 @@ bool TXMLConfigDocument::LoadSystem(SystemFileHost& tree) {
 }
 
 bool TXMLConfigDocument::CheckRootTag(SystemFileHost& tree) {
-  if (Root().name() == XML_Unit::GetConfigTag()) return true;
+  if (HasConfigRoot()) return true;
   ShowError(tree, XMLMessages::NotAConfigurationFile(FileName, ApplicationTitle));
   ErrorReported = true;
   return false;

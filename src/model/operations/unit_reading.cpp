@@ -72,7 +72,13 @@ bool TK762Runit::ReadConfiguration() {
   return true;
 }
 
-bool TK762Runit::ReadConfigurationFull() { return IdentifyIntoStored() && ReadConfiguration(); }
+// The unit just identified is the one on the link, so its firmware decides which version-3
+// items the read takes: without it a first read of a unit would never enable them.
+bool TK762Runit::ReadConfigurationFull() {
+  if (!IdentifyIntoStored()) return false;
+  LinkIdentity = StoredIdentity;
+  return ReadConfiguration();
+}
 
 bool TK762Runit::ReadConfigurationFresh() {
   ResetReadState();

@@ -12,6 +12,8 @@
 #include "platform/system_error.h"
 #include "ui/main/command_line.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/single_mode.h"
+#include "ui/pages/modem_page.h"
 #include "ui/widgets/image_files.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -76,6 +78,8 @@ std::optional<Stop> ProgramStart::LoadSettings() {
 void ProgramStart::ApplySettings() {
   const files::INIunit& ini = program_.ini_;
   files::XML_Unit::SetConfigTag(ini.Settings.RootTag);
+  TFrame_Modem::SetConfigFileExtension(ini.Settings.UnitFileExtension,
+                                        ini.Settings.UnitFileFilter);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
 }
 
@@ -126,7 +130,10 @@ void ProgramStart::CreateWindow() {
   program_.host_ = std::make_unique<QtUnitHost>(program_.window_.get());
   program_.services_ = std::make_unique<ProgramServices>(program_.ini_, *program_.host_);
   if (options_.unitTimings) program_.services_->UnitTimings = *options_.unitTimings;
-  if (options_.installMode) options_.installMode(*program_.window_, *program_.services_);
+  if (options_.installMode)
+    options_.installMode(*program_.window_, *program_.services_);
+  else if (commandLine_.singleMode)
+    program_.mode_ = std::make_unique<SingleMode>(*program_.window_, *program_.services_);
 }
 
 StartResult StartProgram(const std::vector<std::string>& arguments, const StartOptions& options) {

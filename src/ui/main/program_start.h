@@ -45,6 +45,9 @@ class Program {
   std::unique_ptr<QtUnitHost> host_;
   std::unique_ptr<ProgramServices> services_;
   std::unique_ptr<TMainForm> window_;
+  // The mode the window runs its commands on; it goes before the window, which it leaves
+  // without a target as it goes.
+  std::unique_ptr<CommandTarget> mode_;
 };
 
 struct StartOptions {
@@ -53,7 +56,8 @@ struct StartOptions {
   std::filesystem::path programFile;
   // The protocol timings of every unit model the windows create; empty: the program's own.
   std::optional<model::ProtocolTimings> unitTimings;
-  // Puts a mode's pages, tree and command target into the new window, before its first show.
+  // Puts a mode's pages, tree and command target into the new window, before its first show;
+  // empty: the program's own (single mode's pages and commands).
   std::function<void(TMainForm& window, ProgramServices& services)> installMode;
 };
 

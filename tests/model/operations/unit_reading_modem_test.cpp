@@ -136,6 +136,25 @@ TEST_F(Reading, Firmware2AgainstFirmware3) {
   }
 }
 
+// The single-mode read identifies into the stored identity, and the unit it identified is the
+// one on the link: a first read of a version-3 unit takes its version-3 items.
+TEST_F(Reading, FullReadTakesTheLinkFirmware) {
+  for (const auto& [firmware, firmware3] : {std::pair{"3.10", true}, std::pair{"2.50", false}}) {
+    SCOPED_TRACE(firmware);
+    model::TK762Runit unit(host);
+    unit.OwnLink->CommPort = 7;
+    modem.editLocal([firmware](testsupport::FakeUnit& fake) {
+      fake.identity.firmware = firmware;
+      fake.settings.set("#D", 75);
+    });
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_EQ(unit.LinkIdentity, unit.StoredIdentity);
+    EXPECT_EQ(unit.Firmware3Features, firmware3);
+    // Only a version-3 unit reports its duty-cycle limit.
+    EXPECT_EQ(unit.Read.Configuration.DutyCycle == 75, firmware3);
+  }
+}
+
 // The status query asks in a fixed order and each value line lands in its own register.
 TEST_F(Reading, StatusQueryRegisterOrder) {
   modem.editLocal([](testsupport::FakeUnit& unit) {

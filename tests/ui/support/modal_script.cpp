@@ -220,7 +220,12 @@ WindowAct ChooseFile(const QString& path) {
       ADD_FAILURE() << "Not a file dialog: " << Describe(window);
       return;
     }
-    dialog->selectFile(path);
+    // selectFile leaves the name edit alone while it has the focus, as it has in a save dialog
+    // that shows; the name is typed into it instead.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(path);
+    else
+      dialog->selectFile(path);
     // QFileDialog hides accept(); through its base it runs as the dialog's own OK.
     static_cast<QDialog*>(dialog)->accept();
   };

@@ -1,0 +1,36 @@
+// The log of the unit's links: every received byte as a simple terminal shows it, read-only;
+// below it, in development only, two edits that send a command line on the debug port.
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "ui/pages/page_tabs.h"
+
+namespace ui::page {
+
+QWidget* BuildLogGroup(PageControls& c) {
+  auto* box = new QWidget;
+  box->setObjectName("Panel_Log");
+  LogControls& l = c.log;
+  l.Memo_SerialComms = new QPlainTextEdit(box);
+  l.Memo_SerialComms->setObjectName("Memo_SerialComms");
+  l.Memo_SerialComms->setReadOnly(true);
+  l.Memo_SerialComms->setLineWrapMode(QPlainTextEdit::NoWrap);
+  l.Memo_SerialComms->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  l.Memo_SerialComms->setMinimumWidth(200);
+  l.Edit_Command1 = new QLineEdit(box);
+  l.Edit_Command1->setObjectName("Edit_Command1");
+  l.Edit_Command2 = new QLineEdit(box);
+  l.Edit_Command2->setObjectName("Edit_Command2");
+  l.Edit_Command1->setVisible(false);
+  l.Edit_Command2->setVisible(false);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(l.Memo_SerialComms, 1);
+  layout->addWidget(l.Edit_Command1);
+  layout->addWidget(l.Edit_Command2);
+  return box;
+}
+
+}  // namespace ui::page
