@@ -60,8 +60,8 @@ class SingleModeProgram : public ::testing::Test {
   void ChoosePort() {
     ModalScript script;
     script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
-      auto* ports = dialog->findChild<QComboBox*>("ComboBoxComPort");
-      ports->setCurrentIndex(ports->findData(kPort));
+      auto* portCombo = dialog->findChild<QComboBox*>("ComboBoxComPort");
+      portCombo->setCurrentIndex(portCombo->findData(kPort));
       uitest::TypeInto(dialog, "SpinEdit_Retries", "3");
       uitest::ClickButton(dialog, "OK");
     });
