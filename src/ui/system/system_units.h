@@ -32,7 +32,8 @@ class SystemUnits {
   // Every unit's page, in tree order.
   virtual std::vector<TFrame_Modem*> UnitPages() = 0;
   // The page of a unit other than `page` whose stored serial number is `serial`; nullptr when no
-  // other unit has it. Serial number 0 (none) never matches.
+  // other unit has it. With `page` nullptr any unit may match. Serial number 0 (none) never
+  // matches.
   virtual TFrame_Modem* FindOtherUnitBySerial(const TFrame_Modem* page, std::int64_t serial) = 0;
   // Adds a unit as the "Add Unit" menu item does (named Unit_<lowest free address>, the system
   // marked modified) without selecting it, and returns its page.
@@ -48,7 +49,8 @@ class SystemUnits {
   // Repaints the main window (after another page was shown, before a long exchange).
   virtual void Repaint() = 0;
   // Runs the main window's Read Unit command again, as its button does (after "Go to
-  // configuration && Load" showed another unit).
+  // configuration && Load" showed another unit). The tree may simply call
+  // SystemUnitCommands::ReadUnit() again: the window is still locked for the first one.
   virtual void RunReadUnitCommand() = 0;
 
   // --- The over-radio session ---
