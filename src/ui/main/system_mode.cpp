@@ -21,10 +21,17 @@ namespace {
 // The commands system mode runs; the radio session's, the statistics', the connections' and the
 // unit list's come with them.
 constexpr Command kSystemModeCommands[] = {
-    Command::New,          Command::Open,        Command::Save,        Command::SaveAs,
-    Command::OpenRecent,   Command::OpenFile,    Command::Settings,    Command::ReadUnit,
-    Command::WriteUnit,    Command::WriteUnitAll, Command::SetDefaults, Command::AdvancedMode,
-    Command::UnitVersion,
+    Command::New,           Command::Open,
+    Command::Save,          Command::SaveAs,
+    Command::OpenRecent,    Command::OpenFile,
+    Command::Settings,      Command::ReadUnit,
+    Command::WriteUnit,     Command::WriteUnitAll,
+    Command::SetDefaults,   Command::LoadRadioStatistics,
+    Command::LoadAllCommsStats, Command::LoadCommsStats,
+    Command::RSSI,          Command::InitSerialNumber,
+    Command::InitHardwareRevision, Command::Hangup,
+    Command::Reset,         Command::AdvancedMode,
+    Command::Identify,      Command::UnitVersion,
 };
 
 }  // namespace
@@ -82,16 +89,37 @@ bool SystemMode::Run(Command command, const CommandArgs& args) {
     case Command::UnitVersion: return ShowFirmwareVersions();
     default: break;
   }
-  if (page == nullptr) return false;
+  SystemUnitCommands& units = tree_->Commands();
   switch (command) {
-    case Command::ReadUnit: return page->ReadUnit(false);
-    case Command::WriteUnit:
-      return tree_->CanLeaveCurrentUnit() && page->WriteUnit(false, true, true);
-    case Command::WriteUnitAll:
-      return tree_->CanLeaveCurrentUnit() && page->WriteUnit(true, true, true);
-    case Command::SetDefaults: return page->SetFactoryDefaults();
+    case Command::ReadUnit: return units.ReadUnit();
+    case Command::WriteUnit: return units.WriteUnit(false);
+    case Command::WriteUnitAll: return units.WriteUnit(true);
+    case Command::SetDefaults: return units.SetFactoryDefaults();
+    case Command::LoadRadioStatistics: return units.LoadRadioStatistics();
+    case Command::LoadAllCommsStats: return units.ReadAllCommsStats();
+    case Command::LoadCommsStats: return units.ReadCommsStats();
+    case Command::InitSerialNumber: return units.InitSerialNumber();
+    case Command::InitHardwareRevision: return units.InitHardwareRevision();
+    case Command::Hangup: return units.Hangup();
+    case Command::Reset: return units.ResetModem();
+    case Command::Identify: return units.IdentifyConnectedModem(page);
+    case Command::RSSI: return RunRSSI();
     default: return false;
   }
+}
+
+// On a connection the RSSI test only selects the connection's unit; on a unit it runs there.
+bool SystemMode::RunRSSI() {
+  QTreeWidgetItem* node = tree_->SelectedNode();
+  if (tree_->NodeKind(node) == systemtree::TreeNodeKind::Connection) {
+    tree_->SelectNode(node->parent());
+    return false;
+  }
+  TFrame_Modem* page = tree_->UnitFrameOfNode(node);
+  if (page == nullptr) return false;
+  ShowUnitPage(page);
+  window_.repaint();
+  return tree_->Commands().RunRSSI(*page);
 }
 
 bool SystemMode::NewSystem() {

@@ -56,6 +56,7 @@ class SystemMode : public CommandTarget, public SystemTreeOwner {
   bool NewSystem();
   bool ChangeCommsSettings();
   bool ShowFirmwareVersions();
+  bool RunRSSI();
 
   TMainForm& window_;
   QtUnitHost& host_;

@@ -264,11 +264,11 @@ QTreeWidgetItem* TFrame_Connections::FindUnitNodeByUnit(const model::TK762Runit*
   return nullptr;
 }
 
-QTreeWidgetItem* TFrame_Connections::FindUnitBySerial(std::int64_t serial) const {
-  return FindOtherUnitBySerial(nullptr, serial);
+QTreeWidgetItem* TFrame_Connections::FindUnitNodeBySerial(std::int64_t serial) const {
+  return FindOtherUnitNodeBySerial(nullptr, serial);
 }
 
-QTreeWidgetItem* TFrame_Connections::FindOtherUnitBySerial(const TFrame_Modem* page,
+QTreeWidgetItem* TFrame_Connections::FindOtherUnitNodeBySerial(const TFrame_Modem* page,
                                                            std::int64_t serial) const {
   // Serial number 0 is "none": every configuration never read has it, so it names no unit.
   if (serial == 0) return nullptr;
@@ -278,6 +278,21 @@ QTreeWidgetItem* TFrame_Connections::FindOtherUnitBySerial(const TFrame_Modem* p
     if (item->Unit().StoredIdentity.SerialNumber == serial) return node;
   }
   return nullptr;
+}
+
+TFrame_Modem* TFrame_Connections::CurrentUnitPage() {
+  return owner_ != nullptr ? owner_->CurrentUnitPage() : nullptr;
+}
+
+std::vector<TFrame_Modem*> TFrame_Connections::UnitPages() {
+  std::vector<TFrame_Modem*> pages;
+  for (QTreeWidgetItem* node : GetUnitNodes()) pages.push_back(UnitFrameOfNode(node));
+  return pages;
+}
+
+TFrame_Modem* TFrame_Connections::FindOtherUnitBySerial(const TFrame_Modem* page,
+                                                        std::int64_t serial) {
+  return UnitFrameOfNode(FindOtherUnitNodeBySerial(page, serial));
 }
 
 std::vector<int> TFrame_Connections::CollectUnitAddresses() const {
@@ -293,7 +308,7 @@ int TFrame_Connections::NextFreeUnitAddress() const {
 
 // --- Units ---
 
-QTreeWidgetItem* TFrame_Connections::AddUnitNode(std::unique_ptr<model::TK762Runit> unit,
+QTreeWidgetItem* TFrame_Connections::InsertUnitNode(std::unique_ptr<model::TK762Runit> unit,
                                                  const std::string& name) {
   unit->Name = name;
   unit->CheckSystemAddressOnRead = true;
@@ -305,7 +320,7 @@ QTreeWidgetItem* TFrame_Connections::AddUnitNode(std::unique_ptr<model::TK762Run
   return node;
 }
 
-QTreeWidgetItem* TFrame_Connections::AddUnit() {
+QTreeWidgetItem* TFrame_Connections::AddUnitNode() {
   const int address = NextFreeUnitAddress();
   const std::string name = systemtree::NewUnitName(
       address,
@@ -315,7 +330,7 @@ QTreeWidgetItem* TFrame_Connections::AddUnit() {
                            [&](QTreeWidgetItem* node) { return NodeText(node) == text; });
       },
       UnitNameCounter);
-  QTreeWidgetItem* node = AddUnitNode(newUnit(), name);
+  QTreeWidgetItem* node = InsertUnitNode(newUnit(), name);
   TFrame_Modem* page = UnitFrameOfNode(node);
   page->NewConfiguration();
   model::TK762Runit& unit = page->Unit();
@@ -327,7 +342,7 @@ QTreeWidgetItem* TFrame_Connections::AddUnit() {
 }
 
 QTreeWidgetItem* TFrame_Connections::AddNewConfiguration() {
-  QTreeWidgetItem* node = AddUnit();
+  QTreeWidgetItem* node = AddUnitNode();
   TFrame_Modem* page = UnitFrameOfNode(node);
   const int port = systemPage_.SelectedCommPort();
   if (port > 0) page->SetComPort(port);
@@ -468,7 +483,7 @@ bool TFrame_Connections::SelectNode(QTreeWidgetItem* node) {
 }
 
 bool TFrame_Connections::CanLeaveCurrentUnit() {
-  TFrame_Modem* page = owner_ != nullptr ? owner_->CurrentUnitPage() : nullptr;
+  TFrame_Modem* page = CurrentUnitPage();
   return page == nullptr || !page->AskMainCancel();
 }
 
@@ -660,7 +675,7 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
   try {
     QTreeWidgetItem* node = MenuNode();
     switch (item) {
-      case ContextItem::AddUnit: AddUnit(); break;
+      case ContextItem::AddUnit: AddUnitNode(); break;
       case ContextItem::EditUnitName: EditUnitName(node); break;
       case ContextItem::CopyConfiguration: CopyConfiguration(node); break;
       case ContextItem::PasteConfiguration: PasteConfiguration(node); break;

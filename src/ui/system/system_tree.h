@@ -23,6 +23,8 @@
 #include "files/xml_config_document.h"
 #include "ui/dialogs/system_source.h"
 #include "ui/system/system_tree_rules.h"
+#include "ui/system/system_unit_commands.h"
+#include "ui/system/system_units.h"
 
 class QLabel;
 class QMenu;
@@ -60,7 +62,8 @@ class SystemTreeOwner {
 
 class TFrame_Connections : public QWidget,
                            public files::SystemFileHost,
-                           public SystemSource {
+                           public SystemSource,
+                           public SystemUnits {
   Q_OBJECT
 
  public:
@@ -96,8 +99,8 @@ class TFrame_Connections : public QWidget,
   QTreeWidgetItem* FindUnitNodeByUnit(const model::TK762Runit* unit) const;
   // The unit node whose configuration has the serial number; serial number 0 (none) never
   // matches. The other one: not the node of the given page.
-  QTreeWidgetItem* FindUnitBySerial(std::int64_t serial) const;
-  QTreeWidgetItem* FindOtherUnitBySerial(const TFrame_Modem* page, std::int64_t serial) const;
+  QTreeWidgetItem* FindUnitNodeBySerial(std::int64_t serial) const;
+  QTreeWidgetItem* FindOtherUnitNodeBySerial(const TFrame_Modem* page, std::int64_t serial) const;
   std::vector<int> CollectUnitAddresses() const;
   int NextFreeUnitAddress() const;
   std::string GetSystemFileName() const { return SystemDocument.FileName; }
@@ -106,7 +109,7 @@ class TFrame_Connections : public QWidget,
 
   // A new unit under the root, named for the lowest free address (which it takes), with a new
   // configuration; the system is modified. Returns its node.
-  QTreeWidgetItem* AddUnit();
+  QTreeWidgetItem* AddUnitNode();
   // Asks, then deletes a unit node (with its connections) or a connection node.
   bool DeleteNode(QTreeWidgetItem* node);
   // Renames a unit node: refused ("Must use a unique name") when another unit has the name, and
@@ -156,7 +159,7 @@ class TFrame_Connections : public QWidget,
   // Every unit takes the system's address, and its encryption when the system's security applies.
   void ApplySystemSettingsToUnits();
   // False while the current page has an edit that does not parse (the selection stays).
-  bool CanLeaveCurrentUnit();
+  bool CanLeaveCurrentUnit() override;
   // A unit model opened a port: every page hears it.
   void BroadcastUnitEvent(model::TK762Runit& unit, int portPlusOne,
                           model::TConnectionChannel channel);
@@ -182,6 +185,20 @@ class TFrame_Connections : public QWidget,
                                const std::string& text) override;
   std::optional<std::string> askPassword() override;
 
+  // --- The unit commands of system mode, and what they ask of the tree (SystemUnits) ---
+  SystemUnitCommands& Commands() { return commands_; }
+  QWidget* DialogParent() override { return window(); }
+  TFrame_Modem* CurrentUnitPage() override;
+  std::vector<TFrame_Modem*> UnitPages() override;
+  TFrame_Modem* FindOtherUnitBySerial(const TFrame_Modem* page, std::int64_t serial) override;
+  TFrame_Modem* AddUnit() override { return UnitFrameOfNode(AddUnitNode()); }
+  void ShowUnit(TFrame_Modem& page) override { SelectNode(FindUnitNodeByFrame(&page)); }
+  void SetSystemModified() override { SetModified(); }
+  void Repaint() override { window()->repaint(); }
+  void RunReadUnitCommand() override { commands_.ReadUnit(); }
+  TFrame_Modem* SessionRemotePage() override { return nullptr; }
+  void DisconnectSessionWithoutAsking() override {}
+
   // --- SystemSource (the unit models' view of the system settings) ---
   int systemAddress() const override;
   void setSystemAddress(int address) override;
@@ -203,7 +220,7 @@ class TFrame_Connections : public QWidget,
   void BuildFrame();
   void BuildPopupMenu();
   void ConnectSystemPage();
-  QTreeWidgetItem* AddUnitNode(std::unique_ptr<model::TK762Runit> unit, const std::string& name);
+  QTreeWidgetItem* InsertUnitNode(std::unique_ptr<model::TK762Runit> unit, const std::string& name);
   void AddConnectionNode(QTreeWidgetItem* unitNode, const model::TRoutingPathTreeViewObj& path);
   void ResolveAssociations();
   void RefreshConnectionNode(QTreeWidgetItem* node);
@@ -248,6 +265,7 @@ class TFrame_Connections : public QWidget,
   systemtree::SystemModifiedState modified_;
   bool RemoteSession = false;
   bool changingSelection_ = false;
+  SystemUnitCommands commands_{*this};
 };
 
 }  // namespace ui

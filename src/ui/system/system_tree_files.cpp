@@ -273,7 +273,7 @@ void TFrame_Connections::replaceSystem(files::LoadedSystem system) {
   UseGlobalSecurity = system.settings.SecurityMode != 0;
   for (files::LoadedUnit& loaded : system.units) {
     const std::string name = loaded.unit->Name;
-    QTreeWidgetItem* node = AddUnitNode(std::move(loaded.unit), name);
+    QTreeWidgetItem* node = InsertUnitNode(std::move(loaded.unit), name);
     for (const model::TRoutingPathTreeViewObj& path : loaded.connections)
       AddConnectionNode(node, path);
   }

@@ -16,7 +16,7 @@ K762_SCREENSHOTS(system) {
   ui::TMainForm& window = started.program->Window();
   auto* tree = window.findChild<ui::TFrame_Connections*>();
   if (tree == nullptr) return;
-  for (int i = 0; i < 3; ++i) tree->AddUnit();
+  for (int i = 0; i < 3; ++i) tree->AddUnitNode();
   tree->SelectNode(tree->RootNode());
   sink.Save(&window, "system_settings_page");
   sink.Save(&tree->SystemPage(), "system_settings_page_alone");
