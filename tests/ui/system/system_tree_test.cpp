@@ -263,6 +263,23 @@ TEST_F(SystemTree, SavedSystemLoadsAndSavesTheSame) {
   EXPECT_EQ(filestest::MaskDate(folder.read("a.762S")), filestest::MaskDate(folder.read("b.762S")));
 }
 
+// A system saves the same whether or not its units' pages were built: each unit keeps its own
+// frequency ranges (450 to 470 MHz, inside its board's 300 to 512), its port, retries, identity
+// and connections, and the system its COM port (COM3, not present here).
+TEST_F(SystemTree, ShowingThePagesChangesNothingSaved) {
+  ASSERT_TRUE(Load(WriteSample()));
+  ASSERT_TRUE(SaveAs(folder.path() / "unshown.762S"));
+  for (QTreeWidgetItem* unit : tree.GetUnitNodes()) ASSERT_TRUE(tree.SelectNode(unit));
+  EXPECT_DOUBLE_EQ(UnitModel(0).Read.Radio.TxMin, 450.0);
+  EXPECT_DOUBLE_EQ(UnitModel(1).Read.Radio.RxMax, 470.0);
+  EXPECT_FALSE(tree.AnyUnitModified());
+  ASSERT_TRUE(SaveAs(folder.path() / "shown.762S"));
+  const std::string shown = folder.read("shown.762S");
+  EXPECT_EQ(filestest::MaskDate(shown), filestest::MaskDate(folder.read("unshown.762S")));
+  EXPECT_NE(shown.find("CommPort=\"3\""), std::string::npos);
+  EXPECT_NE(shown.find("FT=460 (450-470) FR=460 (450-470)"), std::string::npos);
+}
+
 // A file that does not load changes nothing: the system, its file and its saved state stay, and
 // a save goes on writing the system's own file.
 TEST_F(SystemTree, FailedLoadKeepsThePreviousSystem) {
