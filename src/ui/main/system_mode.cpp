@@ -51,6 +51,7 @@ SystemMode::SystemMode(TMainForm& window, const ProgramServices& services, QtUni
   // "Load new modem into system" reads the new unit as the Read command does, with the window
   // locked while it talks to the modem.
   tree_->ReadNewUnit = [this] { return window_.RunCommand(Command::ReadUnit); };
+  tree_->RunRSSICommand = [this] { return window_.RunCommand(Command::RSSI); };
   QObject::connect(tree_, &TFrame_Connections::selectionChanged, &window_,
                    &TMainForm::UpdateActions);
   QObject::connect(tree_, &TFrame_Connections::fileLoaded, &window_, &TMainForm::FrameFileLoaded);
@@ -65,6 +66,7 @@ SystemMode::~SystemMode() {
   host_.SetSystemSource(nullptr);
   tree_->SetOwner(nullptr);
   tree_->ReadNewUnit = nullptr;
+  tree_->RunRSSICommand = nullptr;
   window_.SetCommandTarget(nullptr);
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include "model/program/unique_name.h"
 #include "model/unit/unit_tables.h"
@@ -126,6 +127,7 @@ void TFrame_Connections::BuildPopupMenu() {
       {ContextItem::EditUnitName, "Context_EditUnitName"},
       {ContextItem::CopyConfiguration, "Context_CopyConfiguration"},
       {ContextItem::PasteConfiguration, "Context_PasteConfiguration"},
+      {ContextItem::RSSI, "Context_RSSI"},
       {ContextItem::Remove, "Context_Remove"},
       {ContextItem::ClearSerialNumber, "Context_ClearSerialNumber"},
   };
@@ -532,16 +534,17 @@ void TFrame_Connections::AddConnectionNode(QTreeWidgetItem* unitNode,
 }
 
 void TFrame_Connections::ResolveAssociations() {
+  // Names are unique among the units: one look-up per connection, not a walk over the units.
   const std::vector<QTreeWidgetItem*> units = GetUnitNodes();
+  std::unordered_map<std::string, QTreeWidgetItem*> byName;
+  for (QTreeWidgetItem* unit : units) byName.emplace(AsUnit(unit)->Unit().Name, unit);
   for (QTreeWidgetItem* owner : units) {
     for (int i = 0; i < owner->childCount(); ++i) {
       ConnectionItem* connection = AsConnection(owner->child(i));
-      for (QTreeWidgetItem* unit : units) {
-        if (NodeText(unit) != connection->Path().AssociatedName) continue;
-        connection->Path().AssociatedNode = unit;
-        RefreshConnectionNode(connection);
-        break;
-      }
+      const auto found = byName.find(connection->Path().AssociatedName);
+      if (found == byName.end()) continue;
+      connection->Path().AssociatedNode = found->second;
+      RefreshConnectionNode(connection);
     }
   }
 }
@@ -681,6 +684,10 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
       case ContextItem::PasteConfiguration: PasteConfiguration(node); break;
       case ContextItem::Remove: DeleteNode(node); break;
       case ContextItem::ClearSerialNumber: ClearSerialNumber(node); break;
+      case ContextItem::RSSI:
+        // Run as the menu's RSSI runs, on the node the click selected, with the window locked.
+        if (SelectNode(node) && RunRSSICommand) RunRSSICommand();
+        break;
       default: break;
     }
   } catch (const std::exception& error) {

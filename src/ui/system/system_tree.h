@@ -127,6 +127,8 @@ class TFrame_Connections : public QWidget,
   bool LoadNewUnit();
   // Reads the modem into the current unit page, as the Read command does in system mode.
   std::function<bool()> ReadNewUnit;
+  // The RSSI test on the selected unit, as the Communication menu runs it.
+  std::function<bool()> RunRSSICommand;
 
   // --- The system file ---
 

@@ -167,7 +167,7 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
   EXPECT_TRUE(window().close());
 }
 
-// A system file dropped over unsaved work asks first; a file that does not load leaves the system,
+// New and a system file dropped over unsaved work ask first; a file that does not load leaves the system,
 // its caption and its file as they were; a changed address alone is work the close asks about.
 TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   ASSERT_NE(start_.program, nullptr);
@@ -175,6 +175,13 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   tree().AddUnitNode();
   SaveAs(File("two.762S"));
   tree().AddUnitNode();
+  {
+    ModalScript script;
+    script.Message(kSaveToFile, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_New")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(tree().UnitCount(), 3) << "Cancel keeps the system";
+  }
   EXPECT_FALSE(Drop(File("notes.txt")));
   {
     ModalScript script;
