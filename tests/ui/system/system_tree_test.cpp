@@ -19,6 +19,7 @@
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
+#include "files/xml_messages.h"
 #include "xml_test_support.h"
 
 namespace {
@@ -281,32 +282,55 @@ TEST_F(SystemTree, ShowingThePagesChangesNothingSaved) {
 }
 
 // A file that does not load changes nothing: the system, its file and its saved state stay, and
-// a save goes on writing the system's own file.
+// a save goes on writing the system's own file, never the one that failed.
 TEST_F(SystemTree, FailedLoadKeepsThePreviousSystem) {
   const auto sample = WriteSample();
   ASSERT_TRUE(Load(sample));
-  const auto bad = folder.write("bad.762S", "<?xml version=\"1.0\"?>\n<Other/>\n");
-  {
+  const std::string good = filestest::Sample("mode0.762S");
+  const auto edited = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // the box's text starts so
+    MessageAnswer answer;
+  };
+  const std::string bad = (folder.path() / "bad.762S").string();
+  const Case cases[] = {
+      {"another_root_tag", "<?xml version=\"1.0\"?>\n<Other/>\n",
+       "'" + bad + "' is not a 762RM Configuration System Utility configuration file",
+       MessageAnswer::Ok},
+      {"newer_version_declined", filestest::Sample("mode0.762S", "99.0.0.0"),
+       files::XMLMessages::LaterVersionQuestion("99.0.0.0"), MessageAnswer::Cancel},
+      {"broken_unit_named_by_its_name",
+       edited("SerialNumber=\"1000000002\"", "SerialNumber=\"abc\""),
+       "Error reading configuration File\n\nUnit_2: SerialNumber 'abc'", MessageAnswer::Ok},
+      {"not_xml", "this is not a file of ours", "Error Opening File: " + bad, MessageAnswer::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("bad.762S", c.text);
     ModalScript script;
-    script.Message("'" + bad.string() +
-                       "' is not a 762RM Configuration System Utility configuration file",
-                   MessageAnswer::Ok);
-    EXPECT_FALSE(tree.LoadSystemFile(bad.string()));
-    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(tree.LoadSystemFile(bad));
+    ASSERT_EQ(script.Seen().size(), 1u) << ::testing::PrintToString(script.Seen());
+    std::string shown = script.Seen()[0];
+    std::string expected = "MessageBox: " + c.message;
+    for (std::string* text : {&expected}) {
+      for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->replace(at, 2, "\n");
+    }
+    EXPECT_EQ(shown.substr(0, expected.size()), expected);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+    EXPECT_EQ(tree.GetSystemFileName(), sample.string());
+    EXPECT_TRUE(tree.IsSaved());
+    EXPECT_EQ(folder.read("bad.762S"), c.text);
   }
-  {
-    ModalScript script;
-    EXPECT_FALSE(tree.LoadSystemFile((folder.path() / "missing.762S").string()));
-    EXPECT_EQ(script.Seen().size(), 1u);
-  }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
-  EXPECT_EQ(tree.GetSystemFileName(), sample.string());
-  EXPECT_TRUE(tree.IsSaved());
   tree.RenameUnit(Unit(0), "Renamed");
   ModalScript script;
   ASSERT_TRUE(tree.SaveSystemFile());
   EXPECT_NE(folder.read("sample.762S").find("Renamed"), std::string::npos);
-  EXPECT_EQ(folder.read("bad.762S"), "<?xml version=\"1.0\"?>\n<Other/>\n");
 }
 
 // The file keeps the settings page's address and COM port and each unit's port and retries:
