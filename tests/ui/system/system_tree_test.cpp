@@ -2,7 +2,9 @@
 // captions of connections, the context menu, the modified state, and system files saved and
 // loaded, a failed load leaving the system and its file as they were.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -185,6 +187,43 @@ TEST_F(SystemTree, RenameRules) {
   EXPECT_EQ(Caption(0, 0), "2 (North mast) - Remote Access is disabled");
 }
 
+// F2 edits the selected unit's name in place, where Delete and the arrows belong to the edit;
+// Delete on the tree asks to delete the selected unit.
+TEST_F(SystemTree, KeysRenameAndDelete) {
+  tree.AddUnitNode();
+  tree.AddUnitNode();
+  tree.show();
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  QTreeWidget* view = tree.Tree();
+  view->setFocus();
+  ASSERT_TRUE(tree.SelectNode(Unit(1)));
+  QTest::keyClick(view, Qt::Key_F2);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(tree.UnitCount(), 2) << "Delete while editing deletes text, not the unit";
+  {
+    ModalScript script;
+    script.Message("Must use a unique name", MessageAnswer::Ok);
+    QTest::keyClicks(editor, "Unit_1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  // The box had the focus; the tree's window gets it back.
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  view->setFocus();
+  ModalScript script;
+  script.Message("Are you sure you want to delete Unit: Unit_2 ?", MessageAnswer::Yes);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1"}));
+}
+
 // A unit that refuses remote access (as the sample's do) is named so in the captions of the
 // connections to it; once its page tells the tree its unit changed, the captions follow.
 TEST_F(SystemTree, ConnectionCaptionsFollowTheUnit) {
@@ -198,6 +237,25 @@ TEST_F(SystemTree, ConnectionCaptionsFollowTheUnit) {
   page->Unit().Edited.Configuration.RemoteAccess = 0;
   tree.WMUnitChanged(page);
   EXPECT_EQ(Caption(0, 0), "2 (Unit_2) - Remote Access is disabled");
+}
+
+// The selection stays on a unit whose page holds a stored number that does not parse, so the
+// edit is neither lost nor saved half typed; once it parses, the selection moves.
+TEST_F(SystemTree, SelectionStaysWhileAnEditDoesNotParse) {
+  tree.AddUnitNode();
+  tree.AddUnitNode();
+  ASSERT_TRUE(tree.SelectNode(Unit(0)));
+  ui::TFrame_Modem* first = owner.current;
+  ASSERT_NE(first, nullptr);
+  auto* edit = first->findChild<QLineEdit*>("Edit_Z0");
+  ASSERT_NE(edit, nullptr);
+  edit->setText("abc");
+  EXPECT_FALSE(tree.SelectNode(Unit(1)));
+  EXPECT_EQ(tree.SelectedNode(), Unit(0));
+  EXPECT_EQ(owner.current, first);
+  edit->setText("3,12");
+  EXPECT_TRUE(tree.SelectNode(Unit(1)));
+  EXPECT_NE(owner.current, first);
 }
 
 // Serial number 0 is no unit's: a system of units never read finds none by it.
