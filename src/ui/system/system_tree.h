@@ -11,6 +11,7 @@
 // SystemTreeOwner, which the system mode implements.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -256,7 +257,8 @@ class TFrame_Connections : public QWidget,
   files::TXMLConfigDocument SystemDocument;
   std::string fileExtension_ = ".762S";
   std::string dialogFilter_ = "Configuration Files (*.762S)|*.762S|All (*)|*";
-  std::string saveDialogName_;
+  std::string saveDialogName_;   // the name Save As proposes
+  QString saveDialogFolder_;     // where Save As starts without a name
 
   bool AdvancedMode_ = false;
   std::int32_t ConnectionCounter = 0;
