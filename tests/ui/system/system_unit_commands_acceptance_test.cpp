@@ -183,9 +183,13 @@ TEST_F(SystemOnFakeModem, ReadsWithoutAQuestionWhenTheConfigurationIsTheModemsOr
     page.Unit().OwnLink->CommPort = kPort;
     units.current = &page;
     units.Add("Unit_2", 2, 0);  // 0 is no serial number: never the modem's owner
+    modem.transcript().clear();
     ModalScript script;
     EXPECT_TRUE(read.ReadUnit());
     EXPECT_TRUE(script.Finished());
+    // The modem identified once to reconcile it, then read.
+    EXPECT_EQ(modem.transcript().commandLines(),
+              (Lines{"\r", "ATI\r", "ATI4\r", "\r", "ATI\r", "ATI4\r", "AT&V\r", "AT&P?\r"}));
     EXPECT_EQ(Address(page), 9);
     EXPECT_EQ(Serial(page), kModemSerial);
     EXPECT_EQ(SerialPanel(page), " SN: 01234567890");
@@ -348,6 +352,80 @@ TEST_F(SystemOnFakeModem, AnotherUnitsModemIsLoadedIntoTheSelectedConfigurationO
   EXPECT_GE(system.modifiedMarks, 1);
 }
 
+// --- Over the radio ---
+
+// The remote unit of a session, reached through the local unit on COM3 by its connection's path
+// "12", as a session leaves the two pages.
+class SessionOnFakeModem : public SystemOnFakeModem {
+ protected:
+  static constexpr std::int64_t kRemoteSerial = 10000000012;  // the fake's unit at address 12
+
+  SessionOnFakeModem() {
+    modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(12); });
+    modem.startSession(12);
+  }
+  ui::TFrame_Modem& Remote(TestSystem& units, std::int64_t stored) {
+    ui::TFrame_Modem& local = units.Add("Local", 1, kModemSerial);
+    local.Unit().OwnLink->CommPort = kPort;
+    EXPECT_TRUE(local.Unit().DialPath.SetText("12"));
+    local.Unit().ConnectedAddress = 12;
+    ui::TFrame_Modem& remote = units.Add("Remote", 12, stored);
+    remote.Unit().ViaUnit = &local.Unit();
+    remote.SetConfigChannel(model::TConnectionChannel::OverRadio);
+    units.current = units.session = &remote;
+    return remote;
+  }
+};
+
+// Over the radio nothing is read into a configuration that is not the remote modem's: the
+// message says whether the modem is another unit of the system or none.
+TEST_F(SessionOnFakeModem, AnotherRemoteModemIsNeverRead) {
+  struct Case {
+    const char* name;
+    bool owned;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"another_unit_of_the_system", true,
+       "This remote connection is associated with the wrong unit!\n\nPlease associate it with: "
+       "Unit_3"},
+      {"no_unit_of_the_system", false,
+       "The remote unit has a different serial Number to that expected and is not in this "
+       "configuration file\n\nConfiguration serial Number: 05555555555\n"
+       "Remote Serial Number:        10000000012"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSystem units{services.services};
+    ui::SystemUnitCommands read{units};
+    ui::TFrame_Modem& remote = Remote(units, 5555555555);
+    if (c.owned) units.Add("Unit_3", 3, kRemoteSerial);
+    ModalScript script;
+    script.Message(c.message, MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(read.ReadUnit());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Count("AT&V\r"), 0);
+    EXPECT_EQ(Serial(remote), 5555555555);
+    EXPECT_EQ(Address(remote), 12);
+  }
+}
+
+// A write that changes the remote unit's link settings ends the session, after saying so.
+TEST_F(SessionOnFakeModem, AWriteThatChangesTheRemoteLinkEndsTheSession) {
+  ui::TFrame_Modem& remote = Remote(system, kRemoteSerial);
+  remote.Unit().Edited.Configuration.UnitAddress = 14;
+  ModalScript script;
+  script.Dialog("Form_ConnectionChangeWarning",
+                [](QWidget* w) { uitest::ClickButton(w, "Write To Radio"); })
+      .Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
+  EXPECT_TRUE(commands.WriteUnit(true));
+  EXPECT_TRUE(script.Finished());
+  const testsupport::RadioNetwork network = modem.network();
+  EXPECT_EQ(network.remote(12), nullptr);
+  EXPECT_NE(network.remote(14), nullptr) << "the remote unit took its new address";
+  EXPECT_EQ(system.disconnects, 1);
+}
+
 // --- Writing ---
 
 // The modem is another unit's: the question names that unit and the modem's serial number, and
@@ -508,6 +586,36 @@ TEST_F(SystemOnFakeModem, ASilentModemIsACommunicationError) {
   }
   EXPECT_EQ(Address(page), 1);
   EXPECT_EQ(Serial(page), kModemSerial);
+}
+
+// Without a unit page the commands do nothing at all; the hang-up waits for the end of a session.
+TEST_F(SystemOnFakeModem, CommandsNeedAPageAndTheHangUpNoSession) {
+  const std::function<bool()> commandsOnThePage[] = {
+      [this] { return commands.ReadUnit(); },
+      [this] { return commands.WriteUnit(true); },
+      [this] { return commands.SetFactoryDefaults(); },
+      [this] { return commands.LoadRadioStatistics(); },
+      [this] { return commands.ReadAllCommsStats(); },
+      [this] { return commands.ReadCommsStats(); },
+      [this] { return commands.InitSerialNumber(); },
+      [this] { return commands.InitHardwareRevision(); },
+      [this] { return commands.ResetModem(); },
+      [this] { return commands.Hangup(); },
+      [this] { return commands.IdentifyConnectedModem(nullptr); },
+  };
+  {
+    ModalScript script;
+    for (const auto& command : commandsOnThePage) EXPECT_FALSE(command());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(modem.transcript().commandLines().empty());
+  }
+  ui::TFrame_Modem& page = Selected("Unit_1", 1, kModemSerial);
+  system.session = &page;
+  EXPECT_FALSE(commands.Hangup());
+  EXPECT_EQ(Count("ATH\r"), 0);
+  system.session = nullptr;
+  EXPECT_TRUE(commands.Hangup());
+  EXPECT_EQ(Count("ATH\r"), 1);
 }
 
 }  // namespace
