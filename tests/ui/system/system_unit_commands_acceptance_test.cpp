@@ -618,4 +618,37 @@ TEST_F(SystemOnFakeModem, CommandsNeedAPageAndTheHangUpNoSession) {
   EXPECT_EQ(Count("ATH\r"), 1);
 }
 
+// The tests on a node show its unit first; a BER test on another unit's modem, or a modem that
+// does not answer, is told in the test's own words.
+TEST_F(SystemOnFakeModem, RSSIAndBERFailuresAreToldInTheirWords) {
+  ui::TFrame_Modem& page = system.Add("Unit_1", 1, 1111111111);
+  page.Unit().OwnLink->CommPort = kPort;
+  system.Add("Unit_2", 2, kModemSerial);
+  model::TRoutingPath path;
+  ASSERT_TRUE(model::RoutingPaths::ParsePath("3,12", path));
+  {
+    ModalScript script;
+    script.Message("The local unit is not connected to this port", MessageAnswer::Ok,
+                   MessageKind::Error);
+    EXPECT_FALSE(commands.RunBER(page, path));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(page.Unit().DialPath.Path, path);
+    EXPECT_EQ(Count("AT#B3,12\r"), 0);
+  }
+  page.Unit().Timings = model::ProtocolTimings::Production().Scaled(20);
+  modem.silenceNext(1000);
+  const std::function<bool()> tests[] = {[&] { return commands.RunRSSI(page); },
+                                         [&] { return commands.RunBER(page, path); }};
+  const char* const messages[] = {"Unable to communicate with unit",
+                                  "Unable to connect to remote Unit"};
+  for (int i = 0; i < 2; ++i) {
+    ModalScript script;
+    script.Message(messages[i], MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(tests[i]());
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(system.shown, (Lines{"Unit_1", "Unit_1", "Unit_1"}));
+  EXPECT_EQ(system.current, &page);
+}
+
 }  // namespace
