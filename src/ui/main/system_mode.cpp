@@ -118,10 +118,7 @@ bool SystemMode::RunRSSI() {
     return false;
   }
   TFrame_Modem* page = tree_->UnitFrameOfNode(node);
-  if (page == nullptr) return false;
-  ShowUnitPage(page);
-  window_.repaint();
-  return tree_->Commands().RunRSSI(*page);
+  return page != nullptr && tree_->Commands().RunRSSI(*page);
 }
 
 bool SystemMode::NewSystem() {
