@@ -160,8 +160,13 @@ void TFrame_Connections::BuildPopupMenu() {
 
 void TFrame_Connections::ConnectSystemPage() {
   systemPage_.UnitCount = [this] { return UnitCount(); };
-  connect(&systemPage_, &TFrame_SystemConfig::systemAddressChanged, this,
-          &TFrame_Connections::ApplySystemSettingsToUnits);
+  connect(&systemPage_, &TFrame_SystemConfig::systemAddressChanged, this, [this] {
+    try {
+      ApplySystemSettingsToUnits();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
   connect(&systemPage_, &TFrame_SystemConfig::addNewConfigRequested, this, [this] {
     try {
       AddNewConfiguration();

@@ -161,6 +161,10 @@ TEST_F(SystemTree, DeletingAUnitAsksAndItsConnectionsLoseIt) {
   ASSERT_EQ(units[0].connections.size(), 1u);
   EXPECT_EQ(units[0].connections[0]->AssociatedName, "");
   EXPECT_EQ(units[0].connections[0]->AssociatedSerial, -1);
+  // The deleted unit's address is free again, and so is its name.
+  tree.AddUnitNode();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  EXPECT_EQ(UnitModel(1).Edited.Configuration.UnitAddress, 2);
 }
 
 TEST_F(SystemTree, RenameRules) {
