@@ -262,6 +262,20 @@ TEST_F(SystemTree, SelectionStaysWhileAnEditDoesNotParse) {
   EXPECT_NE(owner.current, first);
 }
 
+// The advanced mode reaches every unit page, also one built after it was set, and the window's
+// indicator; a loaded system brings its own.
+TEST_F(SystemTree, AdvancedModeReachesEveryPage) {
+  ASSERT_TRUE(Load(WriteSample()));
+  EXPECT_FALSE(owner.advanced) << "the sample's AdvancedUser is False";
+  ASSERT_TRUE(tree.SelectNode(Unit(0)));
+  EXPECT_TRUE(tree.SetAdvancedMode(true));
+  EXPECT_TRUE(owner.advanced);
+  EXPECT_TRUE(tree.UnitFrameOfNode(Unit(0))->HasAdvancedAccess());
+  EXPECT_TRUE(tree.UnitFrameOfNode(Unit(1))->HasAdvancedAccess()) << "built afterwards";
+  EXPECT_FALSE(tree.SetAdvancedMode(false));
+  EXPECT_FALSE(tree.UnitFrameOfNode(Unit(1))->HasAdvancedAccess());
+}
+
 // Serial number 0 is no unit's: a system of units never read finds none by it.
 TEST_F(SystemTree, SerialNumberZeroNeverMatches) {
   tree.AddUnitNode();
