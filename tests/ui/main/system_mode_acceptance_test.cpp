@@ -197,6 +197,40 @@ TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
 }
 
+// Writing the selected unit when the modem on the cable is another unit's names that unit and
+// writes only after the user's OK.
+TEST_F(SystemModeProgram, WriteOverAnotherUnitsModemNeedsOK) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+  ASSERT_TRUE(tree().SelectNode(units[0]));
+  const char question[] =
+      "The connected modem is: 'Unit_2' [01234567890]\n\nPress OK to over-write it's "
+      "configuration with the active configuration";
+  const auto fakeAddress = [this] {
+    int address = 0;
+    modem.editLocal([&](testsupport::FakeUnit& unit) { address = unit.address(); });
+    return address;
+  };
+  {
+    ModalScript script;
+    script.Message(question, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(fakeAddress(), 5);
+  }
+  ModalScript script;
+  script.Message(question, MessageAnswer::Ok, MessageKind::Warning);
+  Action("ToolButton_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(fakeAddress(), 1);
+  EXPECT_EQ(tree().SelectedNode(), units[0]);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
 // New and a system file dropped over unsaved work ask first; a file that does not load leaves the system,
 // its caption and its file as they were; a changed address alone is work the close asks about.
 TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
