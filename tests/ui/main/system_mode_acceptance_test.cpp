@@ -289,4 +289,29 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
             std::string::npos);
 }
 
+// A system file named on the command line is opened at the start, into the tree, and becomes
+// the first recent file.
+TEST(SystemModeStart, OpensTheCommandLineFile) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  {
+    ui::StartResult first = fixture.Start({});
+    ASSERT_NE(first.program, nullptr);
+    auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
+    for (int i = 0; i < 2; ++i) tree->AddUnitNode();
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    ASSERT_TRUE(tree->SaveSystemFileAs());
+    ASSERT_TRUE(script.Finished());
+  }
+  fixture.WriteRecentFiles({});
+  ui::StartResult started = fixture.Start({file.string()});
+  ASSERT_NE(started.program, nullptr);
+  auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
+  EXPECT_EQ(started.program->Window().windowTitle().toStdString(), "762RM " + file.string());
+  EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
+  EXPECT_TRUE(tree->IsSaved());
+}
+
 }  // namespace
