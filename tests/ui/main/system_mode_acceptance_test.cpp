@@ -197,6 +197,48 @@ TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
 }
 
+// A modem new to the system, read while another unit is selected: "Add to project" adds a unit
+// at the lowest free address on the selected unit's port and reads the modem into it. A modem
+// without a serial number is offered one; No leaves everything as it was.
+TEST_F(SystemModeProgram, ReadANewModemOrOneWithoutSerialNumber) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  tree().AddNewConfiguration();
+  QTreeWidgetItem* first = tree().GetUnitNodes()[0];
+  tree().UnitOfNode(first)->StoredIdentity.SerialNumber = 1111111111;
+  {
+    ModalScript script;
+    script.Dialog("Form_NewUnit", [](QWidget* dialog) {
+      auto* add = dialog->findChild<QPushButton*>("Button_AddAsNew");
+      ASSERT_NE(add, nullptr);
+      QTest::mouseClick(add, Qt::LeftButton);
+    });
+    Action("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  ASSERT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().SelectedNode()->text(0), "Unit_2");
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, kPort);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->Unit().StoredIdentity.SerialNumber, 1234567890);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "EMPTY"; });
+  ASSERT_TRUE(tree().SelectNode(first));
+  ModalScript script;
+  script.Message(
+      "The connected unit has not had it serial number initialised!\nWould you like to "
+      "initialise it now?",
+      MessageAnswer::No, MessageKind::Error);
+  Action("ToolButton_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+  EXPECT_EQ(tree().UnitOfNode(first)->Edited.Configuration.UnitAddress, 1);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
 // Writing the selected unit when the modem on the cable is another unit's names that unit and
 // writes only after the user's OK.
 TEST_F(SystemModeProgram, WriteOverAnotherUnitsModemNeedsOK) {
