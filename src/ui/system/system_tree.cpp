@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,9 @@ void TFrame_Connections::BuildFrame() {
   TreeView_Connections->setObjectName(QStringLiteral("TreeView_Connections"));
   TreeView_Connections->setHeaderHidden(true);
   TreeView_Connections->setColumnCount(1);
+  // A narrow tree scrolls sideways rather than cutting a connection's caption short.
+  TreeView_Connections->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeView_Connections->header()->setStretchLastSection(false);
   TreeView_Connections->setIndentation(kIndent);
   TreeView_Connections->setSelectionBehavior(QAbstractItemView::SelectRows);
   TreeView_Connections->setSelectionMode(QAbstractItemView::SingleSelection);
