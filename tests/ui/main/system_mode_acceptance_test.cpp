@@ -133,6 +133,13 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
   EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
   EXPECT_EQ(page()->findChild<QLabel*>("Panel_DeviceSerialNumber")->text(), " SN: 01234567890");
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+  // The menus follow the tree's selection: the unit commands need a unit.
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
+  ASSERT_TRUE(tree().SelectNode(tree().RootNode()));
+  EXPECT_FALSE(Action("Menu_ReadUnit")->isEnabled());
+  EXPECT_EQ(window().CurrentPage(), nullptr);
+  ASSERT_TRUE(tree().SelectNode(tree().GetUnitNodes()[0]));
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
   {
     ModalScript script;
     script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
