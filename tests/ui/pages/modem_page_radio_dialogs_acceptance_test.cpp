@@ -288,4 +288,60 @@ TEST_F(RadioButtonsOnFakeModem, EveryWayOutOfTheCalibrationDialogSwitchesTheTone
   }
 }
 
+// With tone reversals off the power level goes to the unit as soon as it is chosen; the page
+// shows it and counts as modified. Another unit on the link takes nothing and aborts the dialog.
+TEST_F(RadioButtonsOnFakeModem, ThePowerLevelGoesToTheUnitAsItIsChosen) {
+  ReadTheUnit();
+  {
+    ModalScript script;
+    script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+        .Dialog("Form_RadioCalibrate", [this](QWidget* w) {
+          Control<QComboBox>(w, "ComboBox_PowerLevel")->setCurrentIndex(2);
+          EXPECT_EQ(modem.local().settings.get("\\P"), 2);
+          EXPECT_EQ(Label("Label_PowerLevel"),
+                    QString::fromStdString(page.Unit().PowerLevelTextOf(2)));
+          EXPECT_TRUE(page.State().modified);
+          uitest::ClickButton(w, "Exit");
+        });
+    Click("BitBtn_RadioCalibrate");
+    ASSERT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(IndexOf(Commands(), "AT&T0\r"), -1);  // no tone was on
+  EXPECT_EQ(page.Unit().Read.Radio.PowerIndex, 2);
+
+  ModalScript script;
+  script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+      .Dialog("Form_RadioCalibrate",
+              [this](QWidget* w) {
+                modem.editLocal(
+                    [](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "09999999999"; });
+                modem.transcript().clear();
+                Control<QComboBox>(w, "ComboBox_PowerLevel")->setCurrentIndex(0);
+              })
+      .Message("Incorrect Unit connected", MessageAnswer::Ok, MessageKind::Error);
+  Click("BitBtn_RadioCalibrate");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(modem.local().settings.get("\\P"), 2);
+  EXPECT_EQ(IndexOf(Commands(), "AT&V\r"), -1);  // aborted: not read again
+}
+
+TEST_F(RadioButtonsOnFakeModem, TheSignalStrengthDefaultIsSetOnlyAfterTheWarning) {
+  const std::string question =
+      "This action will set the RSSI calibration to its default value\r\n\r\nContinue?";
+  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    ReadTheUnit();
+    ModalScript script;
+    script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+        .Dialog("Form_RadioCalibrate",
+                [](QWidget* w) {
+                  uitest::ClickButton(w, "Set RSSI Default");
+                  uitest::ClickButton(w, "Exit");
+                })
+        .Message(question, answer, MessageKind::Warning);
+    Click("BitBtn_RadioCalibrate");
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(IndexOf(Commands(), "AT#C8\r") >= 0, answer == MessageAnswer::Yes);
+  }
+}
+
 }  // namespace
