@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -342,6 +344,73 @@ TEST_F(RadioButtonsOnFakeModem, TheSignalStrengthDefaultIsSetOnlyAfterTheWarning
     ASSERT_TRUE(script.Finished());
     EXPECT_EQ(IndexOf(Commands(), "AT#C8\r") >= 0, answer == MessageAnswer::Yes);
   }
+}
+
+// The page of a unit reached over the radio (address 12, dialled by the local unit): the
+// configuration goes out in one line not awaited, the user is told to reconnect, and the owner is
+// asked to hang up. Firmware before 3.0 takes only the frequencies over the radio, so the dialog
+// offers only them.
+TEST_F(RadioButtonsOnFakeModem, ConfiguringOverTheRadioEndsInAHangUp) {
+  constexpr int kRemote = 12;
+  model::TK762Runit local{host};
+  local.OwnLink->CommPort = kPort;
+  local.Timings = services.services.UnitTimings;
+  ASSERT_TRUE(local.DialPath.SetText("12"));
+  local.ConnectedAddress = kRemote;
+  modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemote); });
+  modem.startSession(kRemote);
+  model::TK762Runit& remote = page.Unit();
+  remote.ViaUnit = &local;
+  remote.StoredIdentity.SerialNumber = 10000000012;
+  page.SetConfigChannel(model::TConnectionChannel::OverRadio);
+  page.UpdateButtonStates();
+  int hangUps = 0;
+  QObject::connect(&page, &ui::TFrame_Modem::radioConfiguredOverRadio, &page,
+                   [&hangUps] { ++hangUps; });
+
+  const struct {
+    const char* firmware;
+    bool stepAndPower;
+    const char* tx;
+    std::string line;
+  } cases[] = {
+      {"2.50", false, "460.00625", "AT FT=460.0063 FR=460 &W\r"},
+      {"3.10", true, "460.0125", "AT \\C6 FT=460.0125 FR=460 \\P0 &W\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firmware);
+    modem.edit([&c](testsupport::RadioNetwork& network) {
+      network.remote(kRemote)->identity.firmware = c.firmware;
+    });
+    modem.transcript().clear();
+    ModalScript script;
+    script
+        .Message("Configuring radio parameters over the radio!\r\nThe configuration application "
+                 "will hangup the connection after the configuration changes are sent\r\nNote the "
+                 "new radio settings so that a connection can be reastablished",
+                 MessageAnswer::Ok, MessageKind::Information)
+        .Dialog("Form_RadioConfig",
+                [&c](QWidget* w) {
+                  EXPECT_EQ(Control<QWidget>(w, "RadioGroup_FreqStep")->isEnabled(),
+                            c.stepAndPower);
+                  EXPECT_EQ(Control<QWidget>(w, "ComboBox_PowerLevel")->isEnabled(),
+                            c.stepAndPower);
+                  TypeFrequency(w, "Edit_TxFreq", c.tx);
+                  QTest::mouseClick(Control<QPushButton>(w, "BitBtn_OK"), Qt::LeftButton);
+                })
+        .Message("Radio Configuration Sent\r\nDisconnecting now!\r\n\r\n"
+                 "Reconnect using the new frequency settings.",
+                 MessageAnswer::Ok, MessageKind::Information);
+    Click("BitBtn_RadioConfigure");
+    ASSERT_TRUE(script.Finished());
+    const Lines lines = Commands();
+    EXPECT_NE(IndexOf(lines, c.line), -1) << testing::PrintToString(lines);
+    double tx = 0;
+    ASSERT_TRUE(std::from_chars(c.tx, c.tx + std::strlen(c.tx), tx).ec == std::errc());
+    EXPECT_DOUBLE_EQ(remote.Read.Radio.TxFrequency, tx);
+    EXPECT_EQ(Label("Label_TxFrequency"), QString(c.tx).leftJustified(9, '0') + " MHz");
+  }
+  EXPECT_EQ(hangUps, 2);
 }
 
 }  // namespace
