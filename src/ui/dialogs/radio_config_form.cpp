@@ -22,6 +22,7 @@
 #include "ui/dialogs/radio_dialog_texts.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/message_box.h"
+#include "ui/widgets/rescale.h"
 
 namespace ui {
 
@@ -132,6 +133,7 @@ TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
           &TForm_RadioConfig::PowerLevelChanged);
   connect(BitBtn_OK, &QPushButton::clicked, this, &TForm_RadioConfig::SaveClicked);
   connect(BitBtn_Cancel, &QPushButton::clicked, this, &TForm_RadioConfig::reject);
+  Rescale::RescaleForm(this);
 }
 
 QGroupBox* TForm_RadioConfig::BuildStepGroup() {
