@@ -228,6 +228,32 @@ TEST_F(RadioButtonsOnFakeModem, CalibrationSessionWithTheRightPassword) {
   EXPECT_EQ(Label("Panel_Sychronised"), "  Synchronized");
 }
 
+// "Calibrate Power level" calibrates the level chosen in the list; a cancelled step leaves the
+// unit's value as it was.
+TEST_F(RadioButtonsOnFakeModem, CalibratingThePowerLevelTakesTheChosenLevel) {
+  ReadTheUnit();
+  ModalScript script;
+  script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+      .Dialog("Form_RadioCalibrate",
+              [](QWidget* w) {
+                Control<QComboBox>(w, "ComboBox_PowerLevel")->setCurrentIndex(1);
+                uitest::ClickButton(w, "0 Hz");
+                uitest::ClickButton(w, "Calibrate Power level");
+                uitest::ClickButton(w, "Exit");
+              })
+      .Dialog("Form_Calibrate", [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Calibrate Power Level 1 (25mW)");  // the board "Q310W"
+        QTest::keyClick(Control<QScrollBar>(w, "ScrollBar"), Qt::Key_Left);
+        uitest::ClickButton(w, "Cancel");
+      });
+  Click("BitBtn_RadioCalibrate");
+  ASSERT_TRUE(script.Finished());
+  const Lines lines = Commands();
+  EXPECT_NE(IndexOf(lines, "AT#C1\r"), -1) << testing::PrintToString(lines);
+  EXPECT_EQ(modem.local().calibration[1], 128);
+  EXPECT_EQ(modem.local().testMode, 0);
+}
+
 TEST_F(RadioButtonsOnFakeModem, ARefusedPasswordShowsThatAdvancedAccessWasNotGained) {
   ReadTheUnit();
   ModalScript script;
