@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 
@@ -198,6 +199,20 @@ TEST_F(RadioConfigForm, SaveSendsNothingWhileAFrequencyIsInvalid) {
     EXPECT_DOUBLE_EQ(unit.Read.Radio.TxFrequency, 460.00625);
     form.hide();
   }
+}
+
+// Frequencies are written and read with "." whatever the user's locale.
+TEST_F(RadioConfigForm, FrequenciesIgnoreTheLocale) {
+  const QLocale kept;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Prepare();
+  EXPECT_EQ(Tx()->text(), "460.00625");
+  Tx()->setText("460,00625");
+  EXPECT_TRUE(Red(Tx()));
+  Tx()->setText("460.00625");
+  EXPECT_FALSE(Red(Tx()));
+  EXPECT_EQ(Control<QLabel>("Label_RxRange")->text(), "(455-465) MHz");
+  QLocale::setDefault(kept);
 }
 
 TEST_F(RadioConfigForm, CancelGivesTheCancelledResult) {
