@@ -164,9 +164,11 @@ TEST_F(RadioButtonsOnFakeModem, ReloadReadsTheRadioAgain) {
     unit.settings.txHz = 461'000'000;
     unit.settings.set("\\P", 2);
   });
-  ModalScript script;
-  Click("BitBtn_RadioReload");
-  EXPECT_TRUE(script.Finished());
+  {
+    ModalScript script;
+    Click("BitBtn_RadioReload");
+    EXPECT_TRUE(script.Finished());
+  }
   EXPECT_EQ(Label("Label_TxFrequency"), "461.00000 MHz");
   EXPECT_EQ(page.Unit().Read.Radio.PowerIndex, 2);
   EXPECT_TRUE(page.State().modified);
@@ -429,8 +431,9 @@ TEST_F(RadioButtonsOnFakeModem, ConfiguringOverTheRadioEndsInAHangUp) {
                  MessageAnswer::Ok, MessageKind::Information);
     Click("BitBtn_RadioConfigure");
     ASSERT_TRUE(script.Finished());
-    const Lines lines = Commands();
-    EXPECT_NE(IndexOf(lines, c.line), -1) << testing::PrintToString(lines);
+    // No answer is awaited: the line may reach the fake after the dialog has gone.
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return IndexOf(Commands(), c.line) != -1; }))
+        << testing::PrintToString(Commands());
     double tx = 0;
     ASSERT_TRUE(std::from_chars(c.tx, c.tx + std::strlen(c.tx), tx).ec == std::errc());
     EXPECT_DOUBLE_EQ(remote.Read.Radio.TxFrequency, tx);
