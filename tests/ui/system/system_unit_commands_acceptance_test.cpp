@@ -100,6 +100,10 @@ class TestSystem : public ui::SystemUnits {
     ++disconnects;
     session = nullptr;
   }
+  void ReportLocalModemMismatch(bool compareSerial) override {
+    localModemChecks.push_back(compareSerial);
+    ui::SystemUnits::ReportLocalModemMismatch(compareSerial);
+  }
 
   QWidget window;
   ui::TFrame_Modem* current = nullptr;
@@ -110,6 +114,7 @@ class TestSystem : public ui::SystemUnits {
   int repaints = 0;
   int readCommands = 0;
   int disconnects = 0;
+  std::vector<bool> localModemChecks;  // the compareSerial of each
 
  private:
   const ui::ProgramServices& services_;
@@ -424,6 +429,47 @@ TEST_F(SessionOnFakeModem, AWriteThatChangesTheRemoteLinkEndsTheSession) {
   EXPECT_EQ(network.remote(12), nullptr);
   EXPECT_NE(network.remote(14), nullptr) << "the remote unit took its new address";
   EXPECT_EQ(system.disconnects, 1);
+}
+
+// A plain "OK" where the remote unit's "<12>OK" belongs means the radio link is gone: the session
+// checks the modem on the cable (comparing serial numbers for a read, not for statistics).
+TEST_F(SessionOnFakeModem, APlainAnswerIsTheSessionsToExplain) {
+  ui::TFrame_Modem& remote = Remote(system, kRemoteSerial);
+  remote.Unit().Timings = model::ProtocolTimings::Production().Scaled(20);
+  modem.setUnprefixedAnswers(true);
+  const std::function<bool()> readAndStatistics[] = {
+      [this] { return commands.ReadUnit(); },
+      [this] { return commands.LoadRadioStatistics(); },
+  };
+  for (const auto& command : readAndStatistics) {
+    ModalScript script;
+    script.Message("Communication Error", MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(command());
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(system.localModemChecks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Count("AT&V\r"), 0);
+}
+
+// During a session the defaults' question warns that the link will be lost; a reset that finds
+// another remote modem ends the session, after saying so.
+TEST_F(SessionOnFakeModem, DefaultsWarnOfTheLinkAndAFailedResetEndsTheSession) {
+  Remote(system, 5555555555);
+  {
+    ModalScript script;
+    script.Message("This will set the modem to factory defaults\n\nThe communication link will be "
+                   "lost if you continue\n\nContinue? ",
+                   MessageAnswer::Cancel, MessageKind::Warning);
+    EXPECT_FALSE(commands.SetFactoryDefaults());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(modem.transcript().commandLines().empty());
+  }
+  ModalScript script;
+  script.Message("Disconnecting from remote unit!", MessageAnswer::Ok, MessageKind::Information);
+  EXPECT_FALSE(commands.ResetModem());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(system.disconnects, 1);
+  EXPECT_EQ(Count("ATZ\r"), 0);
 }
 
 // --- Writing ---
