@@ -697,4 +697,39 @@ TEST_F(SystemOnFakeModem, RSSIAndBERFailuresAreToldInTheirWords) {
   EXPECT_EQ(system.current, &page);
 }
 
+// The serial number and the hardware revision: a cancelled entry says nothing, a wrong password
+// says so, and neither sends the value.
+TEST_F(SystemOnFakeModem, AnEntryCancelledOrRefusedSendsNothing) {
+  Selected("Unit_1", 1, kModemSerial);
+  struct Case {
+    const char* name;
+    std::function<bool()> command;
+    const char* value;
+  };
+  const Case cases[] = {{"serial_number", [this] { return commands.InitSerialNumber(); }, "AT#N\r"},
+                        {"hardware_revision", [this] { return commands.InitHardwareRevision(); },
+                         "AT#V\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ModalScript script;
+      script.Dialog("Form_EnterField", [](QWidget* w) { uitest::ClickButton(w, "Cancel"); });
+      EXPECT_FALSE(c.command());
+      EXPECT_TRUE(script.Finished());
+    }
+    ModalScript script;
+    script
+        .Dialog("Form_EnterField",
+                [](QWidget* w) {
+                  uitest::TypeInto(w, "Edit_PassWord", "wrong");
+                  uitest::TypeInto(w, "Edit_Field", "2000012345");
+                  uitest::ClickButton(w, "OK");
+                })
+        .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(c.command());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Count(c.value), 0);
+  }
+}
+
 }  // namespace
