@@ -429,8 +429,9 @@ TEST_F(RadioButtonsOnFakeModem, ConfiguringOverTheRadioEndsInAHangUp) {
                  MessageAnswer::Ok, MessageKind::Information);
     Click("BitBtn_RadioConfigure");
     ASSERT_TRUE(script.Finished());
-    const Lines lines = Commands();
-    EXPECT_NE(IndexOf(lines, c.line), -1) << testing::PrintToString(lines);
+    // The settings go out without an answer to wait for, so the fake may still be reading them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IndexOf(Commands(), c.line) != -1; }, 2000))
+        << testing::PrintToString(Commands());
     double tx = 0;
     ASSERT_TRUE(std::from_chars(c.tx, c.tx + std::strlen(c.tx), tx).ec == std::errc());
     EXPECT_DOUBLE_EQ(remote.Read.Radio.TxFrequency, tx);
