@@ -409,6 +409,24 @@ TEST_F(SystemTree, FailedLoadKeepsThePreviousSystem) {
   EXPECT_NE(folder.read("sample.762S").find("Renamed"), std::string::npos);
 }
 
+// A save that cannot be written says so and changes nothing: the system stays unsaved, and a
+// name chosen in Save As for a file never written is not kept.
+TEST_F(SystemTree, FailedSaveKeepsTheSystemUnsaved) {
+  tree.AddUnitNode();
+  const auto unwritable = folder.path() / "no such folder" / "plant.762S";
+  {
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(unwritable.string())));
+    EXPECT_FALSE(tree.SaveSystemFileAs());
+    ASSERT_EQ(script.Seen().size(), 2u) << ::testing::PrintToString(script.Seen());
+    EXPECT_EQ(script.Seen()[1].rfind("MessageBox: Error Saving file, ", 0), 0u) << script.Seen()[1];
+  }
+  EXPECT_TRUE(tree.IsModified());
+  EXPECT_FALSE(tree.IsSaved());
+  EXPECT_EQ(tree.GetSystemFileName(), "");
+  EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
 // The file keeps the settings page's address and COM port and each unit's port and retries:
 // changing any of them is unsaved work, and changing it back is not.
 TEST_F(SystemTree, SettingsAndUnitLinksCountAsUnsavedWork) {
