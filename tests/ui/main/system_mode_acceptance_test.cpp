@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -149,6 +150,18 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
 
   SaveAs(File("a.762S"));
   EXPECT_EQ(Caption(), "762RM " + File("a.762S").string());
+  {
+    // A stored number typed on the unit's page and not yet left counts at the close.
+    auto* edit = page()->findChild<QLineEdit*>("Edit_Z0");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("3,12");
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+    Action("Menu_FileSave")->trigger();
+    EXPECT_NE(ReadFile(File("a.762S")).find("&amp;Z0=3,12"), std::string::npos);
+  }
   {
     ModalScript script;
     Action("ToolButton_New")->trigger();
