@@ -293,8 +293,8 @@ TEST_F(RadioButtonsOnFakeModem, EveryWayOutOfTheCalibrationDialogSwitchesTheTone
        std::nullopt, true},
       // The unit answers the step without its prompt: no calibration dialog, an aborted session.
       {"failed step",
-       [](testsupport::FakeModem& modem, QWidget* w) {
-         modem.answerWith("AT#C5\r\r\nERROR\r\n", 1);  // after "ATI4"
+       [](testsupport::FakeModem& fake, QWidget* w) {
+         fake.answerWith("AT#C5\r\r\nERROR\r\n", 1);  // after "ATI4"
          uitest::ClickButton(w, "Deviation");
        },
        "Error setting level", false},
