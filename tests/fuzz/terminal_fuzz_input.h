@@ -77,15 +77,19 @@ inline void RunInput(terminal::TZlTTYEmulator& tty, const std::uint8_t* data, st
   }
 }
 
-// Reads every cell of every plane, so that a plane shorter than its sizes shows up.
+// Reads the first and last cell of every row of every plane: a plane shorter or narrower than
+// the buffer's sizes reads outside its block there, which the address sanitizer reports.
 inline unsigned SumCells(const terminal::TZlTerminalBuffer& buffer) {
   unsigned sum = 0;
+  const int last = buffer.GetColCount() - 1;
   for (int row = buffer.GetRowCount() - buffer.GetSVRowCount() + 1; row <= buffer.GetRowCount();
        ++row) {
-    for (int col = 0; col < buffer.GetColCount(); ++col) {
-      sum += buffer.GetLineCharPtr(row)[col] + buffer.GetLineAttrPtr(row)[col] +
-             buffer.GetLineForeColorPtr(row)[col] + buffer.GetLineBackColorPtr(row)[col];
-    }
+    const std::uint8_t* chars = buffer.GetLineCharPtr(row);
+    const std::uint8_t* attrs = buffer.GetLineAttrPtr(row);
+    const terminal::TZlColor* fore = buffer.GetLineForeColorPtr(row);
+    const terminal::TZlColor* back = buffer.GetLineBackColorPtr(row);
+    sum += chars[0] + chars[last] + attrs[0] + attrs[last] + fore[0] + fore[last] + back[0] +
+           back[last];
   }
   return sum;
 }
