@@ -84,14 +84,13 @@ TZlTerminal::TZlTerminal(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   resize(300, 200);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(9);
-  setFont(font);
-
   internal_->SetInternal(true);
   internal_->SetTerminal(this);
   emulator_ = internal_.get();
   emulator_->Buffer().RegisterTerminalHandle(this);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(9);
+  setFont(font);
 
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
     // A line up at the top of the screen opens the scroll-back, as the bar itself cannot.
