@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -88,52 +91,69 @@ bool RunUntil(Done done, std::chrono::seconds limit) {
   return true;
 }
 
+// Runs the event loop for a while, sleeping between events, as a user leaves the window alone.
+void Wait(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// Shows the stream once in a freshly opened window; MB/s, or 0 when the last line never showed.
+// The idle CPU is measured first, while the window is connected and nothing arrives.
+double WindowMegabytesPerSecond(testsupport::PtyPair& pty, double* idle) {
+  auto* form = new terminal::TForm_Terminal;
+  form->OpenTerminal(kComPort, 115200, 8, 1, portlib::TParity::pNone, false, false);
+  if (!RunUntil([&] { return form->ComPort().Open() && form->Terminal()->hasFocus(); },
+                std::chrono::seconds(10))) {
+    delete form;
+    return 0;
+  }
+  if (idle) {
+    Wait(std::chrono::milliseconds(500));
+    const double cpuStart = ProcessCpuSeconds();
+    const auto idleStart = Clock::now();
+    Wait(std::chrono::milliseconds(3000));
+    *idle = 100 * (ProcessCpuSeconds() - cpuStart) / Seconds(Clock::now() - idleStart);
+  }
+  const std::string& stream = Stream();
+  const auto start = Clock::now();
+  std::thread farEnd([&] {
+    for (std::size_t offset = 0; offset < stream.size();) {
+      const ssize_t n = ::write(pty.masterFd(), stream.data() + offset,
+                                std::min<std::size_t>(65536, stream.size() - offset));
+      if (n > 0) offset += static_cast<std::size_t>(n);
+    }
+  });
+  const bool shown = RunUntil([&] { return ScreenShows(*form->Terminal(), kLastLine); },
+                              std::chrono::seconds(120));
+  const double speed = stream.size() / 1e6 / Seconds(Clock::now() - start);
+  farEnd.join();
+  delete form;
+  return shown ? speed : 0;
+}
+
+// Each speed is the best of three runs, so that other work on the machine counts less.
 void BM_TerminalWindow(benchmark::State& state) {
   testsupport::PtyPair pty;
   testsupport::ScopedEnv ports("K762_PORTS", std::to_string(kComPort) + "=" + pty.slavePath());
-  const double core = CoreMegabytesPerSecond();
+  double core = 0;
   double window = 0;
   double idle = 0;
   for (auto _ : state) {
-    auto* form = new terminal::TForm_Terminal;
-    form->OpenTerminal(kComPort, 115200, 8, 1, portlib::TParity::pNone, false, false);
-    if (!RunUntil([&] { return form->ComPort().Open() && form->Terminal()->hasFocus(); },
-                  std::chrono::seconds(10))) {
-      state.SkipWithError("the window did not connect");
-      delete form;
-      return;
-    }
-    // Idle first, connected, nothing arriving.
-    RunUntil([] { return false; }, std::chrono::seconds(0));
-    QTest::qWait(500);
-    const double cpuStart = ProcessCpuSeconds();
-    const auto idleStart = Clock::now();
-    QTest::qWait(3000);
-    idle = 100 * (ProcessCpuSeconds() - cpuStart) / Seconds(Clock::now() - idleStart);
-
-    const std::string& stream = Stream();
-    const auto start = Clock::now();
-    std::thread farEnd([&] {
-      for (std::size_t offset = 0; offset < stream.size();) {
-        const ssize_t n = ::write(pty.masterFd(), stream.data() + offset,
-                                  std::min<std::size_t>(65536, stream.size() - offset));
-        if (n > 0) offset += static_cast<std::size_t>(n);
+    for (int run = 0; run < 3; ++run) {
+      core = std::max(core, CoreMegabytesPerSecond());
+      const double shown = WindowMegabytesPerSecond(pty, run == 0 ? &idle : nullptr);
+      if (shown == 0) {
+        state.SkipWithError("the window did not connect or never showed the last line");
+        return;
       }
-    });
-    const bool shown = RunUntil([&] { return ScreenShows(*form->Terminal(), kLastLine); },
-                                std::chrono::seconds(120));
-    window = stream.size() / 1e6 / Seconds(Clock::now() - start);
-    farEnd.join();
-    delete form;
-    if (!shown) {
-      state.SkipWithError("the last line never showed");
-      return;
+      window = std::max(window, shown);
     }
   }
   const double ratio = window / core;

@@ -293,6 +293,7 @@ void TZlTerminal::ScheduleLazyPaint() {
 }
 
 void TZlTerminal::LazyPaintStep() {
+  FollowTheCursor();
   if (needFullRepaint_) {
     RepaintAll();
     return;
@@ -441,11 +442,22 @@ void TZlTerminal::scrollContentsBy(int, int) {
   if (movedCols || movedRows) RepaintAll();
 }
 
+// Called for every character written: the view follows the cursor when it is next painted,
+// which is all that a view following each move would show.
 void TZlTerminal::CursorMoved(TZlTerminalBuffer& buffer, int row, int col) {
-  if (!useLazyDisplay_) ScheduleLazyPaint();
+  cursorMoved_ = true;
+  if (!useLazyDisplay_ && !paintPostPending_) ScheduleLazyPaint();
+  if (OnCursorMoved) OnCursorMoved(buffer, row, col);
+}
+
+void TZlTerminal::FollowTheCursor() {
+  if (!cursorMoved_) return;
+  cursorMoved_ = false;
+  const TZlTerminalBuffer& buffer = emulator_->Buffer();
+  const int row = buffer.GetCursorRow();
+  const int col = buffer.GetCursorCol();
   if (followCursor_ && view_.FollowCursor(row, col)) needFullRepaint_ = true;
   if (view_.BarsForCursor(row, col)) needFullRepaint_ = true;
-  if (OnCursorMoved) OnCursorMoved(buffer, row, col);
 }
 
 int TZlTerminal::Columns() const { return emulator_->Buffer().GetColCount(); }
@@ -543,8 +555,8 @@ void TZlTerminal::TimerTick() {
     viewport()->update(canvas.Drawn());
   }
   if (useLazyDisplay_) {
-    const bool changed = needFullRepaint_ || emulator_->Buffer().HasDisplayChanged() ||
-                         CaretRect() != caretShown_;
+    const bool changed = needFullRepaint_ || cursorMoved_ ||
+                         emulator_->Buffer().HasDisplayChanged() || CaretRect() != caretShown_;
     if (lazy_.Tick(changed)) LazyPaintStep();
   }
 }

@@ -162,6 +162,7 @@ class TZlTerminal : public QAbstractScrollArea,
   void SyncScrollBars();
   void TimerTick();
   void ScheduleLazyPaint();
+  void FollowTheCursor();
   QRect CaretRect() const;
   void UpdateCaret();
   void SelectAt(QPoint point, bool start);
@@ -212,6 +213,7 @@ class TZlTerminal : public QAbstractScrollArea,
   TZlColor color_ = 0x000000;
   TZlColor fontColor_ = 0xC0C0C0;
   bool needFullRepaint_ = false;
+  bool cursorMoved_ = false;
   bool syncingBars_ = false;
   QRect caretShown_;
 };
