@@ -1,10 +1,11 @@
 // The terminal window connected to the fake modem, with the modem's answers to a few commands
-// typed by the user, a selection on them, and logging to a file.
+// typed by the user, then logging to a file with a selection on the answers.
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 
 #include "fake_modem.h"
+#include "modal_script.h"
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "temp_dir.h"
@@ -48,12 +49,20 @@ K762_SCREENSHOTS(terminal) {
     QTest::qWait(100);
   }
   sink.Save(form, "terminal");
-  // A drag over the last answers, as a user selects text to copy.
-  const QPoint from(control.Viewport().XOf(1) + 2, control.Viewport().YOf(20) + 2);
-  const QPoint to(control.Viewport().XOf(12) + 2, control.Viewport().YOf(22) + 2);
+  // Logging to a file, as the status bar tells.
+  {
+    uitest::ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(
+                                    (folder.path() / "modem.txt").string())));
+    QTest::mouseClick(form->findChild<QCheckBox*>("CheckBox_LogToFile"), Qt::LeftButton);
+    script.WaitDone();
+  }
+  // A drag over the registers, as a user selects text to copy.
+  const QPoint from(control.Viewport().XOf(1) + 2, control.Viewport().YOf(10) + 2);
+  const QPoint to(control.Viewport().XOf(30) + 2, control.Viewport().YOf(12) + 2);
   QTest::mousePress(control.viewport(), Qt::LeftButton, {}, from);
   QTest::mouseMove(control.viewport(), to);
   QTest::mouseRelease(control.viewport(), Qt::LeftButton, {}, to);
-  sink.Save(form, "terminal_selection");
+  sink.Save(form, "terminal_selection_logging");
   delete form;
 }
