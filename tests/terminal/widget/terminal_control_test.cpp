@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ class TerminalControlTest : public ::testing::Test {
   void Show(const std::string& text) {
     control->WriteString(text);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    control->repaint();
   }
 
   // 24 rows of 80 characters, each row's cells telling their row and column.
@@ -122,6 +124,40 @@ TEST_F(TerminalControlTest, CapturesWhatPassesThroughTheQueue) {
   control->SetCapture(TZlCaptureMode::cmOff);
   std::ifstream in(name, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes + "\r\nend");
+}
+
+TEST_F(TerminalControlTest, ScrollsBackOverOldLinesAndFollowsNewOutput) {
+  control->SetScrollback(true);
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\r\n";
+  Show(text);
+  QScrollBar* bar = control->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  bar->setValue(bar->minimum());
+  EXPECT_EQ(control->Viewport().OriginRow(), 24 - 200 + 1);
+  bar->setValue(-37);  // the row that went up first
+  EXPECT_EQ(control->Viewport().OriginRow(), -36);
+  EXPECT_EQ(ScreenRow(*control, -36), "line 1");
+  control->WriteString("new\r\n");
+  // New output brings the view back down, at the next repaint, far enough for the cursor's row.
+  const auto cursorInView = [&] {
+    const TZlTerminalViewport& view = control->Viewport();
+    return view.OriginRow() <= 24 && 24 < view.OriginRow() + view.WholeRows();
+  };
+  EXPECT_TRUE(uitest::ProcessEventsUntil(cursorInView, std::chrono::seconds(2)));
+  EXPECT_EQ(bar->value(), control->Viewport().OriginRow() - 1);
+}
+
+TEST_F(TerminalControlTest, PastesTheClipboardToTheScreen) {
+  QApplication::clipboard()->setText("pasted \u00e9");
+  control->PasteFromClipboard();  // neither to the screen nor to a port by default
+  Show("");
+  EXPECT_TRUE(ScreenRows(*control).empty());
+  control->SetPasteToScreen(true);
+  control->SetPasteToPort(true);  // without a port only the screen takes it
+  control->PasteFromClipboard();
+  Show("");
+  EXPECT_EQ(ScreenRow(*control, 1), "pasted \x82") << "shown as its screen byte";
 }
 
 }  // namespace
