@@ -274,5 +274,22 @@ TEST_F(TerminalWindowTest, AModemThatVanishesKeepsWhatWasShown) {
   EXPECT_TRUE(ScreenShows(*form.Terminal(), "KARVO K762R-M V3.10"));
 }
 
+TEST_F(TerminalWindowTest, ARateNotInTheListIsSetWithNoneSelected) {
+  auto* form = new TForm_Terminal;
+  form->OpenTerminal(kPort, 4000, 8, 1, portlib::TParity::pEven, false, true);
+  EXPECT_EQ(form->findChild<QComboBox*>("ComboBox_BaudRate")->currentIndex(), -1);
+  EXPECT_EQ(form->ComPort().Baud(), 4000u);
+  EXPECT_EQ(form->ComPort().Parity(), portlib::TParity::pEven);
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(*form)->isChecked(); }));
+  // Released on close: the window goes by itself 2 s after closing, and the port with it.
+  QPointer<TForm_Terminal> watch(form);
+  form->close();
+  EXPECT_TRUE(PortFree(kPort));
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch.isNull();
+  }, 5s));
+}
+
 }  // namespace
 }  // namespace terminal
