@@ -121,6 +121,15 @@ TEST_F(TerminalWindowTest, OpensOnThePortConnectsAndShowsTheModemsAnswers) {
   EXPECT_EQ(form.ComPort().ComNumber(), kPort);
 }
 
+TEST_F(TerminalWindowTest, AMissingPortIsReportedAsOneThatCannotBeOpened) {
+  testsupport::ScopedEnv missing("K762_PORTS", "9=/dev/k762-no-such-port");
+  uitest::ModalScript script;
+  script.Message(texts::kNotAbleToOpen, MessageAnswer::Ok, MessageKind::Error);
+  TForm_Terminal::OpenTerminal(nullptr, 9);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(ConnectBox(*TForm_Terminal::Instance())->isChecked());
+}
+
 TEST_F(TerminalWindowTest, ABusyPortIsReportedAndTheWindowStaysUsable) {
   modem.holdPort();
   uitest::ModalScript script;
@@ -235,6 +244,8 @@ TEST_F(TerminalWindowTest, ClosingFreesThePortAtOnceAndReopeningReconnects) {
 
   TForm_Terminal::OpenTerminal(nullptr, kPort);
   EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK")) << "the terminal took the reopened port again by itself";
   // Closed within the connect delay, the window never opens the port behind its back.
   form.close();
   TForm_Terminal::OpenTerminal(nullptr, kPort);
