@@ -187,8 +187,13 @@ void TZlTerminal::AttachToPort() {
   } catch (const std::exception&) {
     // The port did not open: the control waits for it to open, as the port's owner sees.
     attachPending_ = active_;
+    attaching_ = false;
+    return;
   }
   attaching_ = false;
+  // A new session on the line starts at the top of the screen.
+  emulator_->Buffer().SetCursorRow(1);
+  MeasureFont();
 }
 
 void TZlTerminal::DetachFromPort() {

@@ -238,6 +238,8 @@ TEST_F(TerminalWindowTest, ALogFileThatCannotBeCreatedOrACancelledDialogLogsNoth
 
 TEST_F(TerminalWindowTest, ClosingFreesThePortAtOnceAndReopeningReconnects) {
   TForm_Terminal& form = OpenConnected();
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(Shows(form, "OK"));
   form.close();
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(PortFree(kPort)) << "the modem page can use the port right after";
@@ -246,6 +248,8 @@ TEST_F(TerminalWindowTest, ClosingFreesThePortAtOnceAndReopeningReconnects) {
   EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
   TypeLine(*form.Terminal(), "AT");
   EXPECT_TRUE(Shows(form, "OK")) << "the terminal took the reopened port again by itself";
+  EXPECT_EQ(ScreenRows(*form.Terminal()), (std::vector<std::string>{"AT", "OK"}))
+      << "the earlier session went into the scroll-back and the new one starts at the top";
   // Closed within the connect delay, the window never opens the port behind its back.
   form.close();
   TForm_Terminal::OpenTerminal(nullptr, kPort);
