@@ -61,6 +61,14 @@ void TForm_AES::ClearKeys() {
   AESxConfirm_->ClearFields();
 }
 
+void TForm_AES::ShowKeys(const model::TAESKey& key) {
+  for (TFrame_AES* frame : {AESx_, AESxConfirm_}) {
+    frame->SetKey(key);
+    frame->ShowKey();
+  }
+  ModeChanged = false;
+}
+
 void TForm_AES::showEvent(QShowEvent* event) {
   if (!ConfirmMode_) {
     AESx_->ShowKey();

@@ -24,6 +24,9 @@ class TForm_AES : public PromptDialog {
   bool ConfirmMode() const { return ConfirmMode_; }
   // Empties the fields of both frames.
   void ClearKeys();
+  // Puts the key into both frames and their fields, as a caller that edits a stored key wants it
+  // at the next showing (a change of mode before does not empty them then).
+  void ShowKeys(const model::TAESKey& key);
 
   // The key frame and the confirmation frame. The caller sets the key frame's key before a
   // showing without confirmation, and reads it after an accepted one.
