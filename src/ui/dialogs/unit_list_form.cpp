@@ -63,8 +63,7 @@ TForm_UnitList::TForm_UnitList(QWidget* parent) : QDialog(parent) {
 }
 
 int TForm_UnitList::LoadUnits(const QString& caption, const std::vector<UnitListUnit>& units,
-                              const std::vector<std::int64_t>& excludedSerials,
-                              QTreeWidgetItem* excludedNode) {
+                              const std::vector<std::int64_t>& excludedSerials) {
   setWindowTitle(caption.isEmpty() ? tr(kCaption) : caption);
   SelectedNode_ = nullptr;
   Button_Select->setEnabled(false);
@@ -72,12 +71,8 @@ int TForm_UnitList::LoadUnits(const QString& caption, const std::vector<UnitList
   Frame_List1_->Clear();
   std::vector<unit_list::UnitEntry> entries;
   entries.reserve(Units.size());
-  std::size_t excluded = static_cast<std::size_t>(-1);
-  for (std::size_t i = 0; i < Units.size(); ++i) {
-    entries.push_back(Units[i].entry);
-    if (excludedNode != nullptr && Units[i].node == excludedNode) excluded = i;
-  }
-  for (const unit_list::UnitRow& row : unit_list::ListRows(entries, excludedSerials, excluded)) {
+  for (const UnitListUnit& unit : Units) entries.push_back(unit.entry);
+  for (const unit_list::UnitRow& row : unit_list::ListRows(entries, excludedSerials)) {
     Frame_List1_->AddRow(QString::fromStdString(row.name),
                          {QString::fromStdString(row.address),
                           QString::fromStdString(row.serialNumber)},

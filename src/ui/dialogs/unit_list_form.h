@@ -30,11 +30,10 @@ class TForm_UnitList : public QDialog {
   explicit TForm_UnitList(QWidget* parent = nullptr);
 
   // Lists the units in their order under the caption (the dialog's own when empty), leaving out
-  // those with an excluded serial number and the excluded node; nothing is chosen yet. Returns the
-  // number of units of the system, listed or not.
+  // those with an excluded serial number; nothing is chosen yet. Returns the number of units of
+  // the system, listed or not.
   int LoadUnits(const QString& caption, const std::vector<UnitListUnit>& units,
-                const std::vector<std::int64_t>& excludedSerials = {},
-                QTreeWidgetItem* excludedNode = nullptr);
+                const std::vector<std::int64_t>& excludedSerials = {});
   // The number of rows the last LoadUnits listed.
   int ListedCount() const;
 

@@ -15,7 +15,6 @@ int AddressValue(std::string_view text) {
 }
 
 bool IsExcluded(std::int64_t serial, const std::vector<std::int64_t>& excludedSerials) {
-  if (serial == 0) return false;
   return std::find(excludedSerials.begin(), excludedSerials.end(), serial) !=
          excludedSerials.end();
 }
@@ -23,13 +22,12 @@ bool IsExcluded(std::int64_t serial, const std::vector<std::int64_t>& excludedSe
 }  // namespace
 
 std::vector<UnitRow> ListRows(const std::vector<UnitEntry>& units,
-                              const std::vector<std::int64_t>& excludedSerials,
-                              std::size_t excludedUnit) {
+                              const std::vector<std::int64_t>& excludedSerials) {
   std::vector<UnitRow> rows;
   rows.reserve(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
     const UnitEntry& unit = units[i];
-    if (i == excludedUnit || IsExcluded(unit.serialNumber, excludedSerials)) continue;
+    if (IsExcluded(unit.serialNumber, excludedSerials)) continue;
     rows.push_back({unit.name, std::to_string(unit.unitAddress),
                     model::TK762Runit::FormatSerialNumber(unit.serialNumber), i});
   }

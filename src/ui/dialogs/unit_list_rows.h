@@ -28,11 +28,10 @@ struct UnitRow {
 };
 
 // The rows for the units in their order. A unit is left out when its serial number is one of
-// `excludedSerials`; serial number 0 (no serial number) never matches, so units without one are
-// always listed. `excludedUnit`, when it is an index of `units`, is left out whatever its serial.
+// `excludedSerials`, 0 included: a unit without a serial number that excludes its own leaves out
+// every unit without one, which has no identity to exchange with it either.
 std::vector<UnitRow> ListRows(const std::vector<UnitEntry>& units,
-                              const std::vector<std::int64_t>& excludedSerials,
-                              std::size_t excludedUnit = static_cast<std::size_t>(-1));
+                              const std::vector<std::int64_t>& excludedSerials);
 
 // The address column's order: the texts compared as numbers, anything that is not a whole
 // decimal number counting as -1.

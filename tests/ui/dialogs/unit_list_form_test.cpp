@@ -16,25 +16,24 @@ using uitest::ClickButton;
 using uitest::ModalScript;
 using ui::unit_list::UnitEntry;
 
-TEST(UnitListRows, ExcludedSerialsLeaveTheirUnitsOutButSerialZeroNeverMatches) {
+TEST(UnitListRows, ExcludedSerialsLeaveTheirUnitsOut) {
   const std::vector<UnitEntry> units = {
       {"North", 4, 12345}, {"South", 9, 0}, {"Bay", 10, 777}, {"Hill", 100, 0}};
   struct Case {
     const char* name;
     std::vector<std::int64_t> excluded;
-    std::size_t excludedUnit;
     std::vector<std::size_t> listed;
   } const cases[] = {
-      {"nothing_excluded", {}, std::size_t(-1), {0, 1, 2, 3}},
-      {"one_serial", {777}, std::size_t(-1), {0, 1, 3}},
-      {"zero_matches_nothing", {0}, std::size_t(-1), {0, 1, 2, 3}},
-      {"the_unit_itself", {0}, 1, {0, 2, 3}},
-      {"every_serial", {12345, 777}, std::size_t(-1), {1, 3}},
+      {"nothing_excluded", {}, {0, 1, 2, 3}},
+      {"one_serial", {777}, {0, 1, 3}},
+      {"no_serial_leaves_out_all_without_one", {0}, {0, 2}},
+      {"every_serial", {12345, 777}, {1, 3}},
+      {"a_serial_of_no_unit", {5}, {0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::size_t> listed;
-    for (const auto& row : ui::unit_list::ListRows(units, c.excluded, c.excludedUnit)) {
+    for (const auto& row : ui::unit_list::ListRows(units, c.excluded)) {
       listed.push_back(row.unit);
     }
     EXPECT_EQ(listed, c.listed);
@@ -99,7 +98,7 @@ TEST(UnitListForm, ColumnsSortByTheirOwnRuleTheFirstClickDescending) {
 
 TEST(UnitListForm, SelectIsOffUntilARowIsClickedAndHandsBackItsNode) {
   ui::TForm_UnitList form;
-  ASSERT_EQ(form.LoadUnits("Exchange 'a' SN with", Units(), {11}, nullptr), 3);
+  ASSERT_EQ(form.LoadUnits("Exchange 'a' SN with", Units(), {11}), 3);
   EXPECT_EQ(form.ListedCount(), 2);
   ModalScript script;
   script.Dialog("Form_UnitList", [](QWidget* w) {
