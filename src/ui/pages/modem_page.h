@@ -114,6 +114,11 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void SetModifiedUnsynchronised(bool unsynchronised);
   void ClearModified();
   void MarkUnsynchronised();
+  // A write that the system tree ran reached the unit: no longer new, written, buttons updated.
+  void MarkWritten() {
+    state_.Written();
+    UpdateButtonStates();
+  }
 
   // Tells the owner (the system tree) that the unit changed (message 1028), before returning.
   void NotifyOwnerChanged();
