@@ -13,6 +13,7 @@
 #include "ui/main/command_line.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/single_mode.h"
+#include "ui/main/system_mode.h"
 #include "ui/pages/modem_page.h"
 #include "ui/widgets/image_files.h"
 #include "ui/widgets/message_box.h"
@@ -134,6 +135,9 @@ void ProgramStart::CreateWindow() {
     options_.installMode(*program_.window_, *program_.services_);
   else if (commandLine_.singleMode)
     program_.mode_ = std::make_unique<SingleMode>(*program_.window_, *program_.services_);
+  else
+    program_.mode_ = std::make_unique<SystemMode>(*program_.window_, *program_.services_,
+                                                  *program_.host_, *program_.recentFiles_);
 }
 
 StartResult StartProgram(const std::vector<std::string>& arguments, const StartOptions& options) {

@@ -66,17 +66,25 @@ std::string& FileFilter() {
 }  // namespace
 
 TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
+    : TFrame_Modem(services, nullptr, parent) {}
+
+TFrame_Modem::TFrame_Modem(const ProgramServices& services,
+                           std::unique_ptr<model::TK762Runit> unit, QWidget* parent)
     : QWidget(parent), services_(services) {
   setObjectName("Frame_Modem");
   BuildPage();
   nameColour_ = c_.status.Panel_UnitName->palette().color(QPalette::WindowText);
   bubbleHint_ = new TForm_BubbleHint(this);
-  unit_ = services_.NewUnit();
-  unit_->OwnLink->CommPort = 1;
-  unit_->Name = "Unit";
-  unit_->OnLinkOpened = [this](model::TK762Runit& unit, int portPlusOne,
+  if (unit) {
+    unit_ = std::move(unit);
+  } else {
+    unit_ = services_.NewUnit();
+    unit_->OwnLink->CommPort = 1;
+    unit_->Name = "Unit";
+  }
+  unit_->OnLinkOpened = [this](model::TK762Runit& sender, int portPlusOne,
                                model::TConnectionChannel channel) {
-    if (UnitEventHandler) UnitEventHandler(unit, portPlusOne, channel);
+    if (UnitEventHandler) UnitEventHandler(sender, portPlusOne, channel);
   };
   LocalConfigPort = std::make_unique<model::TVVComm2>(services_.Host());
   AttachMonitors();

@@ -58,6 +58,10 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
 
  public:
   explicit TFrame_Modem(const ProgramServices& services, QWidget* parent = nullptr);
+  // A page around a unit model that exists already (a unit of a system file, read before its
+  // page was needed); it keeps the unit's name and port.
+  TFrame_Modem(const ProgramServices& services, std::unique_ptr<model::TK762Runit> unit,
+               QWidget* parent = nullptr);
   ~TFrame_Modem() override;
 
   model::TK762Runit& Unit() { return *unit_; }

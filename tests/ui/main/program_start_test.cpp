@@ -249,10 +249,12 @@ TEST_F(CommandLineFileTest, FileThatFailsToLoadLeavesTheProgramRunning) {
   EXPECT_EQ(result.program->Window().windowTitle().toStdString(), kTitle);
 }
 
-TEST(ProgramStart, FileWithNothingToLoadItIntoSaysSo) {
+// System mode loads the command line's file into its tree; one that is not there says so, and
+// the program runs on with a new system.
+TEST(ProgramStart, MissingCommandLineFileSaysSo) {
   uitest::ProgramFixture fixture;
   uitest::ModalScript script;
-  script.Message("Error Opening File: /srv/north.762S: files cannot be opened in this mode",
+  script.Message("Error Opening File: /srv/north.762S: No such file or directory",
                  MessageAnswer::Ok, MessageKind::Error);
   const ui::StartResult result = fixture.Start({"/srv/north.762S"});
   EXPECT_TRUE(script.Finished());
