@@ -24,6 +24,10 @@ constexpr std::string_view kLinkLost = "Disconnecting from remote unit";
 
 }  // namespace
 
+TFrame_Modem* RadioSession::LocalPage() const { return active_ ? local_.data() : nullptr; }
+
+TFrame_Modem* RadioSession::RemotePage() const { return active_ ? remote_.data() : nullptr; }
+
 bool RadioSession::HoldsNode(const QTreeWidgetItem* node) const {
   return active_ && node != nullptr &&
          (node == connection_ || node == localNode_ || node == remoteNode_);
@@ -41,7 +45,7 @@ void RadioSession::BackOnCable(TFrame_Modem* page) {
 
 bool RadioSession::Connect(const SessionConnection& c) {
   if (active_ || c.connection == nullptr || c.local == nullptr) return false;
-  tree_.SelectNodeQuietly(c.connection);
+  tree_.SelectNode(c.connection, false);
   if (c.remote == nullptr || c.remote == c.local) return false;
   TFrame_Modem& local = *c.local;
   TFrame_Modem& remote = *c.remote;
@@ -92,7 +96,7 @@ bool RadioSession::Disconnect(bool ask, QTreeWidgetItem* select) {
   if (!hungUp && ask &&
       ShowMessage(tree_.DialogParent(), MessageKind::Error, MessageButtons::YesNoCancel,
                   kDisconnectFailed) != MessageAnswer::Yes) {
-    tree_.SelectNodeQuietly(connection_);
+    tree_.SelectNode(connection_, false);
     return false;
   }
   End(select);
@@ -112,14 +116,14 @@ void RadioSession::End(QTreeWidgetItem* select) {
   local_.clear();
   remote_.clear();
   tree_.RemoteDisconnected();
-  tree_.SelectNodeQuietly(selected);
+  tree_.SelectNode(selected, true);
 }
 
 bool RadioSession::LeaveForNode(QTreeWidgetItem* node) {
   if (!active_ || node == connection_) return false;
   if (ShowMessage(tree_.DialogParent(), MessageKind::Information, MessageButtons::YesNo,
                   kLeaveSession) != MessageAnswer::Yes) {
-    tree_.SelectNodeQuietly(connection_);
+    tree_.SelectNode(connection_, false);
     return false;
   }
   return Disconnect(true, node);

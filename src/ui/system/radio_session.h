@@ -25,8 +25,9 @@ class RadioSessionTree {
   virtual ~RadioSessionTree() = default;
   // The parent of the session's message boxes.
   virtual QWidget* DialogParent() = 0;
-  // Selects the node as the session's own move: no question, no page shown.
-  virtual void SelectNodeQuietly(QTreeWidgetItem* node) = 0;
+  // Selects the node as the session's own move, without a question; with `show` the main window
+  // shows the node's page (the settings page for the root, a unit's page for a unit).
+  virtual void SelectNode(QTreeWidgetItem* node, bool show) = 0;
   // The main window shows the unit's page.
   virtual void ShowPage(TFrame_Modem& page) = 0;
   virtual void Repaint() = 0;
@@ -51,8 +52,8 @@ class RadioSession {
 
   bool Active() const { return active_; }
   QTreeWidgetItem* ConnectionNode() const { return active_ ? connection_ : nullptr; }
-  TFrame_Modem* LocalPage() const { return active_ ? local_.data() : nullptr; }
-  TFrame_Modem* RemotePage() const { return active_ ? remote_.data() : nullptr; }
+  TFrame_Modem* LocalPage() const;
+  TFrame_Modem* RemotePage() const;
   // Whether the running session uses the node (its connection, or the unit node of either end)
   // or the page.
   bool HoldsNode(const QTreeWidgetItem* node) const;
@@ -67,7 +68,7 @@ class RadioSession {
   // session (its connection is selected again): false then. True when no session runs afterwards.
   bool Disconnect(bool ask, QTreeWidgetItem* select = nullptr);
   // Ends the session without talking to the modems; `select` (by default the local unit's node)
-  // is selected afterwards.
+  // is selected and shown afterwards.
   void End(QTreeWidgetItem* select = nullptr);
 
   // The user chose another node of the tree while the session runs: the session's own connection

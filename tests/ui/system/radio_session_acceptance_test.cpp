@@ -27,7 +27,7 @@ constexpr int kRemoteAddress = 12;
 // The tree and main window as the session sees them: three nodes, and what was shown.
 struct RecordingTree : ui::RadioSessionTree {
   QWidget* DialogParent() override { return nullptr; }
-  void SelectNodeQuietly(QTreeWidgetItem* node) override { selected = node; }
+  void SelectNode(QTreeWidgetItem* node, bool) override { selected = node; }
   void ShowPage(ui::TFrame_Modem& page) override { shown = &page; }
   void Repaint() override {}
   void RemoteConnected() override { ++connected; }
