@@ -35,7 +35,14 @@ std::string NewConnectionText(int counter) {
 }  // namespace
 
 SystemConnections::SystemConnections(TFrame_Connections& tree)
-    : QObject(&tree), tree_(tree), session_(*this) {}
+    : QObject(&tree), tree_(tree), session_(*this) {
+  // A change of the system's security reaches every unit: whether the system's applies, and the
+  // encryption it gives.
+  connect(&tree_.systemPage_, &TFrame_SystemConfig::securityChanged, this, [this] {
+    tree_.SetUseGlobalSecurity(tree_.systemPage_.GetSecurityMode() != 0);
+    tree_.ApplySystemSettingsToUnits();
+  });
+}
 
 SystemConnections::~SystemConnections() = default;
 
