@@ -9,6 +9,7 @@
 #include "ui/dialogs/aes_form.h"
 #include "ui/dialogs/text_report_form.h"
 #include "ui/dialogs/unit_list_form.h"
+#include "ui/pages/system_settings_page.h"
 #include "ui/widgets/aes_frame.h"
 #include "ui/widgets/list_frame.h"
 
@@ -24,6 +25,20 @@ K762_SCREENSHOTS(security) {
   confirm.SetConfirmMode(true);
   sink.Save(&confirm, "aes_key_confirm");
   confirm.hide();
+
+  // The settings page of a system with a system string and a password.
+  ui::TFrame_SystemConfig settings;
+  files::TSystemSettings record;
+  record.SystemName = "System";
+  record.SecurityMode = 1;
+  record.Encryption = 2;
+  record.SystemString = "MySystem01";
+  record.Password = "secret1";
+  record.SystemAddress = 4660;
+  settings.SetSettings(record);
+  settings.resize(520, 320);
+  sink.Save(&settings, "system_settings_security");
+  settings.hide();
 }
 
 K762_SCREENSHOTS(reports) {

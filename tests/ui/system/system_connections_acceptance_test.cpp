@@ -16,6 +16,7 @@
 
 #include "fake_modem.h"
 #include "modal_script.h"
+#include "model/engine/protocol_timings.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
@@ -61,6 +62,8 @@ class ConnectionsProgram : public ::testing::Test {
         unit->settings.registers[25] = kSystemAddress % 256;
       }
     });
+    // Waits long enough for a machine under load: every exchange here is answered at once.
+    fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
     start_ = fixture_.Start({});
     if (start_.program == nullptr) return;
     window().show();
@@ -117,10 +120,14 @@ class ConnectionsProgram : public ::testing::Test {
     ASSERT_TRUE(script.Finished());
     ASSERT_EQ(PageOf(unit1).Unit().StoredIdentity.SerialNumber, 1234567890);
   }
-  void StartSession(QTreeWidgetItem* connection) {
+  // Configure Over Radio from the menu, or Remote Config from the connection's context menu.
+  void StartSession(QTreeWidgetItem* connection, bool fromContextMenu = false) {
     tree().SelectNode(connection);
     script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
-    Action("Menu_ConfigureOverRadio")->trigger();
+    if (fromContextMenu)
+      Context(connection, ContextItem::RemoteConfig);
+    else
+      Action("Menu_ConfigureOverRadio")->trigger();
     ASSERT_TRUE(script.Finished());
     ASSERT_TRUE(tree().Connections().Session().Active());
   }
@@ -227,7 +234,7 @@ TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
   EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Config Port");
 
   // Yes ends the session and shows the node chosen.
-  StartSession(connection);
+  StartSession(connection, true);
   script.Message("Currently configuring over the radio\r\n\r\nWould you like to disconnect ?",
                  MessageAnswer::Yes, MessageKind::Information);
   tree().Tree()->setCurrentItem(tree().RootNode());
