@@ -56,6 +56,7 @@ SystemMode::SystemMode(TMainForm& window, const ProgramServices& services, QtUni
   // "Load new modem into system" reads the new unit as the Read command does, with the window
   // locked while it talks to the modem.
   tree_->ReadNewUnit = [this] { return window_.RunCommand(Command::ReadUnit); };
+  tree_->RunRSSICommand = [this] { return window_.RunCommand(Command::RSSI); };
   QObject::connect(tree_, &TFrame_Connections::selectionChanged, &window_,
                    &TMainForm::UpdateActions);
   QObject::connect(tree_, &TFrame_Connections::fileLoaded, &window_, &TMainForm::FrameFileLoaded);
@@ -71,6 +72,7 @@ SystemMode::~SystemMode() {
   host_.SetSystemSource(nullptr);
   tree_->SetOwner(nullptr);
   tree_->ReadNewUnit = nullptr;
+  tree_->RunRSSICommand = nullptr;
   window_.SetCommandTarget(nullptr);
 }
 
@@ -123,10 +125,7 @@ bool SystemMode::RunRSSI() {
     return false;
   }
   TFrame_Modem* page = tree_->UnitFrameOfNode(node);
-  if (page == nullptr) return false;
-  ShowUnitPage(page);
-  window_.repaint();
-  return tree_->Commands().RunRSSI(*page);
+  return page != nullptr && tree_->Commands().RunRSSI(*page);
 }
 
 // The session's commands and Find. New, Open, a recent file and a dropped file first end a running

@@ -209,6 +209,7 @@ void TFrame_Modem::ConnectControls() {
   Timer_NameFlash.setInterval(std::chrono::milliseconds(600));
   connect(&Timer_NameFlash, &QTimer::timeout, this,
           [this] { SetPanelColour(c_.status.Panel_UnitName, nameColour_); });
+  ConnectRadioDialogs();
 }
 
 // The development switch shows the debug command edits and the controls still being tried out.

@@ -51,6 +51,9 @@ namespace ui {
 
 class ProgramServices;
 class TForm_BubbleHint;
+class TForm_RadioCalibrate;
+class TForm_RadioConfig;
+struct RadioDialogOwner;
 struct FileDialogSetup;
 
 class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
@@ -201,7 +204,23 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   static std::string ConfigFileExtension();
   static std::string ConfigFileFilter();
 
+  // --- The radio dialogs (modem_page_radio_dialogs.cpp) ---
+
+  // "Calibrate Radio": the radio read, advanced access asked, then the radio calibration dialog
+  // and the radio read again unless it was aborted.
+  void CalibrateRadio();
+  // "Configure Radio": the radio read, then the radio configuration dialog; after a save the radio
+  // is read again, or over the radio radioConfiguredOverRadio tells the owner to hang up.
+  void ConfigureRadio();
+  // "Reload Radio Configuration".
+  void ReloadRadioConfiguration();
+
  signals:
+  // The radio configuration went to a unit over the radio, whose link now changes: the owner
+  // ends the radio session (single mode: the channel menu's "Disconnect"; system mode: the
+  // connection's hang-up without asking).
+  void radioConfiguredOverRadio(ui::TFrame_Modem* page);
+
   // Message 1028: the unit of this page changed (after every read and a click on "Remote
   // Access"). Connect directly: the owner handles it before the page goes on.
   void unitChanged(ui::TFrame_Modem* page);
@@ -278,6 +297,12 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   template <typename Handler>
   void Guarded(Handler&& handler);
 
+  // The radio dialogs (modem_page_radio_dialogs.cpp).
+  void ConnectRadioDialogs();
+  bool ReadRadioConfiguration();
+  void ShowRadioReadError();
+  RadioDialogOwner RadioOwner();
+
   // Development only: a command line sent on the debug port.
   void SendDebugCommand(QLineEdit* edit);
 
@@ -301,6 +326,9 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   page::PageState state_;
   QColor nameColour_;
   bool flashRed_ = false;
+
+  QPointer<TForm_RadioCalibrate> radioCalibrate_;
+  QPointer<TForm_RadioConfig> radioConfig_;
 
   QTimer Timer_OverRadioFlash;
   QTimer Timer_FileStatus;

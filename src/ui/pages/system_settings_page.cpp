@@ -169,7 +169,9 @@ void TFrame_SystemConfig::SetSystemAddress(int value) {
 
 void TFrame_SystemConfig::UpdateFields() {
   record_.Encryption = record_.SecurityMode == 0 ? 0 : 2;
-  record_.CommPort = SelectedCommPort();
+  // A port that is not present here is not listed, so nothing is selected: the system keeps
+  // the port it had rather than losing it at the next save.
+  if (const int port = SelectedCommPort(); port > 0) record_.CommPort = port;
   record_.SystemAddress = static_cast<std::uint16_t>(GetSystemAddress());
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include "model/program/unique_name.h"
 #include "model/unit/unit_tables.h"
@@ -131,6 +132,7 @@ void TFrame_Connections::BuildPopupMenu() {
       {ContextItem::PasteConfiguration, "Context_PasteConfiguration"},
       {ContextItem::AddConnection, "Context_AddConnection"},
       {ContextItem::EditConnection, "Context_EditConnection"},
+      {ContextItem::RSSI, "Context_RSSI"},
       {ContextItem::RemoteConfig, "Context_RemoteConfig"},
       {ContextItem::Disconnect, "Context_Disconnect"},
       {ContextItem::Remove, "Context_Remove"},
@@ -546,16 +548,17 @@ void TFrame_Connections::AddConnectionNode(QTreeWidgetItem* unitNode,
 }
 
 void TFrame_Connections::ResolveAssociations() {
+  // Names are unique among the units: one look-up per connection, not a walk over the units.
   const std::vector<QTreeWidgetItem*> units = GetUnitNodes();
+  std::unordered_map<std::string, QTreeWidgetItem*> byName;
+  for (QTreeWidgetItem* unit : units) byName.emplace(AsUnit(unit)->Unit().Name, unit);
   for (QTreeWidgetItem* owner : units) {
     for (int i = 0; i < owner->childCount(); ++i) {
       ConnectionItem* connection = AsConnection(owner->child(i));
-      for (QTreeWidgetItem* unit : units) {
-        if (NodeText(unit) != connection->Path().AssociatedName) continue;
-        connection->Path().AssociatedNode = unit;
-        RefreshConnectionNode(connection);
-        break;
-      }
+      const auto found = byName.find(connection->Path().AssociatedName);
+      if (found == byName.end()) continue;
+      connection->Path().AssociatedNode = found->second;
+      RefreshConnectionNode(connection);
     }
   }
 }
@@ -705,6 +708,10 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
         emit connections_->remoteConfigRequested();
         break;
       case ContextItem::Disconnect: emit connections_->disconnectRequested(); break;
+      case ContextItem::RSSI:
+        // Run as the menu's RSSI runs, on the node the click selected, with the window locked.
+        if (SelectNode(node) && RunRSSICommand) RunRSSICommand();
+        break;
       default: break;
     }
   } catch (const std::exception& error) {

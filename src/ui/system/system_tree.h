@@ -11,6 +11,7 @@
 // SystemTreeOwner, which the system mode implements.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -128,6 +129,8 @@ class TFrame_Connections : public QWidget,
   bool LoadNewUnit();
   // Reads the modem into the current unit page, as the Read command does in system mode.
   std::function<bool()> ReadNewUnit;
+  // The RSSI test on the selected unit, as the Communication menu runs it.
+  std::function<bool()> RunRSSICommand;
 
   // --- The system file ---
 
@@ -261,7 +264,8 @@ class TFrame_Connections : public QWidget,
   files::TXMLConfigDocument SystemDocument;
   std::string fileExtension_ = ".762S";
   std::string dialogFilter_ = "Configuration Files (*.762S)|*.762S|All (*)|*";
-  std::string saveDialogName_;
+  std::string saveDialogName_;   // the name Save As proposes
+  QString saveDialogFolder_;     // where Save As starts without a name
 
   bool AdvancedMode_ = false;
   std::int32_t ConnectionCounter = 0;

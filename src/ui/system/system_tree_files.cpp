@@ -124,6 +124,9 @@ bool TFrame_Connections::NewSystem() {
       message(MessageKind::Warning, MessageButtons::OkCancel,
               std::string(SystemTexts::kReplaceConfiguration)) != MessageAnswer::Ok)
     return false;
+  // The next Save As starts where the system replaced was kept.
+  saveDialogFolder_ = FolderOf(SystemDocument.FileName.empty() ? saveDialogName_
+                                                               : SystemDocument.FileName);
   saveDialogName_.clear();
   UnitNameCounter = 0;
   ClearSystem();
@@ -235,7 +238,9 @@ bool TFrame_Connections::SaveSystemFileAs() {
   setup.filter = QString::fromStdString(dialogFilter_);
   setup.defaultSuffix = QString::fromStdString(fileExtension_.substr(1));
   setup.fileName = QString::fromStdString(saveDialogName_);
-  setup.folder = saveDialogName_.empty() ? QDir::currentPath() : FolderOf(saveDialogName_);
+  setup.folder = !saveDialogName_.empty() ? FolderOf(saveDialogName_)
+                 : !saveDialogFolder_.isEmpty() ? saveDialogFolder_
+                                                : QDir::currentPath();
   const std::optional<QString> chosen = ChooseFileToSave(window(), setup);
   if (!chosen) return false;
   const std::string previous = SystemDocument.FileName;

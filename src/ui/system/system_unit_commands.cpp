@@ -271,6 +271,8 @@ void SystemUnitCommands::WriteModemNewToSystem(TFrame_Modem& page) {
       added->ShowSerialNumber();
       units_.SetSystemModified();
       units_.ShowUnit(*added);
+      // The new unit's modem is the one on this page's port, whatever port new units get.
+      added->SetComPort(unit.OwnLink->CommPort);
       units_.Repaint();
       WriteUnit(true);
       break;

@@ -167,7 +167,37 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
   EXPECT_TRUE(window().close());
 }
 
-// A system file dropped over unsaved work asks first; a file that does not load leaves the system,
+// The modem on the cable is another unit's: Read asks, and "Go to configuration && Load"
+// selects that unit and reads the modem into it; the unit that was selected stays as it was.
+TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+  ASSERT_TRUE(tree().SelectNode(units[0]));
+  ModalScript script;
+  script.Dialog("Form_DifferentUnit", [](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label_ConnectedUnit")->text(), "Unit_2");
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label_ConfigSN")->text(), "SN: 01111111111");
+    auto* go = dialog->findChild<QPushButton*>("Button_GoToConfiguration");
+    ASSERT_NE(go, nullptr);
+    QTest::mouseClick(go, Qt::LeftButton);
+  });
+  Action("ToolButton_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().SelectedNode(), units[1]);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().Name, "Unit_2");
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(tree().UnitOfNode(units[0])->Edited.Configuration.UnitAddress, 1);
+  EXPECT_EQ(tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber, 1111111111);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
+}
+
+// New and a system file dropped over unsaved work ask first; a file that does not load leaves the system,
 // its caption and its file as they were; a changed address alone is work the close asks about.
 TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   ASSERT_NE(start_.program, nullptr);
@@ -175,6 +205,13 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   tree().AddUnitNode();
   SaveAs(File("two.762S"));
   tree().AddUnitNode();
+  {
+    ModalScript script;
+    script.Message(kSaveToFile, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_New")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(tree().UnitCount(), 3) << "Cancel keeps the system";
+  }
   EXPECT_FALSE(Drop(File("notes.txt")));
   {
     ModalScript script;

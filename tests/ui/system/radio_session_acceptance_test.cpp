@@ -39,9 +39,9 @@ struct RecordingTree : ui::RadioSessionTree {
   int disconnected = 0;
 };
 
-class SessionOnFakeModem : public ::testing::Test {
+class RadioSessionOnFakeModem : public ::testing::Test {
  protected:
-  SessionOnFakeModem() {
+  RadioSessionOnFakeModem() {
     modem.edit([](testsupport::RadioNetwork& n) { n.addRemote(kRemoteAddress); });
     for (ui::TFrame_Modem* page : {&local, &remote}) {
       page->SetSystemMode(false);
@@ -88,7 +88,7 @@ class SessionOnFakeModem : public ::testing::Test {
   ui::RadioSession session{tree};
 };
 
-TEST_F(SessionOnFakeModem, ASessionReachesTheRemoteUnitAndDisconnectEndsIt) {
+TEST_F(RadioSessionOnFakeModem, ASessionReachesTheRemoteUnitAndDisconnectEndsIt) {
   Start();
   EXPECT_TRUE(session.Active());
   EXPECT_GE(Sent("ATD12\r"), 1);
@@ -119,7 +119,7 @@ TEST_F(SessionOnFakeModem, ASessionReachesTheRemoteUnitAndDisconnectEndsIt) {
   EXPECT_FALSE(session.HoldsPage(&local));
 }
 
-TEST_F(SessionOnFakeModem, ChoosingAnotherNodeAsksAndYesShowsThatNode) {
+TEST_F(RadioSessionOnFakeModem, ChoosingAnotherNodeAsksAndYesShowsThatNode) {
   Start();
   // The session's own connection asks nothing.
   EXPECT_FALSE(session.LeaveForNode(&connectionNode));
@@ -141,7 +141,7 @@ TEST_F(SessionOnFakeModem, ChoosingAnotherNodeAsksAndYesShowsThatNode) {
   EXPECT_EQ(tree.selected, &rootNode);
 }
 
-TEST_F(SessionOnFakeModem, AnotherModemOnTheCableStartsNoSession) {
+TEST_F(RadioSessionOnFakeModem, AnotherModemOnTheCableStartsNoSession) {
   ASSERT_TRUE(ReadLocal());
   local.Unit().StoredIdentity.SerialNumber = 1111111111;
   modem.transcript().clear();
@@ -160,7 +160,7 @@ TEST_F(SessionOnFakeModem, AnotherModemOnTheCableStartsNoSession) {
   EXPECT_EQ(tree.connected, 0);
 }
 
-TEST_F(SessionOnFakeModem, ARemoteThatDoesNotAnswerStartsNoSession) {
+TEST_F(RadioSessionOnFakeModem, ARemoteThatDoesNotAnswerStartsNoSession) {
   ASSERT_TRUE(ReadLocal());
   ModalScript script;
   script.Message("Error Connecting to remote unit", MessageAnswer::Ok, MessageKind::Error);
@@ -171,7 +171,7 @@ TEST_F(SessionOnFakeModem, ARemoteThatDoesNotAnswerStartsNoSession) {
   EXPECT_EQ(tree.connected, 0);
 }
 
-TEST_F(SessionOnFakeModem, ALostLinkWithTheRightModemOnTheCableEndsTheSessionAndSaysSo) {
+TEST_F(RadioSessionOnFakeModem, ALostLinkWithTheRightModemOnTheCableEndsTheSessionAndSaysSo) {
   Start();
   // Another modem answered: the message names both and the session stays.
   remote.Unit().LinkIdentity.SerialNumber = 42;

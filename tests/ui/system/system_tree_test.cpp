@@ -2,7 +2,9 @@
 // captions of connections, the context menu, the modified state, and system files saved and
 // loaded, a failed load leaving the system and its file as they were.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -19,6 +21,7 @@
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
+#include "files/xml_messages.h"
 #include "xml_test_support.h"
 
 namespace {
@@ -184,6 +187,43 @@ TEST_F(SystemTree, RenameRules) {
   EXPECT_EQ(Caption(0, 0), "2 (North mast) - Remote Access is disabled");
 }
 
+// F2 edits the selected unit's name in place, where Delete and the arrows belong to the edit;
+// Delete on the tree asks to delete the selected unit.
+TEST_F(SystemTree, KeysRenameAndDelete) {
+  tree.AddUnitNode();
+  tree.AddUnitNode();
+  tree.show();
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  QTreeWidget* view = tree.Tree();
+  view->setFocus();
+  ASSERT_TRUE(tree.SelectNode(Unit(1)));
+  QTest::keyClick(view, Qt::Key_F2);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(tree.UnitCount(), 2) << "Delete while editing deletes text, not the unit";
+  {
+    ModalScript script;
+    script.Message("Must use a unique name", MessageAnswer::Ok);
+    QTest::keyClicks(editor, "Unit_1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  // The box had the focus; the tree's window gets it back.
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  view->setFocus();
+  ModalScript script;
+  script.Message("Are you sure you want to delete Unit: Unit_2 ?", MessageAnswer::Yes);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1"}));
+}
+
 // A unit that refuses remote access (as the sample's do) is named so in the captions of the
 // connections to it; once its page tells the tree its unit changed, the captions follow.
 TEST_F(SystemTree, ConnectionCaptionsFollowTheUnit) {
@@ -197,6 +237,25 @@ TEST_F(SystemTree, ConnectionCaptionsFollowTheUnit) {
   page->Unit().Edited.Configuration.RemoteAccess = 0;
   tree.WMUnitChanged(page);
   EXPECT_EQ(Caption(0, 0), "2 (Unit_2) - Remote Access is disabled");
+}
+
+// The selection stays on a unit whose page holds a stored number that does not parse, so the
+// edit is neither lost nor saved half typed; once it parses, the selection moves.
+TEST_F(SystemTree, SelectionStaysWhileAnEditDoesNotParse) {
+  tree.AddUnitNode();
+  tree.AddUnitNode();
+  ASSERT_TRUE(tree.SelectNode(Unit(0)));
+  ui::TFrame_Modem* first = owner.current;
+  ASSERT_NE(first, nullptr);
+  auto* edit = first->findChild<QLineEdit*>("Edit_Z0");
+  ASSERT_NE(edit, nullptr);
+  edit->setText("abc");
+  EXPECT_FALSE(tree.SelectNode(Unit(1)));
+  EXPECT_EQ(tree.SelectedNode(), Unit(0));
+  EXPECT_EQ(owner.current, first);
+  edit->setText("3,12");
+  EXPECT_TRUE(tree.SelectNode(Unit(1)));
+  EXPECT_NE(owner.current, first);
 }
 
 // Serial number 0 is no unit's: a system of units never read finds none by it.
@@ -263,33 +322,73 @@ TEST_F(SystemTree, SavedSystemLoadsAndSavesTheSame) {
   EXPECT_EQ(filestest::MaskDate(folder.read("a.762S")), filestest::MaskDate(folder.read("b.762S")));
 }
 
+// A system saves the same whether or not its units' pages were built: each unit keeps its own
+// frequency ranges (450 to 470 MHz, inside its board's 300 to 512), its port, retries, identity
+// and connections, and the system its COM port (COM3, not present here).
+TEST_F(SystemTree, ShowingThePagesChangesNothingSaved) {
+  ASSERT_TRUE(Load(WriteSample()));
+  ASSERT_TRUE(SaveAs(folder.path() / "unshown.762S"));
+  for (QTreeWidgetItem* unit : tree.GetUnitNodes()) ASSERT_TRUE(tree.SelectNode(unit));
+  EXPECT_DOUBLE_EQ(UnitModel(0).Read.Radio.TxMin, 450.0);
+  EXPECT_DOUBLE_EQ(UnitModel(1).Read.Radio.RxMax, 470.0);
+  EXPECT_FALSE(tree.AnyUnitModified());
+  ASSERT_TRUE(SaveAs(folder.path() / "shown.762S"));
+  const std::string shown = folder.read("shown.762S");
+  EXPECT_EQ(filestest::MaskDate(shown), filestest::MaskDate(folder.read("unshown.762S")));
+  EXPECT_NE(shown.find("CommPort=\"3\""), std::string::npos);
+  EXPECT_NE(shown.find("FT=460 (450-470) FR=460 (450-470)"), std::string::npos);
+}
+
 // A file that does not load changes nothing: the system, its file and its saved state stay, and
-// a save goes on writing the system's own file.
+// a save goes on writing the system's own file, never the one that failed.
 TEST_F(SystemTree, FailedLoadKeepsThePreviousSystem) {
   const auto sample = WriteSample();
   ASSERT_TRUE(Load(sample));
-  const auto bad = folder.write("bad.762S", "<?xml version=\"1.0\"?>\n<Other/>\n");
-  {
+  const std::string good = filestest::Sample("mode0.762S");
+  const auto edited = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // the box's text starts so
+    MessageAnswer answer;
+  };
+  const std::string bad = (folder.path() / "bad.762S").string();
+  const Case cases[] = {
+      {"another_root_tag", "<?xml version=\"1.0\"?>\n<Other/>\n",
+       "'" + bad + "' is not a 762RM Configuration System Utility configuration file",
+       MessageAnswer::Ok},
+      {"newer_version_declined", filestest::Sample("mode0.762S", "99.0.0.0"),
+       files::XMLMessages::LaterVersionQuestion("99.0.0.0"), MessageAnswer::Cancel},
+      {"broken_unit_named_by_its_name",
+       edited("SerialNumber=\"1000000002\"", "SerialNumber=\"abc\""),
+       "Error reading configuration File\n\nUnit_2: SerialNumber 'abc'", MessageAnswer::Ok},
+      {"not_xml", "this is not a file of ours", "Error Opening File: " + bad, MessageAnswer::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("bad.762S", c.text);
     ModalScript script;
-    script.Message("'" + bad.string() +
-                       "' is not a 762RM Configuration System Utility configuration file",
-                   MessageAnswer::Ok);
-    EXPECT_FALSE(tree.LoadSystemFile(bad.string()));
-    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(tree.LoadSystemFile(bad));
+    ASSERT_EQ(script.Seen().size(), 1u) << ::testing::PrintToString(script.Seen());
+    std::string shown = script.Seen()[0];
+    std::string expected = "MessageBox: " + c.message;
+    for (std::string* text : {&expected}) {
+      for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->replace(at, 2, "\n");
+    }
+    EXPECT_EQ(shown.substr(0, expected.size()), expected);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+    EXPECT_EQ(tree.GetSystemFileName(), sample.string());
+    EXPECT_TRUE(tree.IsSaved());
+    EXPECT_EQ(folder.read("bad.762S"), c.text);
   }
-  {
-    ModalScript script;
-    EXPECT_FALSE(tree.LoadSystemFile((folder.path() / "missing.762S").string()));
-    EXPECT_EQ(script.Seen().size(), 1u);
-  }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
-  EXPECT_EQ(tree.GetSystemFileName(), sample.string());
-  EXPECT_TRUE(tree.IsSaved());
   tree.RenameUnit(Unit(0), "Renamed");
   ModalScript script;
   ASSERT_TRUE(tree.SaveSystemFile());
   EXPECT_NE(folder.read("sample.762S").find("Renamed"), std::string::npos);
-  EXPECT_EQ(folder.read("bad.762S"), "<?xml version=\"1.0\"?>\n<Other/>\n");
 }
 
 // The file keeps the settings page's address and COM port and each unit's port and retries:
