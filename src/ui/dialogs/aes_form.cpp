@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "ui/widgets/aes_frame.h"
@@ -100,5 +101,16 @@ void TForm_AES::accept() {
 }
 
 void TForm_AES::Layout() { AESxConfirm_->setVisible(ConfirmMode_); }
+
+bool EnterConfirmedKey(QWidget* parent, model::TAESKey& key) {
+  // One dialog for the whole run, over the window of the page that asks first; made again only
+  // when that window went.
+  static QPointer<TForm_AES> dialog;
+  if (!dialog) dialog = new TForm_AES(parent != nullptr ? parent->window() : nullptr);
+  dialog->SetConfirmMode(true);
+  if (!dialog->Execute()) return false;
+  key = dialog->AESx()->Key();
+  return true;
+}
 
 }  // namespace ui

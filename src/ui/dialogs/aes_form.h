@@ -54,4 +54,8 @@ class TForm_AES : public PromptDialog {
   bool ModeChanged = false;
 };
 
+// A unit's new key typed twice in the program's key dialog (masked, both keys checked): true
+// when accepted, with the key. The pages take it as the editor of their "AES Key" button.
+bool EnterConfirmedKey(QWidget* parent, model::TAESKey& key);
+
 }  // namespace ui

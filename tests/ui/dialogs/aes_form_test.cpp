@@ -238,4 +238,19 @@ TEST(AESForm, AChangeOfModeEmptiesTheFieldsAtTheNextShowing) {
   EXPECT_TRUE(script.Finished());
 }
 
+TEST(AESForm, APagesNewKeyIsTypedTwice) {
+  QWidget page;
+  model::TAESKey key{};
+  ModalScript script;
+  script.Dialog("Form_AES", [](QWidget* w) {
+    EXPECT_TRUE(Frame(w, "AESxConfirm")->isVisible());
+    FillFields(Frame(w, "AESx"), Counting(40));
+    FillFields(Frame(w, "AESxConfirm"), Counting(40));
+    ClickButton(w, "OK");
+  });
+  EXPECT_TRUE(ui::EnterConfirmedKey(&page, key));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(key, CountingKey(40));
+}
+
 }  // namespace
