@@ -263,6 +263,10 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
   EXPECT_TRUE(script.Finished());
 
   AddTwoUnits();
+  // Neither unit has a serial number: there is no unit to exchange with, and no list.
+  Context(unit1, ContextItem::ExchangeSerialNumber);
+  EXPECT_TRUE(script.Finished());
+
   PageOf(unit1).Unit().StoredIdentity.SerialNumber = 10000000011;
   PageOf(unit2).Unit().StoredIdentity.SerialNumber = 10000000022;
 
