@@ -34,9 +34,9 @@ constexpr Command kSystemModeCommands[] = {
     Command::InitHardwareRevision, Command::Hangup,
     Command::Reset,         Command::AdvancedMode,
     Command::Identify,      Command::UnitVersion,
-    // The over-radio session and Find.
+    // The over-radio session, the BER test along a connection, and Find.
     Command::ConfigureOverRadio, Command::Disconnect,
-    Command::Find,
+    Command::BERTest,       Command::Find,
 };
 
 }  // namespace
@@ -128,7 +128,7 @@ bool SystemMode::RunRSSI() {
   return page != nullptr && tree_->Commands().RunRSSI(*page);
 }
 
-// The session's commands and Find. New, Open, a recent file and a dropped file first end a running
+// The session's commands, the BER test and Find. New, Open, a recent file and a dropped file first end a running
 // session (the user may keep it, and the command stops): the session's pages and nodes must not
 // go while it runs. Connecting and hanging up talk to the modem with the window locked, so that
 // nothing frees the pages while the models wait for it.
@@ -150,6 +150,7 @@ std::optional<bool> SystemMode::RunSessionCommand(Command command) {
       return connections.Session().Disconnect(true);
     }
     case Command::Find: return connections.Find();
+    case Command::BERTest: return connections.RunBER(tree_->SelectedNode());
     default: return std::nullopt;
   }
 }
@@ -164,6 +165,8 @@ void SystemMode::ConnectSession() {
                    [this] { window_.RunCommand(Command::ConfigureOverRadio); });
   QObject::connect(connections, &SystemConnections::disconnectRequested, &window_,
                    [this] { window_.RunCommand(Command::Disconnect); });
+  QObject::connect(connections, &SystemConnections::berRequested, &window_,
+                   [this] { window_.RunCommand(Command::BERTest); });
 }
 
 bool SystemMode::RemoteSessionActive() const { return tree_->Connections().Session().Active(); }

@@ -204,6 +204,13 @@ bool SystemConnections::Find() {
   return tree_.SelectNode(list.SelectedNode());
 }
 
+bool SystemConnections::RunBER(QTreeWidgetItem* connection) {
+  ConnectionItem* item = tree_.AsConnection(connection);
+  if (item == nullptr) return false;
+  TFrame_Modem* page = tree_.UnitFrameOfNode(connection->parent());
+  return page != nullptr && tree_.commands_.RunBER(*page, item->Path().Path);
+}
+
 // --- The over-radio session ---
 
 bool SystemConnections::ConnectRemote(QTreeWidgetItem* connection) {

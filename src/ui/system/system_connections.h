@@ -53,6 +53,8 @@ class SystemConnections : public QObject, private RadioSessionTree {
   bool ExchangeSerialNumber(QTreeWidgetItem* node);
   // Find: a unit from the unit list, selected and shown.
   bool Find();
+  // "BER Test" on a connection: the bit error rate test of its unit along its path.
+  bool RunBER(QTreeWidgetItem* connection);
 
   // --- The over-radio session ---
 
@@ -71,6 +73,8 @@ class SystemConnections : public QObject, private RadioSessionTree {
   // The context menu's "Remote Config" and "Disconnect": run as the main window's commands.
   void remoteConfigRequested();
   void disconnectRequested();
+  // The context menu's "BER", run as the main window's BER Test.
+  void berRequested();
 
  private:
   // RadioSessionTree.

@@ -133,6 +133,7 @@ void TFrame_Connections::BuildPopupMenu() {
       {ContextItem::AddConnection, "Context_AddConnection"},
       {ContextItem::EditConnection, "Context_EditConnection"},
       {ContextItem::RSSI, "Context_RSSI"},
+      {ContextItem::BER, "Context_BER"},
       {ContextItem::RemoteConfig, "Context_RemoteConfig"},
       {ContextItem::Disconnect, "Context_Disconnect"},
       {ContextItem::Remove, "Context_Remove"},
@@ -708,6 +709,10 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
         emit connections_->remoteConfigRequested();
         break;
       case ContextItem::Disconnect: emit connections_->disconnectRequested(); break;
+      case ContextItem::BER:
+        SelectNode(node);
+        emit connections_->berRequested();
+        break;
       case ContextItem::RSSI:
         // Run as the menu's RSSI runs, on the node the click selected, with the window locked.
         if (SelectNode(node) && RunRSSICommand) RunRSSICommand();

@@ -245,6 +245,22 @@ TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
   EXPECT_EQ(window().CurrentPage(), nullptr);
 }
 
+// BER on a connection runs on its unit along its path; a modem on the cable that is not the
+// unit's says so.
+TEST_F(ConnectionsProgram, BERRunsOnTheConnectionsUnitAlongItsPath) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  PageOf(unit1).Unit().StoredIdentity.SerialNumber = 1111111111;
+  tree().SelectNode(tree().RootNode());
+  script.Message("The local unit is not connected to this port", MessageAnswer::Ok,
+                 MessageKind::Error);
+  Context(connection, ContextItem::BER);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_EQ(PageOf(unit1).Unit().DialPath.AsText(), "12");
+  EXPECT_EQ(modem.transcript().count("AT#B12\r"), 0);
+}
+
 TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
   AddTwoUnits();
   QTreeWidgetItem* connection = Connect();
