@@ -218,7 +218,11 @@ bool SystemMode::AdvancedMode() const { return tree_->AdvancedMode(); }
 std::string SystemMode::FileTitle() const { return tree_->GetSystemFileName(); }
 
 SystemFileState SystemMode::SystemFile() const {
-  return {tree_->IsModified(), tree_->IsSaved(), tree_->AnyUnitModified()};
+  // A pending edit is committed first (a tool button or the close box takes no focus), so that a
+  // value typed last counts; one that does not parse counts as unsaved work.
+  const bool pending = !tree_->CanLeaveCurrentUnit();
+  return {tree_->IsModified() || pending, tree_->IsSaved() && !pending,
+          tree_->AnyUnitModified() || pending};
 }
 
 bool SystemMode::SaveSystemFile() { return tree_->SaveSystemFile(); }

@@ -100,6 +100,9 @@ void TFrame_Connections::BuildFrame() {
   TreeView_Connections->setObjectName(QStringLiteral("TreeView_Connections"));
   TreeView_Connections->setHeaderHidden(true);
   TreeView_Connections->setColumnCount(1);
+  // A narrow tree scrolls sideways rather than cutting a connection's caption short.
+  TreeView_Connections->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeView_Connections->header()->setStretchLastSection(false);
   TreeView_Connections->setIndentation(kIndent);
   TreeView_Connections->setSelectionBehavior(QAbstractItemView::SelectRows);
   TreeView_Connections->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -169,8 +172,13 @@ void TFrame_Connections::BuildPopupMenu() {
 
 void TFrame_Connections::ConnectSystemPage() {
   systemPage_.UnitCount = [this] { return UnitCount(); };
-  connect(&systemPage_, &TFrame_SystemConfig::systemAddressChanged, this,
-          &TFrame_Connections::ApplySystemSettingsToUnits);
+  connect(&systemPage_, &TFrame_SystemConfig::systemAddressChanged, this, [this] {
+    try {
+      ApplySystemSettingsToUnits();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
   connect(&systemPage_, &TFrame_SystemConfig::addNewConfigRequested, this, [this] {
     try {
       AddNewConfiguration();

@@ -146,7 +146,10 @@ bool TFrame_Connections::NewSystem() {
 
 // The question before a system with unsaved work is replaced; true when the caller may go on.
 bool TFrame_Connections::AskToSaveFirst() {
-  if (!IsModified() || (IsSaved() && !AnyUnitModified())) return true;
+  // A value typed last counts (the tool button took no focus); one that does not parse is work
+  // that a load would lose.
+  const bool pending = !CanLeaveCurrentUnit();
+  if (!pending && (!IsModified() || (IsSaved() && !AnyUnitModified()))) return true;
   switch (message(MessageKind::Warning, MessageButtons::YesNoCancel,
                   std::string(SystemTexts::kSystemNotSaved))) {
     case MessageAnswer::No: return true;

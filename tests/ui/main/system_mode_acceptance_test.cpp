@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -133,6 +134,13 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
   EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
   EXPECT_EQ(page()->findChild<QLabel*>("Panel_DeviceSerialNumber")->text(), " SN: 01234567890");
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+  // The menus follow the tree's selection: the unit commands need a unit.
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
+  ASSERT_TRUE(tree().SelectNode(tree().RootNode()));
+  EXPECT_FALSE(Action("Menu_ReadUnit")->isEnabled());
+  EXPECT_EQ(window().CurrentPage(), nullptr);
+  ASSERT_TRUE(tree().SelectNode(tree().GetUnitNodes()[0]));
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
   {
     ModalScript script;
     script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
@@ -142,6 +150,18 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
 
   SaveAs(File("a.762S"));
   EXPECT_EQ(Caption(), "762RM " + File("a.762S").string());
+  {
+    // A stored number typed on the unit's page and not yet left counts at the close.
+    auto* edit = page()->findChild<QLineEdit*>("Edit_Z0");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("3,12");
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+    Action("Menu_FileSave")->trigger();
+    EXPECT_NE(ReadFile(File("a.762S")).find("&amp;Z0=3,12"), std::string::npos);
+  }
   {
     ModalScript script;
     Action("ToolButton_New")->trigger();
@@ -195,6 +215,82 @@ TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
   EXPECT_EQ(tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber, 1111111111);
   EXPECT_TRUE(window().centralWidget()->isEnabled());
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
+}
+
+// A modem new to the system, read while another unit is selected: "Add to project" adds a unit
+// at the lowest free address on the selected unit's port and reads the modem into it. A modem
+// without a serial number is offered one; No leaves everything as it was.
+TEST_F(SystemModeProgram, ReadANewModemOrOneWithoutSerialNumber) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  tree().AddNewConfiguration();
+  QTreeWidgetItem* first = tree().GetUnitNodes()[0];
+  tree().UnitOfNode(first)->StoredIdentity.SerialNumber = 1111111111;
+  {
+    ModalScript script;
+    script.Dialog("Form_NewUnit", [](QWidget* dialog) {
+      auto* add = dialog->findChild<QPushButton*>("Button_AddAsNew");
+      ASSERT_NE(add, nullptr);
+      QTest::mouseClick(add, Qt::LeftButton);
+    });
+    Action("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  ASSERT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().SelectedNode()->text(0), "Unit_2");
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, kPort);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->Unit().StoredIdentity.SerialNumber, 1234567890);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "EMPTY"; });
+  ASSERT_TRUE(tree().SelectNode(first));
+  ModalScript script;
+  script.Message(
+      "The connected unit has not had it serial number initialised!\nWould you like to "
+      "initialise it now?",
+      MessageAnswer::No, MessageKind::Error);
+  Action("ToolButton_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+  EXPECT_EQ(tree().UnitOfNode(first)->Edited.Configuration.UnitAddress, 1);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// Writing the selected unit when the modem on the cable is another unit's names that unit and
+// writes only after the user's OK.
+TEST_F(SystemModeProgram, WriteOverAnotherUnitsModemNeedsOK) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+  ASSERT_TRUE(tree().SelectNode(units[0]));
+  const char question[] =
+      "The connected modem is: 'Unit_2' [01234567890]\n\nPress OK to over-write it's "
+      "configuration with the active configuration";
+  const auto fakeAddress = [this] {
+    int address = 0;
+    modem.editLocal([&](testsupport::FakeUnit& unit) { address = unit.address(); });
+    return address;
+  };
+  {
+    ModalScript script;
+    script.Message(question, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(fakeAddress(), 5);
+  }
+  ModalScript script;
+  script.Message(question, MessageAnswer::Ok, MessageKind::Warning);
+  Action("ToolButton_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(fakeAddress(), 1);
+  EXPECT_EQ(tree().SelectedNode(), units[0]);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
 }
 
 // New and a system file dropped over unsaved work ask first; a file that does not load leaves the system,
@@ -253,6 +349,31 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   }
   EXPECT_NE(ReadFile(File("two.762S")).find("SA=\"" + std::to_string(kSystemAddress + 1) + "\""),
             std::string::npos);
+}
+
+// A system file named on the command line is opened at the start, into the tree, and becomes
+// the first recent file.
+TEST(SystemModeStart, OpensTheCommandLineFile) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  {
+    ui::StartResult first = fixture.Start({});
+    ASSERT_NE(first.program, nullptr);
+    auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
+    for (int i = 0; i < 2; ++i) tree->AddUnitNode();
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    ASSERT_TRUE(tree->SaveSystemFileAs());
+    ASSERT_TRUE(script.Finished());
+  }
+  fixture.WriteRecentFiles({});
+  ui::StartResult started = fixture.Start({file.string()});
+  ASSERT_NE(started.program, nullptr);
+  auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
+  EXPECT_EQ(started.program->Window().windowTitle().toStdString(), "762RM " + file.string());
+  EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
+  EXPECT_TRUE(tree->IsSaved());
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstring>
 
@@ -164,9 +166,11 @@ TEST_F(RadioButtonsOnFakeModem, ReloadReadsTheRadioAgain) {
     unit.settings.txHz = 461'000'000;
     unit.settings.set("\\P", 2);
   });
-  ModalScript script;
-  Click("BitBtn_RadioReload");
-  EXPECT_TRUE(script.Finished());
+  {
+    ModalScript script;
+    Click("BitBtn_RadioReload");
+    EXPECT_TRUE(script.Finished());
+  }
   EXPECT_EQ(Label("Label_TxFrequency"), "461.00000 MHz");
   EXPECT_EQ(page.Unit().Read.Radio.PowerIndex, 2);
   EXPECT_TRUE(page.State().modified);
@@ -289,8 +293,8 @@ TEST_F(RadioButtonsOnFakeModem, EveryWayOutOfTheCalibrationDialogSwitchesTheTone
        std::nullopt, true},
       // The unit answers the step without its prompt: no calibration dialog, an aborted session.
       {"failed step",
-       [](testsupport::FakeModem& modem, QWidget* w) {
-         modem.answerWith("AT#C5\r\r\nERROR\r\n", 1);  // after "ATI4"
+       [](testsupport::FakeModem& fake, QWidget* w) {
+         fake.answerWith("AT#C5\r\r\nERROR\r\n", 1);  // after "ATI4"
          uitest::ClickButton(w, "Deviation");
        },
        "Error setting level", false},
@@ -429,8 +433,8 @@ TEST_F(RadioButtonsOnFakeModem, ConfiguringOverTheRadioEndsInAHangUp) {
                  MessageAnswer::Ok, MessageKind::Information);
     Click("BitBtn_RadioConfigure");
     ASSERT_TRUE(script.Finished());
-    // The settings go out without an answer to wait for, so the fake may still be reading them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return IndexOf(Commands(), c.line) != -1; }, 2000))
+    // No answer is awaited: the line may reach the fake after the dialog has gone.
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return IndexOf(Commands(), c.line) != -1; }))
         << testing::PrintToString(Commands());
     double tx = 0;
     ASSERT_TRUE(std::from_chars(c.tx, c.tx + std::strlen(c.tx), tx).ec == std::errc());
@@ -438,6 +442,35 @@ TEST_F(RadioButtonsOnFakeModem, ConfiguringOverTheRadioEndsInAHangUp) {
     EXPECT_EQ(Label("Label_TxFrequency"), QString(c.tx).leftJustified(9, '0') + " MHz");
   }
   EXPECT_EQ(hangUps, 2);
+}
+
+// The unit model lets events through while it waits for the unit: meanwhile the dialog's and the
+// page's controls are disabled, so a click starts no second exchange inside the first.
+TEST_F(RadioButtonsOnFakeModem, NothingStartsWhileAnExchangeRuns) {
+  ReadTheUnit();
+  ModalScript script;
+  script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+      .Dialog("Form_RadioCalibrate", [this](QWidget* w) {
+        modem.setReplyDelay(std::chrono::milliseconds(300));
+        bool checked = false;
+        QTimer::singleShot(100, w, [this, w, &checked] {
+          auto* tone = Control<QWidget>(w, "RadioButton_Tone2400Hz");
+          EXPECT_FALSE(tone->isEnabled());
+          EXPECT_FALSE(Control<QWidget>(&page, "BitBtn_RadioReload")->isEnabled());
+          QTest::mouseClick(tone, Qt::LeftButton, {}, QPoint(6, 6));
+          checked = true;
+        });
+        uitest::ClickButton(w, "200 Hz");
+        EXPECT_TRUE(checked);
+        modem.setReplyDelay(std::chrono::milliseconds(0));
+        EXPECT_TRUE(Control<QWidget>(w, "RadioButton_Tone2400Hz")->isEnabled());
+        uitest::ClickButton(w, "Exit");
+      });
+  Click("BitBtn_RadioCalibrate");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(IndexOf(Commands(), "AT&T2\r"), -1);
+  EXPECT_EQ(modem.local().testMode, 0);
+  EXPECT_TRUE(Control<QWidget>(&page, "BitBtn_RadioReload")->isEnabled());
 }
 
 }  // namespace

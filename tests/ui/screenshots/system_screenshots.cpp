@@ -4,8 +4,11 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <fstream>
+
 #include "program_fixture.h"
 #include "screenshots.h"
+#include "xml_test_support.h"
 #include "ui/main/system_mode.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
@@ -31,4 +34,15 @@ K762_SCREENSHOTS(system) {
   tree->UpdatePopupMenu(tree->RootNode());
   sink.Save(tree->PopupMenu(), "system_context_menu_root");
   tree->PopupMenu()->hide();
+
+  // A system opened from its file: a unit with a connection to another, whose caption names it.
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  std::ofstream(file, std::ios::binary) << filestest::Sample("mode0.762S");
+  if (!tree->LoadSystemFile(file.string())) return;
+  tree->Tree()->expandAll();
+  tree->SelectNode(tree->GetUnitNodes()[0]);
+  sink.Save(&window, "system_loaded_with_connection");
+  // A wider window widens the tree: the whole caption shows.
+  window.resize(window.width() + 260, window.height());
+  sink.Save(&window, "system_loaded_wider");
 }

@@ -161,6 +161,10 @@ TEST_F(SystemTree, DeletingAUnitAsksAndItsConnectionsLoseIt) {
   ASSERT_EQ(units[0].connections.size(), 1u);
   EXPECT_EQ(units[0].connections[0]->AssociatedName, "");
   EXPECT_EQ(units[0].connections[0]->AssociatedSerial, -1);
+  // The deleted unit's address is free again, and so is its name.
+  tree.AddUnitNode();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  EXPECT_EQ(UnitModel(1).Edited.Configuration.UnitAddress, 2);
 }
 
 TEST_F(SystemTree, RenameRules) {
@@ -256,6 +260,20 @@ TEST_F(SystemTree, SelectionStaysWhileAnEditDoesNotParse) {
   edit->setText("3,12");
   EXPECT_TRUE(tree.SelectNode(Unit(1)));
   EXPECT_NE(owner.current, first);
+}
+
+// The advanced mode reaches every unit page, also one built after it was set, and the window's
+// indicator; a loaded system brings its own.
+TEST_F(SystemTree, AdvancedModeReachesEveryPage) {
+  ASSERT_TRUE(Load(WriteSample()));
+  EXPECT_FALSE(owner.advanced) << "the sample's AdvancedUser is False";
+  ASSERT_TRUE(tree.SelectNode(Unit(0)));
+  EXPECT_TRUE(tree.SetAdvancedMode(true));
+  EXPECT_TRUE(owner.advanced);
+  EXPECT_TRUE(tree.UnitFrameOfNode(Unit(0))->HasAdvancedAccess());
+  EXPECT_TRUE(tree.UnitFrameOfNode(Unit(1))->HasAdvancedAccess()) << "built afterwards";
+  EXPECT_FALSE(tree.SetAdvancedMode(false));
+  EXPECT_FALSE(tree.UnitFrameOfNode(Unit(1))->HasAdvancedAccess());
 }
 
 // Serial number 0 is no unit's: a system of units never read finds none by it.
@@ -389,6 +407,24 @@ TEST_F(SystemTree, FailedLoadKeepsThePreviousSystem) {
   ModalScript script;
   ASSERT_TRUE(tree.SaveSystemFile());
   EXPECT_NE(folder.read("sample.762S").find("Renamed"), std::string::npos);
+}
+
+// A save that cannot be written says so and changes nothing: the system stays unsaved, and a
+// name chosen in Save As for a file never written is not kept.
+TEST_F(SystemTree, FailedSaveKeepsTheSystemUnsaved) {
+  tree.AddUnitNode();
+  const auto unwritable = folder.path() / "no such folder" / "plant.762S";
+  {
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(unwritable.string())));
+    EXPECT_FALSE(tree.SaveSystemFileAs());
+    ASSERT_EQ(script.Seen().size(), 2u) << ::testing::PrintToString(script.Seen());
+    EXPECT_EQ(script.Seen()[1].rfind("MessageBox: Error Saving file, ", 0), 0u) << script.Seen()[1];
+  }
+  EXPECT_TRUE(tree.IsModified());
+  EXPECT_FALSE(tree.IsSaved());
+  EXPECT_EQ(tree.GetSystemFileName(), "");
+  EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
 // The file keeps the settings page's address and COM port and each unit's port and retries:
