@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "ui/dialogs/connection_and_association_form.h"
@@ -39,8 +40,12 @@ SystemConnections::SystemConnections(TFrame_Connections& tree)
   // A change of the system's security reaches every unit: whether the system's applies, and the
   // encryption it gives.
   connect(&tree_.systemPage_, &TFrame_SystemConfig::securityChanged, this, [this] {
-    tree_.SetUseGlobalSecurity(tree_.systemPage_.GetSecurityMode() != 0);
-    tree_.ApplySystemSettingsToUnits();
+    try {
+      tree_.SetUseGlobalSecurity(tree_.systemPage_.GetSecurityMode() != 0);
+      tree_.ApplySystemSettingsToUnits();
+    } catch (const std::exception& error) {
+      ShowError(&tree_, error.what());
+    }
   });
 }
 

@@ -510,7 +510,11 @@ void TFrame_Connections::CurrentNodeChanged(QTreeWidgetItem* current, QTreeWidge
   if (changingSelection_) return;
   if (RemoteSession) {
     // The session asks whether to end; its connection stays selected unless it ended.
-    connections_->SessionNodeChosen(current);
+    try {
+      connections_->SessionNodeChosen(current);
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
     emit selectionChanged();
     return;
   }
