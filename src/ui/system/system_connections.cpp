@@ -1,6 +1,5 @@
 #include "ui/system/system_connections.h"
 
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -114,8 +113,7 @@ bool SystemConnections::RunConnectionDialog(QTreeWidgetItem* unitNode,
   }
   dialog.exec();
   if (dialog.Cancelled()) return false;
-  // A unit chosen in the dialog may have gone meanwhile only with the dialog; still, take only a
-  // node the tree holds.
+  // Only a node the tree still holds is taken.
   QTreeWidgetItem* associated = dialog.AssociationNode();
   const std::vector<QTreeWidgetItem*> units = tree_.GetUnitNodes();
   if (std::find(units.begin(), units.end(), associated) == units.end()) associated = nullptr;
@@ -145,6 +143,17 @@ bool SystemConnections::EditConnection(QTreeWidgetItem* node) {
 
 // --- Reports, exchange and Find ---
 
+std::vector<UnitListUnit> SystemConnections::ListedUnits() const {
+  std::vector<UnitListUnit> units;
+  for (QTreeWidgetItem* unitNode : tree_.GetUnitNodes()) {
+    const model::TK762Runit& unit = *tree_.UnitOfNode(unitNode);
+    units.push_back({{NodeText(unitNode), unit.Edited.Configuration.UnitAddress,
+                      unit.StoredIdentity.SerialNumber},
+                     unitNode});
+  }
+  return units;
+}
+
 bool SystemConnections::ReportNode(QTreeWidgetItem* node) {
   const std::vector<std::string>& modes = tree_.services_.Settings().OperatingModeNames;
   std::unique_ptr<model::TSimpleReport> report;
@@ -169,16 +178,9 @@ bool SystemConnections::ReportNode(QTreeWidgetItem* node) {
 bool SystemConnections::ExchangeSerialNumber(QTreeWidgetItem* node) {
   TFrame_Modem* page = tree_.UnitFrameOfNode(node);
   if (page == nullptr || tree_.UnitCount() < 2) return false;
-  std::vector<UnitListUnit> units;
-  for (QTreeWidgetItem* unitNode : tree_.GetUnitNodes()) {
-    const model::TK762Runit& unit = *tree_.UnitOfNode(unitNode);
-    units.push_back({{NodeText(unitNode), unit.Edited.Configuration.UnitAddress,
-                      unit.StoredIdentity.SerialNumber},
-                     unitNode});
-  }
   TForm_UnitList list(tree_.window());
   const QString caption = QStringLiteral("Exchange '%1' SN with").arg(node->text(0));
-  list.LoadUnits(caption, units, {page->Unit().StoredIdentity.SerialNumber});
+  list.LoadUnits(caption, ListedUnits(), {page->Unit().StoredIdentity.SerialNumber});
   // With no unit to choose the list is not worth showing.
   if (list.ListedCount() == 0) return false;
   if (list.exec() != QDialog::Accepted) return false;
@@ -193,15 +195,8 @@ bool SystemConnections::ExchangeSerialNumber(QTreeWidgetItem* node) {
 }
 
 bool SystemConnections::Find() {
-  std::vector<UnitListUnit> units;
-  for (QTreeWidgetItem* unitNode : tree_.GetUnitNodes()) {
-    const model::TK762Runit& unit = *tree_.UnitOfNode(unitNode);
-    units.push_back({{NodeText(unitNode), unit.Edited.Configuration.UnitAddress,
-                      unit.StoredIdentity.SerialNumber},
-                     unitNode});
-  }
   TForm_UnitList list(tree_.window());
-  if (list.LoadUnits(QString(), units) == 0) {
+  if (list.LoadUnits(QString(), ListedUnits()) == 0) {
     ShowInformation(tree_.window(), kNoUnitsToFind);
     return false;
   }

@@ -12,6 +12,7 @@
 
 #include "model/routing/routing_paths.h"
 #include "ui/dialogs/unit_candidate.h"
+#include "ui/dialogs/unit_list_form.h"
 #include "ui/system/radio_session.h"
 
 class QTreeWidgetItem;
@@ -86,6 +87,8 @@ class SystemConnections : public QObject, private RadioSessionTree {
   void RemoteDisconnected() override;
 
   QTreeWidgetItem* UnitNodeOf(QTreeWidgetItem* node) const;
+  // The system's units as the unit list shows them, in tree order.
+  std::vector<UnitListUnit> ListedUnits() const;
   bool RunConnectionDialog(QTreeWidgetItem* unitNode, QTreeWidgetItem* connectionNode);
 
   TFrame_Connections& tree_;
