@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -18,6 +20,7 @@
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/widgets/aes_frame.h"
 #include "ui/system/system_tree.h"
 
 namespace {
@@ -196,6 +199,34 @@ TEST_F(SecurityProgram, AWrongPasswordKeepsTheSecurityAndTheBox) {
   ASSERT_TRUE(script.Finished());
   EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
   EXPECT_TRUE(settings().Settings().Password.empty());
+
+  // Edit AES Key: the key typed twice becomes the system's key; the next edit shows it.
+  script.Dialog("Form_AES", [](QWidget* w) {
+    auto* key = w->findChild<ui::TFrame_AES*>("AESx");
+    auto* confirm = w->findChild<ui::TFrame_AES*>("AESxConfirm");
+    EXPECT_TRUE(key->Edit(1)->text().isEmpty());
+    for (int n = 1; n <= ui::TFrame_AES::kFields; ++n) {
+      key->Edit(n)->setText(QString::number(n * 10));
+      confirm->Edit(n)->setText(QString::number(n * 10));
+    }
+    ClickButton(w, "OK");
+  });
+  QTest::mouseClick(Control<QPushButton>("BitBtn_EditAESKey"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  model::TAESKey typed{};
+  for (std::size_t n = 0; n < typed.size(); ++n) typed[n] = static_cast<std::uint8_t>((n + 1) * 10);
+  EXPECT_EQ(settings().GetSecurityMode(), 2);
+  EXPECT_EQ(settings().GetAESKey(), typed);
+  EXPECT_TRUE(settings().Settings().SystemString.empty());
+
+  script.Dialog("Form_AES", [](QWidget* w) {
+    EXPECT_EQ(w->findChild<ui::TFrame_AES*>("AESx")->Edit(16)->text(), "160");
+    EXPECT_EQ(w->findChild<ui::TFrame_AES*>("AESxConfirm")->Edit(1)->text(), "10");
+    ClickButton(w, "Cancel");
+  });
+  QTest::mouseClick(Control<QPushButton>("BitBtn_EditAESKey"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(settings().GetAESKey(), typed);
 }
 
 }  // namespace
