@@ -113,8 +113,15 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   EXPECT_FALSE(tree().IsSaved());
   ExpectUnitsEncrypted();
 
-  // A new password cancelled leaves the box unchecked; then one given.
-  script.Dialog("Form_Password", [](QWidget* w) { ClickButton(w, "Cancel"); });
+  // A new password cancelled leaves the box unchecked (one of 35 characters cannot be given);
+  // then one given.
+  script.Dialog("Form_Password", [](QWidget* w) {
+    const QString tooLong(35, QLatin1Char('k'));
+    TypeInto(w, "Edit_Password", tooLong);
+    TypeInto(w, "Edit_reEnterPassword", tooLong);
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "Cancel");
+  });
   ClickIndicator("CheckBox_PasswordProtection");
   ASSERT_TRUE(script.Finished());
   EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
