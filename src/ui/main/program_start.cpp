@@ -10,6 +10,7 @@
 #include "files/startup_checks.h"
 #include "files/xml_config_tag.h"
 #include "platform/system_error.h"
+#include "terminal/widget/terminal_form.h"
 #include "ui/main/command_line.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/single_mode.h"
@@ -127,6 +128,9 @@ void ProgramStart::CreateWindow() {
   program_.window_ = std::make_unique<TMainForm>(program_.ini_, *program_.recentFiles_,
                                                  !commandLine_.singleMode);
   program_.window_->SetCommandLineFile(commandLine_.file);
+  program_.window_->SetTerminalOpener([window = program_.window_.get()](int comNumber) {
+    terminal::TForm_Terminal::OpenTerminal(window, comNumber);
+  });
   // The host's prompts, retries window and stream monitor belong to the main window.
   program_.host_ = std::make_unique<QtUnitHost>(program_.window_.get());
   program_.services_ = std::make_unique<ProgramServices>(program_.ini_, *program_.host_);

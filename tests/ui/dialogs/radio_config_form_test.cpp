@@ -277,10 +277,11 @@ TEST_F(RadioConfigForm, FiveWattsWarnsOnlyForTheStandardBoard) {
     // The balloon class has no meta-object of its own: it is found by its name.
     auto* hint = static_cast<ui::TForm_BubbleHint*>(form.findChild<QWidget*>("Form_BubbleHint"));
     EXPECT_EQ(hint != nullptr && hint->isVisible(), variant == 0);
-    if (hint != nullptr && variant == 0)
+    if (hint != nullptr && variant == 0) {
       EXPECT_EQ(hint->HintText(),
                 "WARNING: It is important to use a Power Supply that can supply at least 2 Amps "
                 "when configuring a modem to Transmitt at 5 Watts!");
+    }
     power->setCurrentIndex(2);
     EXPECT_FALSE(Control<QLabel>("Label_PowerWarning")->isVisibleTo(&form));
     if (hint != nullptr) hint->close();
