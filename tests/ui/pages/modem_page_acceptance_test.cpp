@@ -164,6 +164,9 @@ TEST_F(PageOnFakeModem, AFailedExchangeMakesTheNextWriteWhole) {
   }
   EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
   modem.silenceNext(0);
+  // The whole configuration goes with no retry: every answer gets the page's usual time, which a
+  // loaded sanitizer build needs.
+  page.Unit().Timings = services.services.UnitTimings;
   SetFake({{"S15", 9}});
   ModalScript script;
   ASSERT_TRUE(page.WriteUnit(false, true, true));
