@@ -10,10 +10,12 @@
 #include "model/unit/unit_model.h"
 #include "ui/dialogs/comms_settings_form.h"
 #include "ui/dialogs/qt_unit_host.h"
+#include "ui/main/command_lock.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/program_services.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
 
 namespace ui {
 namespace {
@@ -32,6 +34,9 @@ constexpr Command kSystemModeCommands[] = {
     Command::InitHardwareRevision, Command::Hangup,
     Command::Reset,         Command::AdvancedMode,
     Command::Identify,      Command::UnitVersion,
+    // The over-radio session, the BER test along a connection, and Find.
+    Command::ConfigureOverRadio, Command::Disconnect,
+    Command::BERTest,       Command::Find,
 };
 
 }  // namespace
@@ -56,6 +61,7 @@ SystemMode::SystemMode(TMainForm& window, const ProgramServices& services, QtUni
                    &TMainForm::UpdateActions);
   QObject::connect(tree_, &TFrame_Connections::fileLoaded, &window_, &TMainForm::FrameFileLoaded);
   QObject::connect(tree_, &TFrame_Connections::fileSaved, &window_, &TMainForm::FrameFileSaved);
+  ConnectSession();
   window_.SetSystemTree(tree_);
   window_.SetSystemPage(settingsPage_);
   host_.SetSystemSource(tree_);
@@ -76,6 +82,7 @@ bool SystemMode::Runs(Command command) const {
 }
 
 bool SystemMode::Run(Command command, const CommandArgs& args) {
+  if (std::optional<bool> done = RunSessionCommand(command)) return *done;
   TFrame_Modem* page = CurrentUnitPage();
   switch (command) {
     case Command::New: return NewSystem();
@@ -120,6 +127,53 @@ bool SystemMode::RunRSSI() {
   TFrame_Modem* page = tree_->UnitFrameOfNode(node);
   return page != nullptr && tree_->Commands().RunRSSI(*page);
 }
+
+// The session's commands, the BER test and Find. New, Open, a recent file and a dropped file first end a running
+// session (the user may keep it, and the command stops): the session's pages and nodes must not
+// go while it runs. Connecting and hanging up talk to the modem with the window locked, so that
+// nothing frees the pages while the models wait for it.
+std::optional<bool> SystemMode::RunSessionCommand(Command command) {
+  SystemConnections& connections = tree_->Connections();
+  switch (command) {
+    case Command::New:
+    case Command::Open:
+    case Command::OpenRecent:
+    case Command::OpenFile:
+      if (!connections.EndSessionFirst()) return false;
+      return std::nullopt;
+    case Command::ConfigureOverRadio: {
+      const CommandLock::Hold hold(window_.Lock(), true);
+      return connections.ConnectRemote(tree_->SelectedNode());
+    }
+    case Command::Disconnect: {
+      const CommandLock::Hold hold(window_.Lock(), false);
+      return connections.Session().Disconnect(true);
+    }
+    case Command::Find: return connections.Find();
+    case Command::BERTest: return connections.RunBER(tree_->SelectedNode());
+    default: return std::nullopt;
+  }
+}
+
+void SystemMode::ConnectSession() {
+  SystemConnections* connections = &tree_->Connections();
+  QObject::connect(connections, &SystemConnections::remoteConnected, &window_,
+                   &TMainForm::RemoteConnected);
+  QObject::connect(connections, &SystemConnections::remoteDisconnected, &window_,
+                   &TMainForm::RemoteDisconnected);
+  QObject::connect(connections, &SystemConnections::remoteConfigRequested, &window_,
+                   [this] { window_.RunCommand(Command::ConfigureOverRadio); });
+  QObject::connect(connections, &SystemConnections::disconnectRequested, &window_,
+                   [this] { window_.RunCommand(Command::Disconnect); });
+  QObject::connect(connections, &SystemConnections::berRequested, &window_,
+                   [this] { window_.RunCommand(Command::BERTest); });
+}
+
+bool SystemMode::RemoteSessionActive() const { return tree_->Connections().Session().Active(); }
+
+// Closing ends a session as a best effort, without asking: the window goes whatever the hang-up
+// gave.
+void SystemMode::WindowClosing() { tree_->Connections().Session().Disconnect(false); }
 
 bool SystemMode::NewSystem() {
   if (!tree_->NewSystem()) return false;

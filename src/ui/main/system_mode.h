@@ -35,6 +35,8 @@ class SystemMode : public CommandTarget, public SystemTreeOwner {
   bool Run(Command command, const CommandArgs& args) override;
 
   NodeKind SelectedNode() const override;
+  bool RemoteSessionActive() const override;
+  void WindowClosing() override;
   bool AdvancedMode() const override;
   std::string FileTitle() const override;
   SystemFileState SystemFile() const override;
@@ -53,6 +55,10 @@ class SystemMode : public CommandTarget, public SystemTreeOwner {
   TFrame_SystemConfig& SettingsPage() const { return *settingsPage_; }
 
  private:
+  // The over-radio session's commands and Find (nothing for the others), and the session's
+  // signals wired to the window.
+  std::optional<bool> RunSessionCommand(Command command);
+  void ConnectSession();
   bool NewSystem();
   bool ChangeCommsSettings();
   bool ShowFirmwareVersions();

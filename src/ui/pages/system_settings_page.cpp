@@ -16,6 +16,7 @@
 #include <random>
 
 #include "model/text/windows1252.h"
+#include "ui/pages/security_prompts.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/com_port_lists.h"
 
@@ -51,6 +52,7 @@ bool NotRecommended(int address) { return address == 0 || address == kMaxSystemA
 TFrame_SystemConfig::TFrame_SystemConfig(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Frame_SystemConfig"));
   BuildPage();
+  ConnectSecurityControls();
   bubbleHint_ = new TForm_BubbleHint(this);
   ResetToDefaults();
 }
@@ -135,9 +137,6 @@ QGroupBox* TFrame_SystemConfig::BuildSecurityGroup() {
   buttons->addStretch(1);
   layout->addLayout(buttons);
   RadioButton_NoSecurity->setChecked(true);
-  // The security edits come with the security dialogs; until then a system keeps individual
-  // security settings, and the choice of system security is not offered.
-  RadioButton_SystemSecurity->setEnabled(false);
   return group;
 }
 

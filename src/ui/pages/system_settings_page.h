@@ -8,14 +8,15 @@
 // or of the COM port by the user (or of the address by a unit's read) marks the settings unsaved,
 // so that closing, New and Open ask before they are lost.
 //
-// The "Security Options" group is laid out with the page; its edits (the security choice, the
-// system string, the key and the password) come with the security dialogs, and until then the
-// group shows individual security settings, which is what a new system has.
+// The "Security Options" group: individual or system security (a system string or a key, typed
+// twice), and the password that protects them in the system file; the edits are in
+// system_settings_security.cpp, their rules in system_security_edits.h.
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "files/system_file_host.h"
 #include "model/unit/unit_aes.h"
@@ -30,6 +31,9 @@ class QSpinBox;
 namespace ui {
 
 class TForm_BubbleHint;
+class QtSecurityPrompts;
+class SystemSecurityEdits;
+struct SecurityEditResult;
 
 class TFrame_SystemConfig : public QWidget {
   Q_OBJECT
@@ -94,6 +98,9 @@ class TFrame_SystemConfig : public QWidget {
   // it. A change of the address or the COM port by the user is unsaved work.
   void systemAddressChanged();
   void settingsChanged();
+  // The security mode, string or key changed: every unit takes the system's security (whether it
+  // applies, and its encryption) anew.
+  void securityChanged();
 
  private:
   void BuildPage();
@@ -105,6 +112,10 @@ class TFrame_SystemConfig : public QWidget {
   void SetPassword(const std::string& password);
   void SetSecurityRadio(int mode);
   void UpdateSecurityControls();
+  // The security edits (system_settings_security.cpp): each runs on the record, then the
+  // controls show the record again, so a refused or cancelled edit leaves them as they were.
+  void ConnectSecurityControls();
+  void RunSecurityEdit(SecurityEditResult (SystemSecurityEdits::*edit)());
 
   files::TSystemSettings record_;
   int updating_ = 0;
@@ -122,6 +133,7 @@ class TFrame_SystemConfig : public QWidget {
   QPushButton* BitBtn_ChangePassword = nullptr;
   QWidget* Panel_BubblePosition = nullptr;
   TForm_BubbleHint* bubbleHint_ = nullptr;
+  std::unique_ptr<QtSecurityPrompts> securityPrompts_;
 };
 
 }  // namespace ui

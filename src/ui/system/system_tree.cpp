@@ -24,6 +24,7 @@
 #include "ui/pages/modem_page.h"
 #include "ui/pages/program_services.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
 #include "ui/system/system_texts.h"
 #include "ui/system/system_tree_items.h"
 #include "ui/widgets/message_box.h"
@@ -73,6 +74,7 @@ TFrame_Connections::TFrame_Connections(const ProgramServices& services,
   setObjectName(QStringLiteral("Frame_Connections"));
   SystemDocument.ApplicationTitle = services_.Settings().Title;
   SystemDocument.RandomSystemAddress = &TFrame_SystemConfig::RandomSystemAddress;
+  connections_ = new SystemConnections(*this);
   BuildFrame();
   BuildPopupMenu();
   ConnectSystemPage();
@@ -128,11 +130,18 @@ void TFrame_Connections::BuildPopupMenu() {
   static constexpr std::pair<ContextItem, const char*> kOffered[] = {
       {ContextItem::AddUnit, "Context_AddUnit"},
       {ContextItem::EditUnitName, "Context_EditUnitName"},
+      {ContextItem::Report, "Context_Report"},
       {ContextItem::CopyConfiguration, "Context_CopyConfiguration"},
       {ContextItem::PasteConfiguration, "Context_PasteConfiguration"},
+      {ContextItem::AddConnection, "Context_AddConnection"},
+      {ContextItem::EditConnection, "Context_EditConnection"},
       {ContextItem::RSSI, "Context_RSSI"},
+      {ContextItem::BER, "Context_BER"},
+      {ContextItem::RemoteConfig, "Context_RemoteConfig"},
+      {ContextItem::Disconnect, "Context_Disconnect"},
       {ContextItem::Remove, "Context_Remove"},
       {ContextItem::ClearSerialNumber, "Context_ClearSerialNumber"},
+      {ContextItem::ExchangeSerialNumber, "Context_ExchangeSerialNumber"},
   };
   for (const auto& [item, name] : kOffered) {
     if (item == ContextItem::ClearSerialNumber) PopupMenu_Connection->addSeparator();
@@ -499,6 +508,16 @@ bool TFrame_Connections::CanLeaveCurrentUnit() {
 
 void TFrame_Connections::CurrentNodeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
   if (changingSelection_) return;
+  if (RemoteSession) {
+    // The session asks whether to end; its connection stays selected unless it ended.
+    try {
+      connections_->SessionNodeChosen(current);
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+    emit selectionChanged();
+    return;
+  }
   bool leave = true;
   try {
     leave = CanLeaveCurrentUnit();
@@ -692,6 +711,20 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
       case ContextItem::PasteConfiguration: PasteConfiguration(node); break;
       case ContextItem::Remove: DeleteNode(node); break;
       case ContextItem::ClearSerialNumber: ClearSerialNumber(node); break;
+      case ContextItem::Report: connections_->ReportNode(node); break;
+      case ContextItem::AddConnection: connections_->AddConnection(node); break;
+      case ContextItem::EditConnection: connections_->EditConnection(node); break;
+      case ContextItem::ExchangeSerialNumber: connections_->ExchangeSerialNumber(node); break;
+      // The session's items run as the main window's commands, with the window locked.
+      case ContextItem::RemoteConfig:
+        SelectNode(node);
+        emit connections_->remoteConfigRequested();
+        break;
+      case ContextItem::Disconnect: emit connections_->disconnectRequested(); break;
+      case ContextItem::BER:
+        SelectNode(node);
+        emit connections_->berRequested();
+        break;
       case ContextItem::RSSI:
         // Run as the menu's RSSI runs, on the node the click selected, with the window locked.
         if (SelectNode(node) && RunRSSICommand) RunRSSICommand();

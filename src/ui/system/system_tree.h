@@ -44,6 +44,7 @@ class TFrame_Modem;
 class TFrame_SystemConfig;
 class UnitItem;
 class ConnectionItem;
+class SystemConnections;
 
 // What the tree asks of the main window.
 class SystemTreeOwner {
@@ -199,8 +200,12 @@ class TFrame_Connections : public QWidget,
   void SetSystemModified() override { SetModified(); }
   void Repaint() override { window()->repaint(); }
   void RunReadUnitCommand() override { commands_.ReadUnit(); }
-  TFrame_Modem* SessionRemotePage() override { return nullptr; }
-  void DisconnectSessionWithoutAsking() override {}
+  // The over-radio session's (system_connections.cpp).
+  TFrame_Modem* SessionRemotePage() override;
+  void DisconnectSessionWithoutAsking() override;
+  void ReportLocalModemMismatch(bool compareSerial) override;
+  // The connections, the session, the reports, the serial-number exchange and Find.
+  SystemConnections& Connections() const { return *connections_; }
 
   // --- SystemSource (the unit models' view of the system settings) ---
   int systemAddress() const override;
@@ -219,6 +224,8 @@ class TFrame_Connections : public QWidget,
 
  private:
   class NameDelegate;
+  // Works on the nodes and pages as the tree's own code does.
+  friend class SystemConnections;
 
   void BuildFrame();
   void BuildPopupMenu();
@@ -270,6 +277,7 @@ class TFrame_Connections : public QWidget,
   bool RemoteSession = false;
   bool changingSelection_ = false;
   SystemUnitCommands commands_{*this};
+  SystemConnections* connections_ = nullptr;  // a child of the tree
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "ui/pages/modem_page.h"
 #include "ui/pages/program_services.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
 #include "ui/system/system_texts.h"
 #include "ui/system/system_tree.h"
 #include "ui/system/system_tree_items.h"
@@ -97,6 +98,8 @@ void TFrame_Connections::ExpandRoot() {
 }
 
 void TFrame_Connections::ClearSystem() {
+  // Nothing a session holds may go while it runs.
+  connections_->Session().End(RootNode());
   ExpandRoot();
   pendingNode_ = nullptr;
   if (owner_ != nullptr) {

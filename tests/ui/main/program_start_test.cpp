@@ -141,7 +141,8 @@ TEST(ProgramStart, EveryUnitModelGetsTheFixturesTimings) {
   const ui::StartResult result = fixture.Start({"/single"});
   ASSERT_NE(result.program, nullptr);
   const auto unit = result.program->Services().NewUnit();
-  const model::ProtocolTimings shortened = model::ProtocolTimings::Production().Scaled(20);
+  const model::ProtocolTimings shortened =
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor);
   EXPECT_EQ(unit->Timings.For(0).firstLine, shortened.For(0).firstLine);
   EXPECT_LT(unit->Timings.For(0).firstLine, model::ProtocolTimings::Production().For(0).firstLine);
 }
