@@ -88,6 +88,7 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
   document_->ApplicationTitle = services_.Settings().Title;
   SetSystemMode(false);
   UnitToControls();
+  InitPLCRecalculation();
   SetSystemMode(true);
   state_.Reset();
   UpdateButtonStates();
@@ -182,9 +183,7 @@ void TFrame_Modem::ConnectControls() {
       UpdateButtonStates();
     });
   }
-  // The radio session's items come with the session itself; until then they offer nothing.
-  for (QAction* item : {s.MenuItem_ConfigOverRadio, s.MenuItem_BER, s.MenuItem_Disconnect})
-    item->setEnabled(false);
+  ConnectActionControls();
   for (QPushButton* button : {c_.modeSettings.Button_Routingpaths2, c_.routing.Button_RoutingPaths})
     connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { EditRoutingPaths(); }); });
   c_.status.Panel_ComPort->installEventFilter(this);
@@ -227,6 +226,7 @@ void TFrame_Modem::UnitToControls() {
   if (systemMode_)
     c_.status.Panel_UnitName->setText(QString::fromStdString(" " + unit_->Name));
   ShowOperatingMode();
+  CheckPLCModes();
   UpdateSyncPanel();
 }
 
@@ -257,6 +257,7 @@ void TFrame_Modem::BoundControlChanged(const BoundControl& bound) {
   ShowBoundControls(bound.control, false);
   SetModified();
   if (bound.row->notifiesOwner) NotifyOwnerChanged();
+  PLCInputChanged(bound.control);
 }
 
 void TFrame_Modem::BoundControlLeft(const BoundControl& bound) {
@@ -276,6 +277,7 @@ void TFrame_Modem::CommitExitSpin(const BoundControl& bound) {
   bound.row->store(unit_->Edited, bound.row->argument, value);
   ShowBoundControls(bound.control, false);
   SetModified();
+  PLCInputChanged(bound.control);
 }
 
 // --- Modes of the page ---
@@ -320,6 +322,7 @@ void TFrame_Modem::SetUseGlobalSecurity(bool on) {
                            static_cast<QWidget*>(c_.general.Button_AESKey),
                            static_cast<QWidget*>(c_.general.Button_SystemSting)})
     control->setEnabled(!on);
+  c_.general.Button_AESKey->setEnabled(!on && static_cast<bool>(keyEditor_));
 }
 
 // --- State ---
