@@ -1,0 +1,322 @@
+// Single mode over the radio against the fake modem's network: dialling a remote unit from the
+// local page's channel menu (with and without its password), the remote page read and hung up,
+// the paths and answers that must stop a dial cleanly, and the monitors and unit commands of the
+// Communication menu.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "combo_input.h"
+#include "fake_modem.h"
+#include "modal_script.h"
+#include "model/unit/unit_model.h"
+#include "program_fixture.h"
+#include "scoped_env.h"
+#include "ui/main/program_start.h"
+#include "ui/pages/modem_page.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using model::MessageAnswer;
+using model::MessageKind;
+using uitest::ModalScript;
+
+constexpr int kPort = 3;
+constexpr int kRemote = 12;
+const char kConnected[] = "Connected to remote unit";
+
+class SingleModeRadio : public ::testing::Test {
+ protected:
+  SingleModeRadio() {
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.addRemote(kRemote);
+      network.addRemote(30).remotePassword = "secret";
+    });
+    // The remote unit takes its time to connect after its password, more than the short waits
+    // of the other answers.
+    fixture_.Options.unitTimings->passwordConnect.firstCharacter = std::chrono::seconds(2);
+    start_ = fixture_.Start({"/single"});
+    if (start_.program == nullptr) return;
+    window().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ChoosePort();
+  }
+
+  ui::TMainForm& window() { return start_.program->Window(); }
+  ui::TFrame_Modem& local() { return *window().findChild<ui::TFrame_Modem*>("Frame"); }
+  ui::TFrame_Modem& remote() { return *window().findChild<ui::TFrame_Modem*>("FrameRemote"); }
+  QAction* Action(QObject* owner, const char* name) {
+    auto* action = owner->findChild<QAction*>(name);
+    if (action == nullptr) ADD_FAILURE() << "no action " << name;
+    return action;
+  }
+  QAction* Menu(const char* name) { return Action(&window(), name); }
+  template <typename Widget>
+  Widget* Control(ui::TFrame_Modem& page, const char* name) {
+    auto* control = page.findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+  QString Panel(ui::TFrame_Modem& page, const char* name) {
+    return Control<QLabel>(page, name)->text();
+  }
+
+  void ChoosePort() {
+    ModalScript script;
+    script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
+      auto* portCombo = dialog->findChild<QComboBox*>("ComboBox_ComPort");
+      if (portCombo == nullptr) portCombo = dialog->findChild<QComboBox*>("ComboBoxComPort");
+      portCombo->setCurrentIndex(portCombo->findData(kPort));
+      uitest::ClickButton(dialog, "OK");
+    });
+    Menu("Menu_Settings")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  void Read() {
+    ModalScript script;
+    Menu("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  // "Routing" with the destination typed, accepted.
+  static uitest::WindowAct DialTo(int destination) {
+    return [destination](QWidget* dialog) {
+      uitest::TypeIntoCombo(dialog, "ComboBox_DestUnit", QString::number(destination));
+      uitest::ClickButton(dialog, "OK");
+    };
+  }
+  void ConfigOverRadio() { Action(&local(), "MenuItem_ConfigOverRadio")->trigger(); }
+  int Dials() {
+    int dials = 0;
+    for (const std::string& line : modem.transcript().commandLines())
+      if (line.starts_with("ATD")) ++dials;
+    return dials;
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  uitest::ProgramFixture fixture_;
+  ui::StartResult start_;
+};
+
+// The remote page takes the local page's place for the session: it reads the remote unit, and
+// "Disconnect" hangs up and gives the local page back.
+TEST_F(SingleModeRadio, DialReadAndDisconnect) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote))
+        .Message(kConnected, MessageAnswer::Ok, MessageKind::Information);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(local().Unit().DialPath.AsText(), "12");
+  EXPECT_EQ(modem.transcript().count("ATD12\r"), 1);
+  EXPECT_TRUE(modem.inSession());
+  ASSERT_EQ(window().CurrentPage(), &remote());
+  EXPECT_EQ(Panel(remote(), "Panel_ConfigChannel"), "Over Radio");
+  // The Communication menu of a session: no settings, no second dial.
+  window().UpdateActions();
+  EXPECT_FALSE(Menu("Menu_Settings")->isEnabled());
+  EXPECT_TRUE(Menu("Menu_ReadUnit")->isEnabled());
+
+  Read();
+  EXPECT_EQ(Control<QSpinBox>(remote(), "SpinEdit_UnitAddress")->value(), kRemote);
+  EXPECT_EQ(Panel(remote(), "Panel_DeviceSerialNumber"), " SN: 10000000012");
+  EXPECT_EQ(Panel(remote(), "Panel_Sychronised"), "  Synchronized");
+  // The remote unit answered over the radio, with its address in front of its results.
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
+
+  ModalScript script;
+  Action(&remote(), "MenuItem_Disconnect")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
+  window().UpdateActions();
+  EXPECT_TRUE(Menu("Menu_Settings")->isEnabled());
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// A remote unit with a remote-access password is asked for it during the dial; a password it
+// refuses says so, and the local page stays with no session.
+TEST_F(SingleModeRadio, DialAskingThePassword) {
+  ASSERT_NE(start_.program, nullptr);
+  const auto password = [](const char* text) {
+    return [text](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), "Remote Access");
+      uitest::TypeInto(dialog, "Edit_Password", text);
+      uitest::ClickButton(dialog, "OK");
+    };
+  };
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(30))
+        .Dialog("Form_Password", password("wrong"))
+        .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(30))
+        .Dialog("Form_Password", password("secret"))
+        .Message(kConnected, MessageAnswer::Ok);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &remote());
+  // Cancelling the password ends the dial without a message.
+  ModalScript script;
+  Action(&remote(), "MenuItem_Disconnect")->trigger();
+  script.Dialog("Form_DialPath", DialTo(30)).Dialog("Form_Password", [](QWidget* dialog) {
+    uitest::ClickButton(dialog, "Cancel");
+  });
+  ConfigOverRadio();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(window().CurrentPage(), &local());
+}
+
+// A path that repeats an address cannot be accepted, and nothing is dialled; a unit that is not
+// there is not reached; either way the local page stays as it was.
+TEST_F(SingleModeRadio, DialsThatStop) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  model::TRoutingPath repeated{};
+  repeated[0] = 5;
+  repeated[1] = 5;
+  repeated[2] = kRemote;
+  local().Unit().DialPath.Assign(repeated);
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", [](QWidget* dialog) {
+      EXPECT_FALSE(dialog->findChild<QPushButton*>("Button_OK")->isEnabled());
+      uitest::ClickButton(dialog, "Cancel");
+    });
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(local().Unit().DialPath.Path, repeated);
+  local().Unit().DialPath.Assign({});
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(99))
+        .Message("Unable to connect to remote Unit", MessageAnswer::Ok, MessageKind::Error);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(Dials(), 1);
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
+  EXPECT_EQ(Panel(local(), "Panel_Sychronised"), "  Not Connected");
+  // The local unit still answers on its cable.
+  Read();
+  EXPECT_EQ(Panel(local(), "Panel_Sychronised"), "  Synchronized");
+}
+
+// Hanging up a remote page with unsaved changes asks first; anything but Yes keeps the session.
+TEST_F(SingleModeRadio, DisconnectOverUnsavedChangesAsks) {
+  ASSERT_NE(start_.program, nullptr);
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote)).Message(kConnected, MessageAnswer::Ok);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  Read();
+  remote().SetModified();
+  const char question[] =
+      "The configuration has not been saved!\n\nClose connection without saving?";
+  {
+    ModalScript script;
+    script.Message(question, MessageAnswer::Cancel, MessageKind::Confirmation);
+    Action(&remote(), "MenuItem_Disconnect")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &remote());
+  ModalScript script;
+  script.Message(question, MessageAnswer::Yes);
+  Action(&remote(), "MenuItem_Disconnect")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
+}
+
+// Closing the program during a session hangs up without asking.
+TEST_F(SingleModeRadio, ClosingDuringASessionHangsUp) {
+  ASSERT_NE(start_.program, nullptr);
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote)).Message(kConnected, MessageAnswer::Ok);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  ModalScript script;
+  window().close();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_FALSE(modem.inSession());
+}
+
+// The BER test of the channel menu streams along the path typed into its monitor until Finish.
+TEST_F(SingleModeRadio, BitErrorRateAlongAPath) {
+  ASSERT_NE(start_.program, nullptr);
+  ModalScript script;
+  script.Dialog("Form_DialPath", DialTo(kRemote)).Window("Form_RSSI", [](QWidget* monitor) {
+    EXPECT_EQ(monitor->windowTitle(), "BER Test");
+    uitest::ClickButton(monitor, "Finish");
+  });
+  Action(&local(), "MenuItem_BER")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("AT#B12\r"), 1);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// The streams of the Communication menu show in their monitor until Finish; the page stays usable.
+TEST_F(SingleModeRadio, SignalStrengthAndStatisticsFromTheMenu) {
+  ASSERT_NE(start_.program, nullptr);
+  {
+    ModalScript script;
+    script.Window("Form_RSSI", [](QWidget* monitor) {
+      EXPECT_EQ(monitor->windowTitle(), "RSSI");
+      uitest::ClickButton(monitor, "Finish");
+    });
+    Menu("Menu_RSSI")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  {
+    ModalScript script;
+    script
+        .Dialog("Form_FilterByUnitAddr",
+                [](QWidget* dialog) {
+                  uitest::TypeInto(dialog, "SpinEdit_UnitAddr", "5");
+                  uitest::ClickButton(dialog, "OK");
+                })
+        .Window("Form_RSSI", [](QWidget* monitor) { uitest::ClickButton(monitor, "Finish"); });
+    Menu("Menu_LoadCommsStats")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.transcript().count("AT&T5\r"), 1);
+  EXPECT_EQ(modem.transcript().count("AT\\S5\r"), 1);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  // A unit that does not answer: the message, and the window usable again.
+  modem.silenceNext(50);
+  ModalScript script;
+  script.Message("Unable to communicate with unit", MessageAnswer::Ok, MessageKind::Error);
+  Menu("Menu_RSSI")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+}  // namespace
