@@ -1,7 +1,7 @@
 // Single mode over the radio against the fake modem's network: dialling a remote unit from the
 // local page's channel menu (with and without its password), the remote page read and hung up,
-// the paths and answers that must stop a dial cleanly, and the monitors and unit commands of the
-// Communication menu.
+// the paths and answers that must stop a dial cleanly, the monitors and unit commands of the
+// Communication menu, and the page's statistics, standby and security buttons.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QTabWidget>
 
 #include "combo_input.h"
 #include "fake_modem.h"
@@ -317,6 +319,139 @@ TEST_F(SingleModeRadio, SignalStrengthAndStatisticsFromTheMenu) {
   Menu("Menu_RSSI")->trigger();
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// "Update" reads the status registers; a unit that does not answer shows "---" and says so.
+TEST_F(SingleModeRadio, StatisticsButton) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.registers[32] = 65; });
+  auto* update = Control<QPushButton>(local(), "BitBtn_Update");
+  {
+    ModalScript script;
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.transcript().count("ATS31?S9?S32?S34?S35?S33?S36?\r"), 1);
+  EXPECT_EQ(Panel(local(), "Label_Temperature"), "25");
+  modem.silenceNext(50);
+  ModalScript script;
+  script.Message("Error Loading Radio Statisitcs", MessageAnswer::Ok, MessageKind::Error);
+  QTest::mouseClick(update, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Panel(local(), "Label_Temperature"), "---");
+  EXPECT_EQ(Panel(local(), "Panel_Sychronised"), "  Not Connected");
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// "Force Standby": nothing to say when the unit takes it; a refusal and firmware without the
+// command each have their message.
+TEST_F(SingleModeRadio, ForceStandby) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  auto* primary = Control<QPushButton>(local(), "BitBtn_ForceStandbyPrimary");
+  local().findChild<QTabWidget*>("PageControl")
+      ->setCurrentWidget(Control<QWidget>(local(), "TabSheet_DIORedundancy"));
+  const std::size_t before = modem.transcript().commandLines().size();
+  {
+    ModalScript script;
+    QTest::mouseClick(primary, Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  const auto lines = modem.transcript().commandLines();
+  ASSERT_GT(lines.size(), before);
+  EXPECT_EQ(lines.back(), "AT#O5\r");
+  const int exchange = static_cast<int>(lines.size() - before);
+  {
+    modem.answerWith("ERROR\r\n", exchange - 1);
+    ModalScript script;
+    script.Message("Command Failed!\nThe unit may not be in the correct mode to accept this command",
+                   MessageAnswer::Ok, MessageKind::Error);
+    QTest::mouseClick(Control<QPushButton>(local(), "BitBtn_ForceStandbySecondary"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.firmware = "2.50"; });
+  ModalScript script;
+  script.Message(
+      "Command Not Supported!\nThis version of firmware '-M V2.50'\ndoes not support this feature",
+      MessageAnswer::Ok, MessageKind::Error);
+  QTest::mouseClick(primary, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("AT#O5\r"), 1) << "old firmware is sent nothing";
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// The serial number goes to the unit with the protected-mode password; a password the unit
+// refuses is told apart from a unit that does not answer.
+TEST_F(SingleModeRadio, InitialiseSerialNumber) {
+  ASSERT_NE(start_.program, nullptr);
+  const auto enter = [](const char* password) {
+    return [password](QWidget* dialog) {
+      uitest::TypeInto(dialog, "Edit_Field", "2000012345");
+      uitest::TypeInto(dialog, "Edit_PassWord", password);
+      uitest::ClickButton(dialog, "OK");
+    };
+  };
+  {
+    ModalScript script;
+    script.Dialog("Form_EnterField", enter("wrong"))
+        .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+    Menu("Menu_InitSerialNumber")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.transcript().count("AT#N\r"), 0);
+  {
+    modem.silenceNext(50);
+    ModalScript script;
+    script.Dialog("Form_EnterField", enter("advanced"))
+        .Message("Communication Error", MessageAnswer::Ok, MessageKind::Error);
+    Menu("Menu_InitSerialNumber")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  modem.silenceNext(0);
+  ModalScript script;
+  script.Dialog("Form_EnterField", enter("advanced"));
+  Menu("Menu_InitSerialNumber")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.local().identity.serialNumber, "02000012345");
+}
+
+// "Set Password" gives the unit a remote-access password, typed twice; "SystemString" a key
+// derived from a string typed twice.
+TEST_F(SingleModeRadio, SecurityButtons) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  Menu("ToolButton_Advanced")->trigger();
+  auto* tabs = local().findChild<QTabWidget*>("PageControl");
+  tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
+  EXPECT_FALSE(Control<QPushButton>(local(), "Button_AESKey")->isEnabled())
+      << "no key dialog is given to the page";
+  {
+    ModalScript script;
+    script.Dialog("Form_Password", [](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), "Remote Access");
+      uitest::TypeInto(dialog, "Edit_Password", "abcdef");
+      uitest::TypeInto(dialog, "Edit_reEnterPassword", "abcdef");
+      uitest::ClickButton(dialog, "OK");
+    });
+    QTest::mouseClick(Control<QPushButton>(local(), "Button_SetPassword"), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.local().remotePassword, "abcdef");
+  ModalScript script;
+  script.Dialog("Form_SystemString", [](QWidget* dialog) {
+    uitest::TypeInto(dialog, "Edit_SystemString", "abcdef");
+    uitest::TypeInto(dialog, "Edit_SystemStringConfirm", "abcdef");
+    uitest::ClickButton(dialog, "OK");
+  });
+  EXPECT_TRUE(local().EditSystemString());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(local().Unit().Read.Configuration.AESKey, local().Unit().Edited.Configuration.AESKey);
+  int keyLines = 0;
+  for (const std::string& line : modem.transcript().commandLines())
+    if (line.starts_with("AT#S")) ++keyLines;
+  EXPECT_GT(keyLines, 0);
 }
 
 }  // namespace
