@@ -40,6 +40,8 @@ class SingleModeRadio : public ::testing::Test {
     modem.edit([](testsupport::RadioNetwork& network) {
       network.addRemote(kRemote);
       network.addRemote(30).remotePassword = "secret";
+      network.addRemote(3);
+      network.addRemote(5);
     });
     // The remote unit takes its time to connect after its password, more than the short waits
     // of the other answers.
@@ -135,6 +137,18 @@ TEST_F(SingleModeRadio, DialReadAndDisconnect) {
   EXPECT_EQ(Panel(remote(), "Panel_Sychronised"), "  Synchronized");
   // The remote unit answered over the radio, with its address in front of its results.
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
+  // A change written goes to the remote unit, which keeps it.
+  remote().Unit().Edited.Configuration.SRegisters[7] = 9;
+  remote().UnitToControls();
+  {
+    ModalScript script;
+    Menu("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.network().remote(kRemote)->settings.registers[7], 9);
+  EXPECT_EQ(modem.network().local().settings.registers[7],
+            testsupport::UnitSettings::defaults().registers[7]);
+  EXPECT_EQ(Panel(remote(), "Panel_Sychronised"), "  Synchronized");
 
   ModalScript script;
   Action(&remote(), "MenuItem_Disconnect")->trigger();
@@ -144,6 +158,27 @@ TEST_F(SingleModeRadio, DialReadAndDisconnect) {
   window().UpdateActions();
   EXPECT_TRUE(Menu("Menu_Settings")->isEnabled());
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// Each hop of the path lengthens the waits of the exchanges that cross the radio.
+TEST_F(SingleModeRadio, AMultiHopPathLengthensTheWaits) {
+  ASSERT_NE(start_.program, nullptr);
+  ModalScript script;
+  script
+      .Dialog("Form_DialPath",
+              [](QWidget* dialog) {
+                uitest::TypeIntoCombo(dialog, "ComboBox_Unit1", "3");
+                uitest::TypeIntoCombo(dialog, "ComboBox_Unit2", "5");
+                DialTo(kRemote)(dialog);
+              })
+      .Message(kConnected, MessageAnswer::Ok);
+  ConfigOverRadio();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("ATD3,5,12\r"), 1);
+  EXPECT_EQ(local().Unit().ExtraRadioDelay, std::chrono::milliseconds(3000));
+  EXPECT_EQ(remote().Unit().ExtraRadioDelay, std::chrono::milliseconds(3000));
+  Read();
+  EXPECT_EQ(Control<QSpinBox>(remote(), "SpinEdit_UnitAddress")->value(), kRemote);
 }
 
 // A remote unit with a remote-access password is asked for it during the dial; a password it
