@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; then the threaded tests under ThreadSanitizer and each fuzz target for a short while.
+# every test; then the threaded tests under ThreadSanitizer and the fuzz targets side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -24,14 +24,35 @@ cmake -S . -B build/ci-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK762_TSAN=ON -DK
 cmake --build build/ci-tsan -j "$jobs" --target threaded_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/ci-tsan --output-on-failure -j "$jobs" -L threaded
 
-echo "== Fuzz targets, briefly"
+echo "== Fuzz targets, side by side"
 cmake -S . -B build/ci-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DK762_FUZZERS=ON -DK762_UI=OFF -DK762_BENCHMARKS=OFF
 cmake --build build/ci-fuzz -j "$jobs" --target fuzz_all
+# Every target runs for the whole fuzzing time at once, each on its own core, starting from the
+# inputs kept in tests/fuzz/corpus/<target> (new ones go to a scratch folder, not the sources).
+fuzz_seconds=${K762_FUZZ_SECONDS:-120}
+fuzz_names=()
+fuzz_pids=()
 for fuzzer in build/ci-fuzz/tests/fuzz/fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
-  echo "-- $(basename "$fuzzer")"
-  "$fuzzer" -max_total_time="${K762_FUZZ_SECONDS:-20}" -print_final_stats=1 \
-            -artifact_prefix=build/ci-fuzz/ 2>&1 | tail -n 12
+  name=$(basename "$fuzzer")
+  scratch=build/ci-fuzz/corpus/$name
+  mkdir -p "$scratch"
+  seeds=()
+  [[ -d tests/fuzz/corpus/$name ]] && seeds=("tests/fuzz/corpus/$name")
+  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+            -artifact_prefix="build/ci-fuzz/$name-" "$scratch" "${seeds[@]}" \
+            > "build/ci-fuzz/$name.log" 2>&1 &
+  fuzz_names+=("$name")
+  fuzz_pids+=("$!")
 done
+fuzz_failed=0
+for i in "${!fuzz_pids[@]}"; do
+  result=0
+  wait "${fuzz_pids[$i]}" || result=$?
+  echo "-- ${fuzz_names[$i]} (exit $result)"
+  tail -n 12 "build/ci-fuzz/${fuzz_names[$i]}.log"
+  [[ $result -eq 0 ]] || fuzz_failed=1
+done
+[[ $fuzz_failed -eq 0 ]] || { echo "A fuzz target failed"; exit 1; }
 echo "All tests passed."

@@ -191,6 +191,7 @@ class TXMLConfigDocument {
   using UnitAttributes = std::array<FoundAttribute, kUnitAttributeCount>;
   static const std::array<const char*, kUnitAttributeCount> kUnitAttributeNames;
   static UnitAttributes FindUnitAttributes(pugi::xml_node element);
+  void NameFailedUnit(pugi::xml_node element, const UnitAttributes& found);
   bool ReadUnit(model::TK762Runit& unit, pugi::xml_node element, const UnitAttributes& found);
   void ReadConnections(pugi::xml_node element, LoadedUnit& loaded);
   void ReadPort(const FoundAttribute& port, model::TK762Runit& unit);

@@ -152,12 +152,24 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
 bool TXMLConfigDocument::LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree) {
   LoadedUnit loaded{tree.newUnit(), {}};
   const UnitAttributes found = FindUnitAttributes(element);
-  if (!ReadUnit(*loaded.unit, element, found)) return false;
+  if (!ReadUnit(*loaded.unit, element, found)) {
+    NameFailedUnit(element, found);
+    return false;
+  }
   ReadConnections(element, loaded);
   ReadPort(found[kPort], *loaded.unit);
   ReadRetries(found[kRetries], *loaded.unit);
   pending_.units.push_back(std::move(loaded));
   return true;
+}
+
+// The user knows a unit by the name given to it, not by the element the file keeps it in: the
+// cause of a unit that did not load names it so, when its name could be read.
+void TXMLConfigDocument::NameFailedUnit(pugi::xml_node element, const UnitAttributes& found) {
+  const std::string prefix = std::string(element.name()) + ": ";
+  const auto name = ReadAttributeView(found[kName]);
+  if (!SystemFile || !name || name->empty() || LastError.rfind(prefix, 0) != 0) return;
+  LastError = std::string(*name) + ": " + LastError.substr(prefix.size());
 }
 
 // A connection whose path or association cannot be read is left out and named in a warning

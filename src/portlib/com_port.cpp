@@ -29,6 +29,17 @@ TZlCustomComPort::~TZlCustomComPort() {
   savedTriggers_.reset();
 }
 
+// The link stays when the mark moves on: a terminal may hold its own link to the port, and a
+// spare link only costs a notification that finds nothing to clear.
+void TZlCustomComPort::SetFirstTerminal(TZlFreeNotifier* terminal) {
+  firstTerminal_ = terminal;
+  if (terminal) FreeNotification(terminal);
+}
+
+void TZlCustomComPort::Notification(TZlFreeNotifier* removed) {
+  if (removed == firstTerminal_) firstTerminal_ = nullptr;
+}
+
 // ---- Loading and copying ----
 
 void TZlCustomComPort::BeginLoading() { SetLoading(true); }

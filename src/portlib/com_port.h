@@ -267,6 +267,12 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
     dispatcherFactory_ = std::move(factory);
   }
 
+  // The first terminal control that took this port: only its emulator answers the status
+  // requests that arrive on the port. The mark clears itself when that terminal goes, and a
+  // terminal that leaves the port clears it with SetFirstTerminal(nullptr).
+  TZlFreeNotifier* FirstTerminal() const { return firstTerminal_; }
+  void SetFirstTerminal(TZlFreeNotifier* terminal);
+
   // The trace and log of the open port (kept between opens, restarted by each).
   TZlTraceLog& TraceLog() { return traceLog_; }
 
@@ -276,6 +282,7 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   void DispatcherCloseReady(TZlBaseDispatcher& dispatcher) override;
 
  protected:
+  void Notification(TZlFreeNotifier* removed) override;
   virtual std::unique_ptr<TZlBaseDispatcher> CreateDispatcher();
   virtual void OpenPortDevice();
   virtual void CreatePortWindow(bool create);
@@ -350,6 +357,7 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   std::optional<TZlTriggerState> savedTriggers_;
   std::vector<TUserRecord> users_;
   TZlPortPrompt portPrompt_;
+  TZlFreeNotifier* firstTerminal_ = nullptr;
   TZlDispatcherFactory dispatcherFactory_;
 
   TDeviceLayer deviceLayer_ = TDeviceLayer::dlWin32;

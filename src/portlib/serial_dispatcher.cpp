@@ -138,6 +138,9 @@ int32_t TZlWin32Dispatcher::PurgeQueues(int which) {
     if (which == 1) {
       device_.purgeInput();
       InputQueue().Clear();
+      // A read thread that stopped reading for a full queue waits for the dispatch thread to take
+      // bytes out; after a purge nothing will, so the purge itself lets it read again.
+      if (readThrottled_.exchange(false)) readWake_.Signal();
       return 0;
     }
     if (!writeThread_.joinable() || Killed()) return 0;
@@ -161,7 +164,15 @@ uint32_t TZlWin32Dispatcher::ReadErrors(TZlComStat& stat) {
   if (::ioctl(device_.fd(), FIONREAD, &queued) == 0) stat.InQue = static_cast<uint32_t>(queued);
   stat.OutQue = static_cast<uint32_t>(platform::outputPending(device_));
   try {
-    PollLineEvents();
+    // The edges seen here are taken from the device's snapshot: keep them for the status thread,
+    // which would otherwise never see them.
+    if (uint32_t word = PollLineEvents()) {
+      {
+        std::lock_guard lines(linesLock_);
+        keptEvents_ |= word;
+      }
+      statusWake_.Signal();
+    }
   } catch (const platform::SystemError&) {
     // A device that went away is reported by the workers.
   }

@@ -95,6 +95,7 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   int lastModem_ = 0;
   platform::LineCounters lastCounters_;
   uint32_t pendingErrors_ = 0;
+  uint32_t keptEvents_ = 0;  // line edges seen by the error query, for the status thread
 };
 
 // The telephony device layer: the device comes from a telephony call, which Linux cannot make.

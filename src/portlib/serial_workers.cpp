@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "errors.h"
 #include "error_codes.h"
@@ -271,7 +272,12 @@ void TZlWin32Dispatcher::StatusThreadMain() {
   constexpr uint32_t kReported = 0x21F8;
   while (!Killed()) {
     try {
-      if (uint32_t word = PollLineEvents(); word & kReported)
+      uint32_t word = PollLineEvents();
+      {
+        std::lock_guard lines(linesLock_);
+        word |= std::exchange(keptEvents_, 0);
+      }
+      if (word & kReported)
         InputQueue().Push(std::make_unique<TStatusBuffer>(word));
     } catch (const platform::SystemError&) {
       error = kReadFailure;

@@ -25,18 +25,18 @@ TadTerminalArray::TadTerminalArray(int itemSize, int rows, int cols)
 }
 
 void TadTerminalArray::FillCells(std::uint8_t* cell, int count) const {
-  switch (itemSize_) {
-    case 1:
-      std::memset(cell, static_cast<int>(default_ & 0xFF), static_cast<std::size_t>(count));
-      break;
-    case 2: {
-      const auto value = static_cast<std::uint16_t>(default_);
-      for (int i = 0; i < count; ++i) std::memcpy(cell + 2 * i, &value, 2);
-      break;
-    }
-    default:
-      for (int i = 0; i < count; ++i) std::memcpy(cell + 4 * i, &default_, 4);
-      break;
+  if (count <= 0) return;
+  if (itemSize_ == 1) {
+    std::memset(cell, static_cast<int>(default_ & 0xFF), static_cast<std::size_t>(count));
+    return;
+  }
+  // The first cell, then copies of what is filled so far, doubling each time: a whole plane is
+  // filled in a few block copies (planes are rebuilt and cleared often).
+  const auto narrow = static_cast<std::uint16_t>(default_);
+  std::memcpy(cell, itemSize_ == 2 ? static_cast<const void*>(&narrow) : &default_, itemSize_);
+  const std::size_t total = static_cast<std::size_t>(count) * itemSize_;
+  for (std::size_t done = itemSize_; done < total; done *= 2) {
+    std::memcpy(cell + done, cell, std::min(done, total - done));
   }
 }
 

@@ -445,7 +445,7 @@ void TZlTerminalBuffer::SetDefBackColor(TZlColor color) {
 void TZlTerminalBuffer::SetColCount(int n) {
   CheckCount(n, "TZlTerminalBuffer.tbSetColCount: new count too small");
   if (n == colCount_) return;
-  selection_.Clear();
+  selection_.Drop();
   horzTabs_.resize(static_cast<std::size_t>(n), false);
   for (auto& plane : planes_) plane.Resize(svRowCount_, n);
   colCount_ = n;
@@ -462,6 +462,7 @@ void TZlTerminalBuffer::SetColCount(int n) {
 void TZlTerminalBuffer::SetRowCount(int n) {
   CheckCount(n, "TZlTerminalBuffer.tbSetRowCount: new count too small");
   if (n == rowCount_ || n > svRowCount_) return;
+  selection_.Drop();
   SetUseScrollRegion(false);
   vertTabs_.resize(static_cast<std::size_t>(n), false);
   rowCount_ = n;
@@ -474,7 +475,7 @@ void TZlTerminalBuffer::SetRowCount(int n) {
 void TZlTerminalBuffer::SetSVRowCount(int n) {
   CheckCount(n, "TZlTerminalBuffer.tbSetSVRowCount: new count too small");
   if (n == svRowCount_) return;
-  selection_.Clear();
+  selection_.Drop();
   const int screenRow = cursorRow_ - FirstScreenRow();
   const int shift = n - svRowCount_;
   if (n < rowCount_) {

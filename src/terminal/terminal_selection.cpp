@@ -1,6 +1,7 @@
 #include "terminal_selection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "terminal_buffer.h"
 
@@ -20,10 +21,18 @@ TZlTerminalSelection::Cell TZlTerminalSelection::ClampedCell(int row, int col) c
 void TZlTerminalSelection::Start(int row, int col) {
   Clear();
   anchor_ = start_ = end_ = ClampedCell(row, col);
+  anchored_ = true;
 }
 
-// Toggles the selected bit of every cell whose membership differs between the old range
-// first..last (empty when first > last) and the new one, and repaints the rows it touched.
+void TZlTerminalSelection::Drop() {
+  Clear();
+  anchored_ = false;
+}
+
+// Sets the selected bit of every cell that enters the range and clears it on every cell that
+// leaves it, between the old range first..last (empty when first > last) and the new one, and
+// repaints the rows it touched. Bits are set and cleared, never flipped: text written into the
+// selection has lost its bit already, and clearing must not give it back.
 void TZlTerminalSelection::SetSelectedBits(long first, long last, long newFirst, long newLast) {
   const long cols = buffer_.colCount_;
   const bool oldEmpty = first > last;
@@ -38,7 +47,8 @@ void TZlTerminalSelection::SetSelectedBits(long first, long last, long newFirst,
     const bool isIn = i >= newFirst && i <= newLast;
     if (wasIn == isIn) continue;
     const int row = static_cast<int>(i / cols);
-    buffer_.AttrRow(row)[i % cols] ^= kAttrSelected;
+    std::uint8_t& attr = buffer_.AttrRow(row)[i % cols];
+    attr = isIn ? (attr | kAttrSelected) : (attr & ~kAttrSelected);
     if (touchedFirst < 0) touchedFirst = row;
     touchedLast = row;
   }
@@ -49,6 +59,7 @@ void TZlTerminalSelection::SetSelectedBits(long first, long last, long newFirst,
 }
 
 void TZlTerminalSelection::ExtendTo(int row, int col) {
+  if (!anchored_) return;
   const Cell point = ClampedCell(row, col);
   const bool pointFirst = Index(point) < Index(anchor_);
   const Cell newStart = pointFirst ? point : anchor_;

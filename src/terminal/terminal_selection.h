@@ -20,8 +20,10 @@ class TZlTerminalSelection {
   // Clears any selection and anchors a new one at the cell; nothing is selected until ExtendTo.
   void Start(int row, int col);
   // Selects from the anchor to the cell (clamped into the buffer); only cells whose membership
-  // changes are touched, and their rows are invalidated.
+  // changes are touched, and their rows are invalidated. Does nothing without an anchor (before
+  // the first Start, and after a change of the buffer's sizes dropped the selection).
   void ExtendTo(int row, int col);
+  // Unselects the selected cells; the anchor stays for a later ExtendTo.
   void Clear();
   bool Present() const { return present_; }
   // Left/Top: the first selected cell, Right/Bottom: the last, in reading order.
@@ -39,6 +41,9 @@ class TZlTerminalSelection {
   // Called by the buffer before rows firstRow..lastRow (internal) move up by count.
   void RowsScrolling(int count, int firstRow, int lastRow);
   void Forget() { present_ = false; }
+  // The buffer's sizes are about to change: clears the selection while its cells are still where
+  // they were, and drops the anchor, whose cell may not exist afterwards.
+  void Drop();
   long Index(const Cell& cell) const;
   Cell ClampedCell(int row, int col) const;
   void SetSelectedBits(long first, long last, long newFirst, long newLast);
@@ -48,6 +53,7 @@ class TZlTerminalSelection {
   Cell start_;
   Cell end_;
   bool present_ = false;
+  bool anchored_ = false;
 };
 
 }  // namespace terminal

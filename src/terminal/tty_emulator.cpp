@@ -49,9 +49,11 @@ void TZlTTYEmulator::HandleChar(std::uint8_t ch) {
 
 void TZlTTYEmulator::HandleCharThroughHandler(std::uint8_t ch, TZlCharSource source) {
   replaceWith_.assign(1, static_cast<char>(ch));
-  Commands().Clear();
+  if (Commands().Count() > 0) Commands().Clear();
   OnProcessChar(*this, ch, replaceWith_, Commands(), source);
-  ExecuteCommands(Commands());
+  // Most characters come back as they went in, with no commands: the short way for those.
+  if (Commands().Count() > 0) ExecuteCommands(Commands());
+  if (replaceWith_.size() == 1) return HandleChar(static_cast<std::uint8_t>(replaceWith_[0]));
   for (char replacement : replaceWith_) HandleChar(static_cast<std::uint8_t>(replacement));
 }
 

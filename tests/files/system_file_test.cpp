@@ -431,7 +431,8 @@ TEST_F(SystemFile, ConnectionsThatCannotBeReadAreLeftOutWithAWarning) {
 }
 
 // Untrusted files: each gives its message and leaves the system, the document's file name and
-// the file that failed as they were, so a later save cannot overwrite anything with less.
+// the file that failed as they were, so a later save cannot overwrite anything with less. A unit
+// that does not load is named by its name where that could be read, else by its element.
 TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
   const std::string good = Sample("mode2-nopw.762S");
   const std::string goodName = WriteSample("good.762S", good).string();
@@ -472,7 +473,7 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
       {"serial_not_a_number",
        edit("SerialNumber=\"1000000002\"", "SerialNumber=\"abc\""),
        "",
-       {errorReading + "Unit2: SerialNumber 'abc' is not a whole number from "
+       {errorReading + "Unit_2: SerialNumber 'abc' is not a whole number from "
                        "-9223372036854775808 to 9223372036854775807"}},
       {"name_missing", edit("Name=\"Unit_1\"", ""), "", {errorReading + "Unit1: Name is missing"}},
       {"name_binary",
@@ -486,16 +487,16 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
       {"at_overlong",
        edit("AT=\" ", "AT=\"" + std::string(70000, ' ')),
        "",
-       {errorReading + "Unit1: AT is longer than 65536 bytes"}},
+       {errorReading + "Unit_1: AT is longer than 65536 bytes"}},
       {"at_unknown_item",
        edit("#O0", "#O0 Z9=1"),
        "",
-       {errorReading + "Unit1: AT item 'Z9=1' is not understood"}},
-      {"at_missing", edit("AT=\"", "ATX=\""), "", {errorReading + "Unit1: AT is missing"}},
+       {errorReading + "Unit_1: AT item 'Z9=1' is not understood"}},
+      {"at_missing", edit("AT=\"", "ATX=\""), "", {errorReading + "Unit_1: AT is missing"}},
       {"device_details_missing",
        edit("<DeviceDetails", "<Other"),
        "",
-       {errorReading + "Unit1: DeviceDetails is missing"}},
+       {errorReading + "Unit_1: DeviceDetails is missing"}},
       {"password_missing",
        edit("PW=\"\" ", ""),
        "",

@@ -1,89 +1,15 @@
 // Random bytes into the teletype emulator, with escapes that run any emulator command with
-// random parameters, change the sizes, or drag a selection, so that every buffer operation
-// meets odd counts, positions and sizes. Nothing may crash or step outside the planes.
+// random parameters, change the sizes, or drag a selection (terminal_fuzz_input.h). Nothing may
+// crash or step outside the planes.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "terminal_error.h"
-#include "tty_emulator.h"
-
-namespace {
-
-constexpr std::uint8_t kCommandEscape = 0xF0;
-constexpr std::uint8_t kSizeEscape = 0xF1;
-constexpr std::uint8_t kSelectEscape = 0xF2;
-
-int Signed(std::uint8_t byte) { return static_cast<std::int8_t>(byte); }
-
-void RunCommand(terminal::TZlTTYEmulator& tty, const std::uint8_t* args) {
-  terminal::TZlEmuCommandParams params;
-  params.Add("", std::to_string(Signed(args[1]) * 3));
-  params.Add("", std::to_string(Signed(args[2]) * 3));
-  params.Add("String", std::string(reinterpret_cast<const char*>(args), 3));
-  tty.ExecuteCommand(static_cast<terminal::TZlEmuCommand>(args[0] % terminal::kEmuCommandCount),
-                     &params);
-}
-
-void ChangeSize(terminal::TZlTTYEmulator& tty, const std::uint8_t* args) {
-  terminal::TZlTerminalBuffer& buffer = tty.Buffer();
-  const int count = args[1] % 64;
-  try {
-    switch (args[0] % 3) {
-      case 0:
-        buffer.SetColCount(count + 1);
-        break;
-      case 1:
-        buffer.SetRowCount(count + 1);
-        break;
-      default:
-        buffer.SetSVRowCount(count + 1);
-        break;
-    }
-  } catch (const terminal::ETerminalError&) {
-    // Counts below 2 are refused; the buffer stays as it was.
-  }
-}
-
-void Select(terminal::TZlTTYEmulator& tty, const std::uint8_t* args) {
-  terminal::TZlTerminalSelection& selection = tty.Buffer().Selection();
-  if (args[0] % 4 == 0) {
-    selection.Start(Signed(args[1]), Signed(args[2]));
-  } else {
-    selection.ExtendTo(Signed(args[1]), Signed(args[2]));
-  }
-  volatile std::size_t copied = selection.Text().size();
-  (void)copied;
-}
-
-}  // namespace
+#include "terminal_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   terminal::TZlTTYEmulator tty;
-  std::size_t i = 0;
-  while (i < size) {
-    const std::uint8_t byte = data[i];
-    if (byte >= kCommandEscape && byte <= kSelectEscape && size - i > 3) {
-      if (byte == kCommandEscape) RunCommand(tty, data + i + 1);
-      if (byte == kSizeEscape) ChangeSize(tty, data + i + 1);
-      if (byte == kSelectEscape) Select(tty, data + i + 1);
-      i += 4;
-      continue;
-    }
-    tty.ProcessBlock(&byte, 1, terminal::TZlCharSource::csPort);
-    ++i;
-  }
-  const terminal::TZlTerminalBuffer& buffer = tty.Buffer();
-  // Every cell of every plane must be readable.
-  unsigned sum = 0;
-  for (int row = buffer.GetRowCount() - buffer.GetSVRowCount() + 1; row <= buffer.GetRowCount();
-       ++row) {
-    for (int col = 0; col < buffer.GetColCount(); ++col) {
-      sum += buffer.GetLineCharPtr(row)[col] + buffer.GetLineAttrPtr(row)[col] +
-             buffer.GetLineForeColorPtr(row)[col] + buffer.GetLineBackColorPtr(row)[col];
-    }
-  }
-  volatile unsigned sink = sum;
+  terminal_fuzz::RunInput(tty, data, size);
+  volatile unsigned sink = terminal_fuzz::SumCells(tty.Buffer());
   (void)sink;
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "fake_device_dispatcher.h"
 #include "line_speed.h"
@@ -479,6 +480,29 @@ TEST(ComPortSettings, DefaultsClampsAndFlowThresholds) {
   EXPECT_EQ(port.Tracing(), TTraceLogState::tlOff);
   port.SetDeviceLayer(TDeviceLayer::dlWinsock);
   EXPECT_EQ(port.DeviceLayer(), TDeviceLayer::dlWin32);
+}
+
+TEST(ComPortFirstTerminal, IsKeptUntilThatTerminalGoesOrLeaves) {
+  testsupport::QueueExecutor executor;
+  TZlComPort port(executor);
+  EXPECT_EQ(port.FirstTerminal(), nullptr);
+  auto first = std::make_unique<TZlBaseWinControl>();
+  TZlBaseWinControl second;
+  port.SetFirstTerminal(first.get());
+  EXPECT_EQ(port.FirstTerminal(), first.get());
+  first.reset();
+  EXPECT_EQ(port.FirstTerminal(), nullptr) << "the terminal that went takes its mark along";
+
+  port.SetFirstTerminal(&second);
+  port.SetFirstTerminal(nullptr);
+  EXPECT_EQ(port.FirstTerminal(), nullptr);
+  {
+    // A terminal that outlives the port is not told of a mark it no longer has.
+    TZlComPort other(executor);
+    other.SetFirstTerminal(&second);
+  }
+  port.SetFirstTerminal(&second);
+  EXPECT_EQ(port.FirstTerminal(), &second);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The serial dispatcher with its threads on a pseudo-terminal pair: the master side plays the
 // far end of the cable.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -259,6 +260,50 @@ TEST_F(SerialDispatcherTest, EightMebibytesEachWayArriveWhole) {
   farEnd.join();
   EXPECT_EQ(sink.Count(), kSize);
   EXPECT_EQ(sink.Hash(), HashOf(inbound));
+  EXPECT_TRUE(owner.failures.empty());
+}
+
+// Writes from the far end until the port stops taking bytes for a while; true when it did stop.
+// The far end does not block, so a port that stopped reading cannot hang the test.
+bool FillUntilStalled(const PtyPair& pty) {
+  ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+  const std::string chunk(4096, 'x');
+  for (int stalls = 0, rounds = 0; rounds < 10000; ++rounds) {
+    pollfd fd{pty.masterFd(), POLLOUT, 0};
+    if (::poll(&fd, 1, 200) <= 0) {
+      if (++stalls == 3) return true;
+      continue;
+    }
+    stalls = 0;
+    if (::write(pty.masterFd(), chunk.data(), chunk.size()) < 0 && errno != EINTR &&
+        errno != EAGAIN)
+      return false;
+  }
+  return false;
+}
+
+// Writes from the far end, giving up when the port takes nothing for the time-out.
+bool SendWithin(const PtyPair& pty, std::string_view bytes, std::chrono::milliseconds timeout) {
+  while (!bytes.empty()) {
+    pollfd fd{pty.masterFd(), POLLOUT, 0};
+    if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    ssize_t n = ::write(pty.masterFd(), bytes.data(), bytes.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+TEST_F(SerialDispatcherTest, ReceivingGoesOnAfterAPurgeOfAFullInput) {
+  ASSERT_EQ(OpenOn(port, pty), 0);
+  // Nobody reads: the dispatch ring fills, then the input queue, and the read thread stops.
+  ASSERT_TRUE(FillUntilStalled(pty));
+  ASSERT_EQ(port.FlushInBuffer(), 0);
+  Listen();
+  ASSERT_TRUE(SendWithin(pty, "after the purge", 5s)) << "the read thread never read again";
+  ASSERT_TRUE(owner.executor.RunUntil(
+      [&] { return sink.Received().find("after the purge") != std::string::npos; }, kArrives));
   EXPECT_TRUE(owner.failures.empty());
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::size_t kReadSize = 4096;
 constexpr std::size_t kMaxLineLength = 1024;
+constexpr char kEscapeByte = 27;
 // Before vanishing, the fake lets the reader take the bytes it sent (a pty drops unread input when
 // its master closes): at least the first time, at most the second.
 constexpr std::chrono::milliseconds kVanishSettle{50};
@@ -279,6 +280,9 @@ void FakeModem::handleByte(char byte, Clock::time_point now) {
     interact(byte, now);
     return;
   }
+  // An escape that ends a prompt the unit never gave (the program cancels a calibration step the
+  // unit answered with "ERROR") reaches an idle command line: the unit ignores it there.
+  if (byte == kEscapeByte && !line_.started) return;
   if (!line_.started) startLine();
   if (byte == '\r') {
     finishLine(now);

@@ -154,5 +154,52 @@ TEST(TZlTerminalSelection, IsClearedWhenARegionScrollsUnderIt) {
   EXPECT_EQ(HighlightedText(buffer), "");
 }
 
+TEST(TZlTerminalSelection, ClearingLeavesNoHighlightOnTextWrittenIntoIt) {
+  TZlTerminalBuffer buffer;
+  FillScreen(buffer);
+  TZlTerminalSelection& selection = buffer.Selection();
+  selection.Start(2, 1);
+  selection.ExtendTo(2, 10);
+  // New text takes the current attribute, which carries no selected bit.
+  buffer.SetCursorPosition(2, 3);
+  buffer.WriteString("XYZ");
+  selection.ExtendTo(2, 5);  // cells 6-10 leave the selection
+  selection.Clear();
+  EXPECT_EQ(HighlightedText(buffer), "");
+}
+
+// After a change of the sizes, extending a selection made before must stay inside the planes
+// (the anchor's cell may be gone) and must leave no highlight of the old selection behind.
+TEST(TZlTerminalSelection, ASizeChangeDropsTheSelectionAndItsAnchor) {
+  struct Case {
+    const char* name;
+    void (*resize)(TZlTerminalBuffer&);
+  };
+  const Case cases[] = {
+      {"scroll-back shrinks", [](TZlTerminalBuffer& b) { b.SetSVRowCount(2); }},
+      {"rows shrink", [](TZlTerminalBuffer& b) { b.SetRowCount(3); }},
+      {"columns shrink", [](TZlTerminalBuffer& b) { b.SetColCount(5); }},
+      {"columns grow", [](TZlTerminalBuffer& b) { b.SetColCount(132); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZlTerminalBuffer buffer;
+    FillScreen(buffer);
+    TZlTerminalSelection& selection = buffer.Selection();
+    selection.Start(24, 80);
+    selection.ExtendTo(20, 70);
+    c.resize(buffer);
+    EXPECT_FALSE(selection.Present());
+    EXPECT_EQ(HighlightedText(buffer), "");
+    selection.ExtendTo(-300, -300);
+    selection.ExtendTo(300, 300);
+    EXPECT_FALSE(selection.Present());
+    selection.Start(1, 1);
+    selection.ExtendTo(1, 2);
+    EXPECT_EQ(selection.Text().size(), 4u);
+  }
+}
+
+
 }  // namespace
 }  // namespace terminal

@@ -10,9 +10,11 @@
 #include "files/startup_checks.h"
 #include "files/xml_config_tag.h"
 #include "platform/system_error.h"
+#include "terminal/widget/terminal_form.h"
 #include "ui/main/command_line.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/single_mode.h"
+#include "ui/main/system_mode.h"
 #include "ui/pages/modem_page.h"
 #include "ui/widgets/image_files.h"
 #include "ui/widgets/message_box.h"
@@ -126,6 +128,9 @@ void ProgramStart::CreateWindow() {
   program_.window_ = std::make_unique<TMainForm>(program_.ini_, *program_.recentFiles_,
                                                  !commandLine_.singleMode);
   program_.window_->SetCommandLineFile(commandLine_.file);
+  program_.window_->SetTerminalOpener([window = program_.window_.get()](int comNumber) {
+    terminal::TForm_Terminal::OpenTerminal(window, comNumber);
+  });
   // The host's prompts, retries window and stream monitor belong to the main window.
   program_.host_ = std::make_unique<QtUnitHost>(program_.window_.get());
   program_.services_ = std::make_unique<ProgramServices>(program_.ini_, *program_.host_);
@@ -134,6 +139,9 @@ void ProgramStart::CreateWindow() {
     options_.installMode(*program_.window_, *program_.services_);
   else if (commandLine_.singleMode)
     program_.mode_ = std::make_unique<SingleMode>(*program_.window_, *program_.services_);
+  else
+    program_.mode_ = std::make_unique<SystemMode>(*program_.window_, *program_.services_,
+                                                  *program_.host_, *program_.recentFiles_);
 }
 
 StartResult StartProgram(const std::vector<std::string>& arguments, const StartOptions& options) {

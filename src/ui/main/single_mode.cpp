@@ -61,6 +61,10 @@ void SingleMode::ConnectPages() {
                    [this] { StartRemoteSession(); });
   QObject::connect(remote_, &TFrame_Modem::remoteDisconnected, &window_,
                    &TMainForm::RemoteDisconnected);
+  // A radio configured over the radio changes the link under the session: it is hung up as the
+  // channel menu's "Disconnect" does.
+  QObject::connect(remote_, &TFrame_Modem::radioConfiguredOverRadio, &window_,
+                   [this] { remote_->SelectDisconnectClick(); });
 }
 
 TFrame_Modem& SingleMode::CurrentPage() const {

@@ -66,17 +66,26 @@ std::string& FileFilter() {
 }  // namespace
 
 TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
+    : TFrame_Modem(services, nullptr, parent) {}
+
+TFrame_Modem::TFrame_Modem(const ProgramServices& services,
+                           std::unique_ptr<model::TK762Runit> unit, QWidget* parent)
     : QWidget(parent), services_(services) {
   setObjectName("Frame_Modem");
   BuildPage();
   nameColour_ = c_.status.Panel_UnitName->palette().color(QPalette::WindowText);
   bubbleHint_ = new TForm_BubbleHint(this);
-  unit_ = services_.NewUnit();
-  unit_->OwnLink->CommPort = 1;
-  unit_->Name = "Unit";
-  unit_->OnLinkOpened = [this](model::TK762Runit& unit, int portPlusOne,
+  const bool freshUnit = !unit;
+  if (unit) {
+    unit_ = std::move(unit);
+  } else {
+    unit_ = services_.NewUnit();
+    unit_->OwnLink->CommPort = 1;
+    unit_->Name = "Unit";
+  }
+  unit_->OnLinkOpened = [this](model::TK762Runit& sender, int portPlusOne,
                                model::TConnectionChannel channel) {
-    if (UnitEventHandler) UnitEventHandler(unit, portPlusOne, channel);
+    if (UnitEventHandler) UnitEventHandler(sender, portPlusOne, channel);
   };
   LocalConfigPort = std::make_unique<model::TVVComm2>(services_.Host());
   AttachMonitors();
@@ -88,7 +97,8 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services, QWidget* parent)
   document_->ApplicationTitle = services_.Settings().Title;
   SetSystemMode(false);
   UnitToControls();
-  InitPLCRecalculation();
+  // A unit made here starts with the timings of its mode; one given holds its own already.
+  if (freshUnit) InitPLCRecalculation();
   SetSystemMode(true);
   state_.Reset();
   UpdateButtonStates();
@@ -200,6 +210,7 @@ void TFrame_Modem::ConnectControls() {
   Timer_NameFlash.setInterval(std::chrono::milliseconds(600));
   connect(&Timer_NameFlash, &QTimer::timeout, this,
           [this] { SetPanelColour(c_.status.Panel_UnitName, nameColour_); });
+  ConnectRadioDialogs();
 }
 
 // The development switch shows the debug command edits and the controls still being tried out.

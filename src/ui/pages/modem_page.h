@@ -53,6 +53,9 @@ namespace ui {
 
 class ProgramServices;
 class TForm_BubbleHint;
+class TForm_RadioCalibrate;
+class TForm_RadioConfig;
+struct RadioDialogOwner;
 struct FileDialogSetup;
 
 class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
@@ -60,6 +63,10 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
 
  public:
   explicit TFrame_Modem(const ProgramServices& services, QWidget* parent = nullptr);
+  // A page around a unit model that exists already (a unit of a system file, read before its
+  // page was needed); it keeps the unit's name and port.
+  TFrame_Modem(const ProgramServices& services, std::unique_ptr<model::TK762Runit> unit,
+               QWidget* parent = nullptr);
   ~TFrame_Modem() override;
 
   model::TK762Runit& Unit() { return *unit_; }
@@ -116,6 +123,11 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void SetModifiedUnsynchronised(bool unsynchronised);
   void ClearModified();
   void MarkUnsynchronised();
+  // A write that the system tree ran reached the unit: no longer new, written, buttons updated.
+  void MarkWritten() {
+    state_.Written();
+    UpdateButtonStates();
+  }
 
   // Tells the owner (the system tree) that the unit changed (message 1028), before returning.
   void NotifyOwnerChanged();
@@ -245,7 +257,23 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // "Set Password": the unit's remote-access password.
   bool SetRemotePassword();
 
+  // --- The radio dialogs (modem_page_radio_dialogs.cpp) ---
+
+  // "Calibrate Radio": the radio read, advanced access asked, then the radio calibration dialog
+  // and the radio read again unless it was aborted.
+  void CalibrateRadio();
+  // "Configure Radio": the radio read, then the radio configuration dialog; after a save the radio
+  // is read again, or over the radio radioConfiguredOverRadio tells the owner to hang up.
+  void ConfigureRadio();
+  // "Reload Radio Configuration".
+  void ReloadRadioConfiguration();
+
  signals:
+  // The radio configuration went to a unit over the radio, whose link now changes: the owner
+  // ends the radio session (single mode: the channel menu's "Disconnect"; system mode: the
+  // connection's hang-up without asking).
+  void radioConfiguredOverRadio(ui::TFrame_Modem* page);
+
   // Message 1028: the unit of this page changed (after every read and a click on "Remote
   // Access"). Connect directly: the owner handles it before the page goes on.
   void unitChanged(ui::TFrame_Modem* page);
@@ -361,6 +389,12 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool AskDialPath();
   bool UserAborted() const;
 
+  // The radio dialogs (modem_page_radio_dialogs.cpp).
+  void ConnectRadioDialogs();
+  bool ReadRadioConfiguration();
+  void ShowRadioReadError();
+  RadioDialogOwner RadioOwner();
+
   // Development only: a command line sent on the debug port.
   void SendDebugCommand(QLineEdit* edit);
 
@@ -390,6 +424,9 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   KeyEditor keyEditor_;
   bool actionRunning_ = false;
   int plcUpdating_ = 0;
+
+  QPointer<TForm_RadioCalibrate> radioCalibrate_;
+  QPointer<TForm_RadioConfig> radioConfig_;
 
   QTimer Timer_OverRadioFlash;
   QTimer Timer_FileStatus;

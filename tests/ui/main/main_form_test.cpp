@@ -167,6 +167,7 @@ TEST_F(MainFormTest, SingleModeHidesToolsAndRecentFilesInAFixedWindow) {
 TEST_F(MainFormTest, CommandsNoOneRunsAreDisabled) {
   ui::TMainForm& window = Start();
   window.SetCommandTarget(nullptr);
+  window.SetTerminalOpener(nullptr);  // the program's start gives it the terminal window
   OpenMenu(window.Actions().communication);
   EXPECT_TRUE(EnabledItems(window.Actions().communication).empty());
   window.Actions().communication->hide();

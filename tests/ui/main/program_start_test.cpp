@@ -141,7 +141,8 @@ TEST(ProgramStart, EveryUnitModelGetsTheFixturesTimings) {
   const ui::StartResult result = fixture.Start({"/single"});
   ASSERT_NE(result.program, nullptr);
   const auto unit = result.program->Services().NewUnit();
-  const model::ProtocolTimings shortened = model::ProtocolTimings::Production().Scaled(20);
+  const model::ProtocolTimings shortened =
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor);
   EXPECT_EQ(unit->Timings.For(0).firstLine, shortened.For(0).firstLine);
   EXPECT_LT(unit->Timings.For(0).firstLine, model::ProtocolTimings::Production().For(0).firstLine);
 }
@@ -249,10 +250,12 @@ TEST_F(CommandLineFileTest, FileThatFailsToLoadLeavesTheProgramRunning) {
   EXPECT_EQ(result.program->Window().windowTitle().toStdString(), kTitle);
 }
 
-TEST(ProgramStart, FileWithNothingToLoadItIntoSaysSo) {
+// System mode loads the command line's file into its tree; one that is not there says so, and
+// the program runs on with a new system.
+TEST(ProgramStart, MissingCommandLineFileSaysSo) {
   uitest::ProgramFixture fixture;
   uitest::ModalScript script;
-  script.Message("Error Opening File: /srv/north.762S: files cannot be opened in this mode",
+  script.Message("Error Opening File: /srv/north.762S: No such file or directory",
                  MessageAnswer::Ok, MessageKind::Error);
   const ui::StartResult result = fixture.Start({"/srv/north.762S"});
   EXPECT_TRUE(script.Finished());

@@ -42,7 +42,7 @@ void RunEverything(uitest::ScriptedTarget& target, uitest::ProgramFixture& fixtu
 
 K762_SCREENSHOTS(main) {
   {
-    // As the program starts today: no mode has put its commands in yet.
+    // The program in system mode as it starts: a new system.
     uitest::ProgramFixture fixture;
     ui::StartResult system = fixture.Start({});
     sink.Save(&system.program->Window(), "main_system_empty");

@@ -8,9 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The units' waits in window tests: a twentieth of the program's own.
-constexpr int kTimingDivisor = 20;
-
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;

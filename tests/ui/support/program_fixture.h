@@ -18,6 +18,11 @@ namespace uitest {
 
 class ProgramFixture {
  public:
+  // The units' waits in window tests: a quarter of the program's own. Every answer the fake gives
+  // must still come within them while an AddressSanitizer build shares a loaded machine, where
+  // the program may stall for hundreds of milliseconds inside one line of an answer.
+  static constexpr int kTimingDivisor = 4;
+
   ProgramFixture();
 
   // The folder with the copied INI set, and the program file the start reads it for.

@@ -1,0 +1,147 @@
+// A system file of 128 units (4 connections each) opened into the system tree, against the files
+// layer's own load of the same file into plain objects, and the memory the opened system adds to
+// the empty tree. The tree builds a unit's page the first time it is shown, so opening a system
+// costs its unit models and nodes, not 128 pages of controls.
+// Goals: the tree's open at most 4 times the files layer's load; less than 64 MB more than the
+// empty window. Measure in a Release build without sanitizers; the results are printed at the end.
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/xml_config_document.h"
+#include "model/link/serial_link.h"
+#include "page_services.h"
+#include "plain_system_tree.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_tree.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using filestest::PlainSystemTree;
+
+constexpr int kUnits = 128;
+constexpr int kConnectionsPerUnit = 4;
+constexpr int kRuns = 15;
+constexpr double kTimeGoal = 4;
+constexpr double kMemoryGoalMB = 64;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The resident memory of this process.
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// A unit as a read leaves it, with stored numbers and routing entries in use.
+void AddUnit(PlainSystemTree& tree, int index) {
+  model::TK762Runit& unit = tree.AddUnit("Unit_" + std::to_string(index));
+  unit.StoredIdentity.SerialNumber = 1000000000 + index;
+  unit.StoredIdentity.ModemFirmware = "-M V3.10";
+  unit.StoredIdentity.RadioFirmware = "Q310 V1.2";
+  unit.ConfigurationRead = true;
+  unit.OwnLink->CommPort = 1 + index % 8;
+  unit.LoadProductRange();
+  model::TUnitConfiguration& settings = unit.Edited.Configuration;
+  settings.UnitAddress = (index - 1) % 127 + 1;
+  settings.StoredNumbers.SetEntryText(0, std::to_string(index % 127 + 1) + ",12");
+  for (int entry = 0; entry < 8; ++entry)
+    settings.RoutingPaths.SetPathText(entry, std::to_string(entry * 10) + "-" +
+                                                 std::to_string(entry * 10 + 9) + ":3," +
+                                                 std::to_string(entry + 1));
+  unit.SetSystemAddress(24, 4660);
+  for (int c = 0; c < kConnectionsPerUnit; ++c) {
+    const int reached = (index + c) % kUnits + 1;
+    tree.AddConnection(std::to_string(c + 2) + "," + std::to_string(reached),
+                       "Unit_" + std::to_string(reached));
+  }
+}
+
+std::filesystem::path WriteSystemFile() {
+  PlainSystemTree tree;
+  tree.settings.SystemAddress = 4660;
+  for (int i = 1; i <= kUnits; ++i) AddUnit(tree, i);
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("k762-bench-system-tree-" + std::to_string(::getpid()) + ".762S");
+  if (!files::TXMLConfigDocument().SaveSystemFile(file, tree)) std::abort();
+  return file;
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double FilesLayerLoad(const std::filesystem::path& file) {
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    PlainSystemTree tree;
+    const auto start = Clock::now();
+    if (!files::TXMLConfigDocument().OpenSystemFile(file, tree)) std::abort();
+    times.push_back(Milliseconds(Clock::now() - start));
+  }
+  return Median(times);
+}
+
+// Each run opens the file into a new tree, as the files layer's runs load into new objects; the
+// tree's making and going are not counted, as the plain objects' are not.
+double TreeOpen(const ui::ProgramServices& services, const std::filesystem::path& file) {
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    ui::TFrame_SystemConfig settings;
+    ui::TFrame_Connections tree(services, settings);
+    const auto start = Clock::now();
+    if (!tree.LoadSystemFile(file.string()) || tree.UnitCount() != kUnits) std::abort();
+    times.push_back(Milliseconds(Clock::now() - start));
+  }
+  return Median(times);
+}
+
+}  // namespace
+
+// Widgets need a QApplication; without a display they are drawn offscreen.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const auto file = WriteSystemFile();
+  model::NullUnitHost host;
+  uitest::PageServices services(host);
+
+  const double filesMs = FilesLayerLoad(file);
+  double emptyMB = 0;
+  double openedMB = 0;
+  double treeMs = 0;
+  {
+    ui::TFrame_SystemConfig settings;
+    ui::TFrame_Connections tree(services.services, settings);
+    tree.show();
+    QApplication::processEvents();
+    emptyMB = ResidentMB();
+    if (!tree.LoadSystemFile(file.string())) std::abort();
+    QApplication::processEvents();
+    openedMB = ResidentMB();
+  }
+  treeMs = TreeOpen(services.services, file);
+  std::filesystem::remove(file);
+
+  std::printf("%d units: files layer's load %.2f ms, opened into the tree %.2f ms (medians)\n",
+              kUnits, filesMs, treeMs);
+  std::printf("tree / files layer = %.2f (goal <= %.0f)\n", treeMs / filesMs, kTimeGoal);
+  std::printf("memory added by the opened system: %.1f MB (goal < %.0f MB)\n",
+              openedMB - emptyMB, kMemoryGoalMB);
+  return 0;
+}

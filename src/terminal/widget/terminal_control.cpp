@@ -1,0 +1,706 @@
+#include "terminal_control.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "glyph_map.h"
+#include "terminal_keys.h"
+#include "ui/widgets/qt_executor.h"
+
+namespace terminal {
+
+// The control's user window at its port: hears the port open, close and closing.
+class TZlTerminal::PortWindow : public portlib::TZlWindow {
+ public:
+  PortWindow(portlib::TZlExecutor& executor, TZlTerminal& owner)
+      : TZlWindow(executor), owner_(owner) {}
+  void HandleTriggerMessage(std::uint32_t message, std::uint32_t, std::int32_t) override {
+    owner_.HandlePortMessage(message);
+  }
+
+ private:
+  TZlTerminal& owner_;
+};
+
+namespace {
+
+constexpr std::chrono::milliseconds kTick{kTerminalTickMs};
+
+int MapQtKey(int key) {
+  switch (key) {
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Tab: return kKeyTab;
+    case Qt::Key_Backtab: return kKeyBacktab;
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Return: return kKeyReturn;
+    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_NumLock:
+      return kKeyModifier;
+    default: return key > 0 && key < 0x100 ? key : kKeyOther;
+  }
+}
+
+// Text as screen bytes; a character no screen byte shows becomes '?'.
+std::string ToScreenBytes(const QString& text) {
+  std::string bytes;
+  for (char32_t codePoint : text.toUcs4()) {
+    bytes += static_cast<char>(UnicodeToCp437(codePoint).value_or('?'));
+  }
+  return bytes;
+}
+
+TZlKeyPress ToKeyPress(const QKeyEvent& event) {
+  TZlKeyPress key;
+  key.Key = MapQtKey(event.key());
+  key.Ctrl = event.modifiers() & Qt::ControlModifier;
+  key.Shift = event.modifiers() & Qt::ShiftModifier;
+  key.Alt = event.modifiers() & Qt::AltModifier;
+  key.Text = ToScreenBytes(event.text());
+  return key;
+}
+
+}  // namespace
+
+TZlTerminal::TZlTerminal(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      executor_(std::make_unique<ui::QtExecutor>()),
+      portWindow_(std::make_unique<PortWindow>(*executor_, *this)),
+      internal_(std::make_unique<TZlTTYEmulator>()),
+      queue_(std::make_shared<TaaLockedByteQueue>()) {
+  setObjectName("ZlTerminal");
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::Box);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  resize(300, 200);
+  internal_->SetInternal(true);
+  internal_->SetTerminal(this);
+  emulator_ = internal_.get();
+  emulator_->Buffer().RegisterTerminalHandle(this);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(9);
+  setFont(font);
+
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+    // A line up at the top of the screen opens the scroll-back, as the bar itself cannot.
+    if (action == QAbstractSlider::SliderSingleStepSub && !view_.Scrollback() &&
+        view_.OriginRow() == 1 && view_.ScrollVert(TZlScrollCode::LineBack)) {
+      needFullRepaint_ = true;
+      LazyPaintStep();
+    }
+  });
+  connect(&timer_, &QTimer::timeout, this, &TZlTerminal::TimerTick);
+  MeasureFont();
+  timer_.start(kTick);
+}
+
+TZlTerminal::~TZlTerminal() {
+  timer_.stop();
+  if (comPort_) LeavePort();
+  comPort_ = nullptr;
+  SendFreeNotifications();
+  changingEmulator_ = true;
+  emulator_->Buffer().DeregisterTerminalHandle();
+  if (emulator_ != internal_.get()) TZlTerminalEmulator::Unpair(this, true);
+  internal_->SetTerminal(nullptr);
+}
+
+// ---- The port
+
+void TZlTerminal::SetComPort(portlib::TZlCustomComPort* port) {
+  if (port == comPort_) return;
+  if (comPort_) LeavePort();
+  comPort_ = port;
+  if (!port) return;
+  port->RegisterUserWindow(portWindow_.get());
+  if (port->FirstTerminal() == nullptr) port->SetFirstTerminal(this);
+  FreeNotification(port);
+  if (active_) RequestAttach();
+}
+
+void TZlTerminal::LeavePort() {
+  DetachFromPort();
+  attachPending_ = false;
+  comPort_->DeregisterUserWindow(portWindow_.get());
+  if (comPort_->FirstTerminal() == this) comPort_->SetFirstTerminal(nullptr);
+  RemoveFreeNotification(comPort_);
+}
+
+void TZlTerminal::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (!active) {
+    DetachFromPort();
+    attachPending_ = false;
+  } else if (comPort_) {
+    RequestAttach();
+  } else {
+    attachPending_ = true;
+  }
+}
+
+void TZlTerminal::Notification(portlib::TZlFreeNotifier* removed) {
+  // The port is going; it is still whole during this call.
+  if (removed != comPort_ || comPort_ == nullptr) return;
+  active_ = false;
+  DetachFromPort();
+  comPort_->DeregisterUserWindow(portWindow_.get());
+  comPort_ = nullptr;
+}
+
+void TZlTerminal::RequestAttach() {
+  attachPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { AttachToPort(); }, Qt::QueuedConnection);
+}
+
+void TZlTerminal::AttachToPort() {
+  if (attaching_ || comPort_ == nullptr) return;
+  if (attached_) {
+    attachPending_ = false;
+    return;
+  }
+  if (!comPort_->Open() && !comPort_->AutoOpen()) {
+    attachPending_ = active_;
+    return;
+  }
+  attaching_ = true;
+  attachPending_ = false;
+  try {
+    if (!comPort_->Open()) comPort_->SetOpen(true);
+    portlib::TZlBaseDispatcher* dispatcher = active_ ? comPort_->EnsureDispatcher() : nullptr;
+    if (dispatcher) {
+      attachedDispatcher_ = dispatcher;
+      dispatcher->AddMethodHandler(TriggerMethod());
+      attached_ = true;
+    }
+  } catch (const std::exception&) {
+    // The port did not open: the control waits for it to open, as the port's owner sees.
+    attachPending_ = active_;
+    attaching_ = false;
+    return;
+  }
+  attaching_ = false;
+  // A new session on the line starts at the top of the screen.
+  emulator_->Buffer().SetCursorRow(1);
+  MeasureFont();
+}
+
+void TZlTerminal::DetachFromPort() {
+  if (attached_) {
+    // After a close the dispatcher is gone, and its threads with it.
+    portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
+    if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher)
+      dispatcher->RemoveMethodHandler(TriggerMethod());
+    attachedDispatcher_ = nullptr;
+    attached_ = false;
+  }
+  if (active_) attachPending_ = true;
+}
+
+void TZlTerminal::HandlePortMessage(std::uint32_t message) {
+  if (message == portlib::kMsgPortOpened) {
+    if (attachPending_) RequestAttach();
+  } else if (message == portlib::kMsgPortClosed || message == portlib::kMsgPortClosing) {
+    DetachFromPort();
+  }
+}
+
+portlib::TZlTriggerMethod TZlTerminal::TriggerMethod() {
+  return portlib::TZlTriggerMethod::Of<&TZlTerminal::PortTriggerHandler>(this);
+}
+
+// On the port's dispatch thread: the bytes go into the queue under its lock, and one queued
+// call covers every block that arrives before the window thread takes them.
+void TZlTerminal::PortTriggerHandler(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
+  portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
+  if (message != portlib::kMsgTriggerAvail || dispatcher == nullptr || wParam == 0) return;
+  queue_->AppendFrom(wParam, [dispatcher](std::uint8_t* destination, std::size_t n) {
+    return static_cast<long>(dispatcher->ReadBlock(destination, static_cast<std::int32_t>(n)));
+  });
+  if (!portPostPending_.exchange(true)) {
+    QMetaObject::invokeMethod(this, [this] { ProcessQueued(TZlCharSource::csPort); },
+                              Qt::QueuedConnection);
+  }
+}
+
+bool TZlTerminal::ComPortOpen() const { return comPort_ && comPort_->Open(); }
+
+bool TZlTerminal::IsFirstTerminalOfComPort() const {
+  return comPort_ && comPort_->FirstTerminal() == static_cast<const portlib::TZlFreeNotifier*>(this);
+}
+
+void TZlTerminal::SendToComPort(std::string_view bytes) {
+  if (!ComPortOpen()) return;
+  try {
+    comPort_->SendString(std::string(bytes));
+  } catch (const std::exception&) {
+    // A full output or a port closing under the key: the key is lost, as on a real line.
+  }
+}
+
+// ---- Receiving
+
+void TZlTerminal::PostProcessQueued(TZlCharSource source) {
+  if (writePostPending_) return;
+  writePostPending_ = true;
+  QMetaObject::invokeMethod(this, [this, source] { ProcessQueued(source); }, Qt::QueuedConnection);
+}
+
+void TZlTerminal::WriteChar(char ch) { WriteString(std::string_view(&ch, 1)); }
+
+void TZlTerminal::WriteString(std::string_view text) {
+  if (text.empty()) return;
+  queue_->Append(text.data(), text.size());
+  PostProcessQueued(TZlCharSource::csWriteChar);
+}
+
+void TZlTerminal::ProcessQueued(TZlCharSource source) {
+  if (source == TZlCharSource::csPort) portPostPending_ = false;
+  else writePostPending_ = false;
+  // The bytes leave the queue before anything can fail, so none is shown or captured twice.
+  queue_->TakeAll(block_);
+  if (block_.empty()) return;
+  CaptureBlock(block_);
+  emulator_->ProcessBlock(block_.data(), block_.size(), source);
+  if (!useLazyDisplay_) LazyPaintStep();
+  lazy_.AddBytes(static_cast<long>(block_.size()));
+}
+
+void TZlTerminal::CaptureBlock(const std::vector<std::uint8_t>& bytes) {
+  if (capture_.Write(bytes.data(), bytes.size())) return;
+  if (OnCaptureFailed) OnCaptureFailed(capture_.LastError());
+}
+
+// ---- Painting
+
+void TZlTerminal::DisplayChanged() {
+  if (!useLazyDisplay_) ScheduleLazyPaint();
+}
+
+void TZlTerminal::ScheduleLazyPaint() {
+  if (paintPostPending_) return;
+  paintPostPending_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    paintPostPending_ = false;
+    LazyPaintStep();
+  }, Qt::QueuedConnection);
+}
+
+void TZlTerminal::LazyPaintStep() {
+  FollowTheCursor();
+  if (needFullRepaint_) {
+    RepaintAll();
+    return;
+  }
+  if (!emulator_->NeedsUpdate()) return;
+  if (!image_.isNull()) {
+    QPainter painter(&image_);
+    TZlQtCanvas canvas(painter, glyphs_);
+    emulator_->LazyPaint(canvas);
+    if (!canvas.Drawn().isEmpty()) viewport()->update(canvas.Drawn());
+  }
+  UpdateCaret();
+}
+
+void TZlTerminal::RepaintAll() {
+  needFullRepaint_ = false;
+  SyncScrollBars();
+  const QSize size(view_.TextWidth(), view_.TextHeight());
+  if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+  if (!image_.isNull()) {
+    image_.fill(ToQColor(color_));
+    QPainter painter(&image_);
+    TZlQtCanvas canvas(painter, glyphs_);
+    emulator_->Paint(canvas, {0, 0, size.width(), size.height()});
+  }
+  // Everything in view was drawn: what the buffer still holds as changed is done.
+  TZlCellRect changed;
+  while (emulator_->Buffer().GetInvalidRect(changed)) {
+  }
+  emulator_->NeedsUpdate();
+  viewport()->update();
+  UpdateCaret();
+}
+
+void TZlTerminal::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect text(QPoint(0, 0), image_.size());
+  for (const QRect& rect : event->region()) {
+    const QRect shown = rect & text;
+    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image_, shown);
+  }
+  for (const QRect& rect : event->region() - QRegion(text)) painter.fillRect(rect, ToQColor(color_));
+  const QRect caret = CaretRect();
+  if (hasFocus() && !caret.isEmpty() && event->region().intersects(caret)) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(caret, Qt::white);
+  }
+}
+
+QRect TZlTerminal::CaretRect() const {
+  if (cursorType_ == TZlCursorType::ctNone) return {};
+  const TZlTerminalBuffer& buffer = emulator_->Buffer();
+  int row = buffer.GetCursorRow();
+  int col = buffer.GetCursorCol();
+  if (!buffer.AbsAddressing) {
+    row += buffer.GetDisplayOriginRow() - 1;
+    col += buffer.GetDisplayOriginCol() - 1;
+  }
+  const int x = view_.XOf(col);
+  const int y = view_.YOf(row);
+  if (x < 0 || y < 0 || x >= viewport()->width() || y >= viewport()->height()) return {};
+  const int w = view_.CellWidth();
+  const int h = view_.CellHeight();
+  return cursorType_ == TZlCursorType::ctUnderline ? QRect(x, y + h - 2, w, 2) : QRect(x, y, w, h);
+}
+
+void TZlTerminal::UpdateCaret() {
+  const QRect caret = CaretRect();
+  if (caret == caretShown_) return;
+  viewport()->update(caretShown_);
+  viewport()->update(caret);
+  caretShown_ = caret;
+}
+
+void TZlTerminal::SetCursorType(TZlCursorType type) {
+  cursorType_ = type;
+  viewport()->update(caretShown_);
+  caretShown_ = QRect();
+  UpdateCaret();
+}
+
+void TZlTerminal::SetColor(TZlColor color) {
+  color_ = color;
+  needFullRepaint_ = true;
+  ScheduleLazyPaint();
+}
+
+void TZlTerminal::SetFontColor(TZlColor color) {
+  fontColor_ = color;
+  needFullRepaint_ = true;
+  ScheduleLazyPaint();
+}
+
+void TZlTerminal::Beep() { QApplication::beep(); }
+
+TZlPaintView TZlTerminal::PaintView() const {
+  return {view_.CellWidth(), view_.CellHeight(), view_.OriginCol(), view_.OriginRow(),
+          view_.VisibleCols(), view_.VisibleRows(), true, view_.OriginRow() - 1};
+}
+
+// ---- Layout and scrolling
+
+void TZlTerminal::MeasureFont() {
+  const QFontMetrics metrics(font());
+  const int height = metrics.height() + metrics.leading();
+  const int width = metrics.horizontalAdvance(QLatin1Char('M'));
+  glyphs_.SetFont(font(), width, height, metrics.ascent());
+  view_.SetCellSize(width, height);
+  UpdateLayout();
+}
+
+void TZlTerminal::UpdateLayout() {
+  const TZlTerminalBuffer& buffer = emulator_->Buffer();
+  view_.SetSizes({buffer.GetColCount(), buffer.GetRowCount(), buffer.GetSVRowCount()});
+  view_.SetClientSize(viewport()->width(), viewport()->height());
+  view_.Layout();
+  RepaintAll();
+}
+
+void TZlTerminal::SyncScrollBars() {
+  syncingBars_ = true;
+  setHorizontalScrollBarPolicy(view_.HorzBarWanted() ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(view_.VertBarWanted() || view_.Scrollback() ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAlwaysOff);
+  const auto apply = [](QScrollBar* bar, const TZlScrollBarSetting& setting) {
+    bar->setRange(setting.Minimum, setting.Maximum);
+    bar->setPageStep(setting.Page);
+    bar->setValue(setting.Value);
+  };
+  apply(horizontalScrollBar(), view_.HorzBar());
+  apply(verticalScrollBar(), view_.VertBar());
+  syncingBars_ = false;
+}
+
+void TZlTerminal::resizeEvent(QResizeEvent*) {
+  view_.SetClientSize(viewport()->width(), viewport()->height());
+  view_.Layout();
+  RepaintAll();
+}
+
+void TZlTerminal::scrollContentsBy(int, int) {
+  if (syncingBars_) return;
+  const bool movedCols = view_.ScrollHorz(TZlScrollCode::Thumb, horizontalScrollBar()->value());
+  const bool movedRows = view_.ScrollVert(TZlScrollCode::Thumb, verticalScrollBar()->value());
+  if (movedCols || movedRows) RepaintAll();
+}
+
+// Called for every character written: the view follows the cursor when it is next painted,
+// which is all that a view following each move would show.
+void TZlTerminal::CursorMoved(TZlTerminalBuffer& buffer, int row, int col) {
+  cursorMoved_ = true;
+  if (!useLazyDisplay_ && !paintPostPending_) ScheduleLazyPaint();
+  if (OnCursorMoved) OnCursorMoved(buffer, row, col);
+}
+
+void TZlTerminal::FollowTheCursor() {
+  if (!cursorMoved_) return;
+  cursorMoved_ = false;
+  const TZlTerminalBuffer& buffer = emulator_->Buffer();
+  const int row = buffer.GetCursorRow();
+  const int col = buffer.GetCursorCol();
+  if (followCursor_ && view_.FollowCursor(row, col)) needFullRepaint_ = true;
+  if (view_.BarsForCursor(row, col)) needFullRepaint_ = true;
+}
+
+int TZlTerminal::Columns() const { return emulator_->Buffer().GetColCount(); }
+int TZlTerminal::Rows() const { return emulator_->Buffer().GetRowCount(); }
+int TZlTerminal::ScrollbackRows() const { return emulator_->Buffer().GetSVRowCount(); }
+
+void TZlTerminal::SetColumns(int columns) {
+  if (columns < 1 || columns == Columns()) return;
+  emulator_->Buffer().SetColCount(columns);
+  view_.ResetOrigin();
+  UpdateLayout();
+}
+
+void TZlTerminal::SetRows(int rows) {
+  if (rows < 1 || rows == Rows()) return;
+  emulator_->Buffer().SetRowCount(rows);
+  view_.ResetOrigin();
+  UpdateLayout();
+}
+
+void TZlTerminal::SetScrollbackRows(int rows) {
+  if (rows < 1 || rows == ScrollbackRows()) return;
+  emulator_->Buffer().SetSVRowCount(rows);
+  UpdateLayout();
+}
+
+void TZlTerminal::SetScrollback(bool on) {
+  view_.SetScrollback(on);
+  UpdateLayout();
+}
+
+void TZlTerminal::SetHideScrollbars(bool on) {
+  view_.SetHideScrollbars(on);
+  UpdateLayout();
+}
+
+void TZlTerminal::SetLazyByteDelay(int bytes) {
+  if (auto value = LazyByteDelayValue(bytes)) lazy_.ByteDelay = *value;
+}
+
+void TZlTerminal::SetLazyTimeDelay(int ms) {
+  if (auto value = LazyTimeDelayValue(ms)) lazy_.TimeDelay = *value;
+}
+
+// ---- The emulator
+
+void TZlTerminal::SetEmulator(TZlTerminalEmulator* emulator) {
+  TZlTerminalEmulator* target = emulator ? emulator : internal_.get();
+  if (target == emulator_ || changingEmulator_) return;
+  changingEmulator_ = true;
+  timer_.stop();
+  const TZlTerminalBuffer& old = emulator_->Buffer();
+  const int scrollbackRows = old.GetSVRowCount();
+  const int rows = old.GetRowCount();
+  const int columns = old.GetColCount();
+  emulator_->Buffer().DeregisterTerminalHandle();
+  if (emulator_ != internal_.get()) TZlTerminalEmulator::Unpair(this, true);
+  emulator_ = target;
+  target->Buffer().RegisterTerminalHandle(this);
+  if (target != internal_.get()) target->SetTerminal(this);
+  if (scrollbackRows > 0) ApplySizes(scrollbackRows, rows, columns);
+  changingEmulator_ = false;
+  timer_.start(kTick);
+  UpdateLayout();
+}
+
+void TZlTerminal::ApplySizes(int scrollbackRows, int rows, int columns) {
+  TZlTerminalBuffer& buffer = emulator_->Buffer();
+  buffer.SetSVRowCount(scrollbackRows);
+  buffer.SetRowCount(rows);
+  buffer.SetColCount(columns);
+}
+
+void TZlTerminal::Clear() { emulator_->ClearScreen(); }
+
+// ---- The clock
+
+void TZlTerminal::TimerTick() {
+  if (mouseSelecting_) {
+    const QSize client = viewport()->size();
+    bool moved = false;
+    if (view_.HorzBarWanted() && lastMouse_.x() >= client.width())
+      moved |= view_.ScrollHorz(TZlScrollCode::LineForward);
+    if (view_.HorzBarWanted() && lastMouse_.x() < 0)
+      moved |= view_.ScrollHorz(TZlScrollCode::LineBack);
+    if (lastMouse_.y() >= client.height()) moved |= view_.ScrollVert(TZlScrollCode::LineForward);
+    if (lastMouse_.y() < 0) moved |= view_.ScrollVert(TZlScrollCode::LineBack);
+    if (moved) RepaintAll();
+    SelectAt(lastMouse_, false);
+  }
+  if (blink_.Tick(blinkTime_) && emulator_->HasBlinkingText() && !image_.isNull()) {
+    QPainter painter(&image_);
+    TZlQtCanvas canvas(painter, glyphs_);
+    emulator_->BlinkPaint(canvas, blink_.Phase());
+    viewport()->update(canvas.Drawn());
+  }
+  if (useLazyDisplay_) {
+    const bool changed = needFullRepaint_ || cursorMoved_ ||
+                         emulator_->Buffer().HasDisplayChanged() || CaretRect() != caretShown_;
+    if (lazy_.Tick(changed)) LazyPaintStep();
+  }
+}
+
+// ---- Selection, copy and paste
+
+bool TZlTerminal::SelectionPresent() const { return emulator_->Buffer().Selection().Present(); }
+
+void TZlTerminal::SelectAt(QPoint point, bool start) {
+  TZlTerminalSelection& selection = emulator_->Buffer().Selection();
+  const int row = view_.RowAt(point.y());
+  const int col = view_.ColumnAt(point.x());
+  if (start) selection.Start(row, col);
+  else selection.ExtendTo(row, col);
+  LazyPaintStep();
+}
+
+void TZlTerminal::ClearSelection() {
+  emulator_->Buffer().Selection().Clear();
+  LazyPaintStep();
+}
+
+void TZlTerminal::SetMouseSelect(bool on) {
+  mouseSelect_ = on;
+  if (!on) ClearSelection();
+}
+
+void TZlTerminal::CopyToClipboard() {
+  if (!SelectionPresent()) return;
+  const std::string text = Cp437ToUtf8(emulator_->Buffer().Selection().Text());
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TZlTerminal::PasteFromClipboard() {
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  const std::string bytes = ToScreenBytes(text);
+  try {
+    if (pasteToScreen_ && pasteToPort_ && comPort_) {
+      for (char ch : bytes) {
+        WriteChar(ch);
+        comPort_->SendChar(ch);
+      }
+      return;
+    }
+    if (pasteToScreen_) WriteString(bytes);
+    if (pasteToPort_ && comPort_) comPort_->SendString(bytes);
+  } catch (const std::exception&) {
+    // A closed port takes no paste; what reached the screen stays.
+  }
+}
+
+void TZlTerminal::mousePressEvent(QMouseEvent* event) {
+  if (!mouseSelect_ || event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  mouseSelecting_ = true;
+  const QPoint point = event->position().toPoint();
+  lastMouse_ = QPoint(std::clamp(point.x(), 0, std::max(0, view_.TextWidth() - 1)),
+                      std::clamp(point.y(), 0, std::max(0, view_.TextHeight() - 1)));
+  SelectAt(lastMouse_, true);
+}
+
+void TZlTerminal::mouseMoveEvent(QMouseEvent* event) {
+  if (!mouseSelecting_) return;
+  lastMouse_ = event->position().toPoint();
+  SelectAt(lastMouse_, false);
+}
+
+void TZlTerminal::mouseReleaseEvent(QMouseEvent* event) {
+  if (!mouseSelecting_ || event->button() != Qt::LeftButton) return;
+  if (autoCopy_) CopyToClipboard();
+  mouseSelecting_ = false;
+}
+
+// ---- Keys and focus
+
+void TZlTerminal::SendTyped(std::uint8_t byte) {
+  if (byte == 0) return;
+  emulator_->KeyPress(byte);
+  if (!useLazyDisplay_) LazyPaintStep();
+}
+
+void TZlTerminal::keyPressEvent(QKeyEvent* event) {
+  const TZlKeyResult result = TranslateKey(ToKeyPress(*event), {mouseSelecting_, SelectionPresent()});
+  switch (result.Action) {
+    case TZlKeyAction::Copy:
+      CopyToClipboard();
+      break;
+    case TZlKeyAction::CancelSelection:
+      mouseSelecting_ = false;
+      ClearSelection();
+      break;
+    case TZlKeyAction::Character:
+      SendTyped(result.Byte);
+      break;
+    case TZlKeyAction::Ignore:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+bool TZlTerminal::event(QEvent* event) {
+  // Keys the terminal uses never reach the window's shortcuts or default buttons.
+  if (event->type() == QEvent::ShortcutOverride && wantAllKeys_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (TranslateKey(ToKeyPress(*key), {mouseSelecting_, SelectionPresent()}).Action !=
+        TZlKeyAction::Ignore) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+bool TZlTerminal::focusNextPrevChild(bool next) {
+  return wantAllKeys_ ? false : QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TZlTerminal::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update(caretShown_);
+}
+
+void TZlTerminal::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  if (mouseSelecting_) {
+    mouseSelecting_ = false;
+    ClearSelection();
+  }
+  viewport()->update(caretShown_);
+}
+
+void TZlTerminal::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) MeasureFont();
+}
+
+}  // namespace terminal

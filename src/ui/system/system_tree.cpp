@@ -1,0 +1,767 @@
+// The system tree: its nodes and what they hold, the queries, units added, deleted and renamed,
+// the selection guard and the context menu. The system file's side is system_tree_files.cpp.
+#include "ui/system/system_tree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "model/program/unique_name.h"
+#include "model/unit/unit_tables.h"
+#include "ui/pages/modem_page.h"
+#include "ui/pages/program_services.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
+#include "ui/system/system_texts.h"
+#include "ui/system/system_tree_items.h"
+#include "ui/widgets/message_box.h"
+
+namespace ui {
+
+using systemtree::ContextItem;
+using systemtree::TreeNodeKind;
+
+namespace {
+
+constexpr int kIndent = 19;
+constexpr int kContextMenuKey = Qt::Key_Menu;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string NodeText(const QTreeWidgetItem* node) { return node->text(0).toStdString(); }
+
+}  // namespace
+
+// Unit names are edited in place; the tree decides whether the new name is taken.
+class TFrame_Connections::NameDelegate : public QStyledItemDelegate {
+ public:
+  explicit NameDelegate(TFrame_Connections& tree) : QStyledItemDelegate(&tree), tree_(tree) {}
+  void setModelData(QWidget* editor, QAbstractItemModel*,
+                    const QModelIndex& index) const override {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    QTreeWidgetItem* node = tree_.TreeView_Connections->itemFromIndex(index);
+    if (edit == nullptr || node == nullptr) return;
+    const std::string name = edit->text().toStdString();
+    try {
+      tree_.RenameUnit(node, name);
+    } catch (const std::exception& error) {
+      ShowError(&tree_, error.what());
+    }
+  }
+
+ private:
+  TFrame_Connections& tree_;
+};
+
+TFrame_Connections::TFrame_Connections(const ProgramServices& services,
+                                       TFrame_SystemConfig& systemPage, QWidget* parent)
+    : QWidget(parent), services_(services), systemPage_(systemPage) {
+  setObjectName(QStringLiteral("Frame_Connections"));
+  SystemDocument.ApplicationTitle = services_.Settings().Title;
+  SystemDocument.RandomSystemAddress = &TFrame_SystemConfig::RandomSystemAddress;
+  connections_ = new SystemConnections(*this);
+  BuildFrame();
+  BuildPopupMenu();
+  ConnectSystemPage();
+  ClearModified();
+  ExpandRoot();
+}
+
+TFrame_Connections::~TFrame_Connections() {
+  // The pages go with their nodes, before the tree widget; nothing is shown on the way.
+  const QSignalBlocker blocker(TreeView_Connections);
+  owner_ = nullptr;
+  TreeView_Connections->clear();
+}
+
+void TFrame_Connections::BuildFrame() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Label_ModemConnections = new QLabel(Text(SystemTexts::kModemConnections), this);
+  Label_ModemConnections->setObjectName(QStringLiteral("Label_ModemConnections"));
+  // The tree starts narrow: the caption wraps rather than being cut.
+  Label_ModemConnections->setWordWrap(true);
+  TreeView_Connections = new QTreeWidget(this);
+  TreeView_Connections->setObjectName(QStringLiteral("TreeView_Connections"));
+  TreeView_Connections->setHeaderHidden(true);
+  TreeView_Connections->setColumnCount(1);
+  // A narrow tree scrolls sideways rather than cutting a connection's caption short.
+  TreeView_Connections->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeView_Connections->header()->setStretchLastSection(false);
+  TreeView_Connections->setIndentation(kIndent);
+  TreeView_Connections->setSelectionBehavior(QAbstractItemView::SelectRows);
+  TreeView_Connections->setSelectionMode(QAbstractItemView::SingleSelection);
+  TreeView_Connections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView_Connections->setItemDelegate(new NameDelegate(*this));
+  TreeView_Connections->setContextMenuPolicy(Qt::PreventContextMenu);
+  TreeView_Connections->viewport()->installEventFilter(this);
+  TreeView_Connections->installEventFilter(this);
+  layout->addWidget(Label_ModemConnections);
+  layout->addWidget(TreeView_Connections, 1);
+
+  auto* root = new QTreeWidgetItem(TreeView_Connections);
+  root->setText(0, QString::fromStdString(systemPage_.Settings().SystemName));
+  TreeView_Connections->setCurrentItem(root);
+  connect(TreeView_Connections, &QTreeWidget::currentItemChanged, this,
+          &TFrame_Connections::CurrentNodeChanged);
+}
+
+void TFrame_Connections::BuildPopupMenu() {
+  PopupMenu_Connection = new QMenu(this);
+  PopupMenu_Connection->setObjectName(QStringLiteral("PopupMenu_Connection"));
+  contextActions_.assign(static_cast<std::size_t>(ContextItem::Count), nullptr);
+  // The items whose commands the tree runs itself; the session's, the connections' and the
+  // reports' come with them.
+  static constexpr std::pair<ContextItem, const char*> kOffered[] = {
+      {ContextItem::AddUnit, "Context_AddUnit"},
+      {ContextItem::EditUnitName, "Context_EditUnitName"},
+      {ContextItem::Report, "Context_Report"},
+      {ContextItem::CopyConfiguration, "Context_CopyConfiguration"},
+      {ContextItem::PasteConfiguration, "Context_PasteConfiguration"},
+      {ContextItem::AddConnection, "Context_AddConnection"},
+      {ContextItem::EditConnection, "Context_EditConnection"},
+      {ContextItem::RSSI, "Context_RSSI"},
+      {ContextItem::BER, "Context_BER"},
+      {ContextItem::RemoteConfig, "Context_RemoteConfig"},
+      {ContextItem::Disconnect, "Context_Disconnect"},
+      {ContextItem::Remove, "Context_Remove"},
+      {ContextItem::ClearSerialNumber, "Context_ClearSerialNumber"},
+      {ContextItem::ExchangeSerialNumber, "Context_ExchangeSerialNumber"},
+  };
+  for (const auto& [item, name] : kOffered) {
+    if (item == ContextItem::ClearSerialNumber) PopupMenu_Connection->addSeparator();
+    QAction* action = PopupMenu_Connection->addAction(
+        Text(SystemTexts::kContextCaptions[static_cast<std::size_t>(item)]));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, item = item] { RunMenuCommand(item); });
+    contextActions_[static_cast<std::size_t>(item)] = action;
+  }
+  contextActions_[static_cast<std::size_t>(ContextItem::Remove)]->setShortcut(
+      QKeySequence::Delete);
+  contextActions_[static_cast<std::size_t>(ContextItem::Remove)]->setShortcutContext(
+      Qt::WidgetShortcut);
+  // Delete and F2 work on the tree whatever the menu shows; an edit in progress keeps its keys.
+  deleteKey_ = new QAction(this);
+  deleteKey_->setShortcut(QKeySequence::Delete);
+  deleteKey_->setShortcutContext(Qt::WidgetShortcut);
+  connect(deleteKey_, &QAction::triggered, this, [this] {
+    if (SelectedNode() != nullptr) RunMenuCommand(ContextItem::Remove);
+  });
+  renameKey_ = new QAction(this);
+  renameKey_->setShortcut(Qt::Key_F2);
+  renameKey_->setShortcutContext(Qt::WidgetShortcut);
+  connect(renameKey_, &QAction::triggered, this, [this] { EditUnitName(SelectedNode()); });
+  TreeView_Connections->addAction(deleteKey_);
+  TreeView_Connections->addAction(renameKey_);
+}
+
+void TFrame_Connections::ConnectSystemPage() {
+  systemPage_.UnitCount = [this] { return UnitCount(); };
+  connect(&systemPage_, &TFrame_SystemConfig::systemAddressChanged, this, [this] {
+    try {
+      ApplySystemSettingsToUnits();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
+  connect(&systemPage_, &TFrame_SystemConfig::addNewConfigRequested, this, [this] {
+    try {
+      AddNewConfiguration();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
+  connect(&systemPage_, &TFrame_SystemConfig::loadNewUnitRequested, this, [this] {
+    try {
+      LoadNewUnit();
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+  });
+}
+
+// --- Queries ---
+
+TreeNodeKind TFrame_Connections::NodeKind(const QTreeWidgetItem* node) const {
+  if (node == nullptr) return TreeNodeKind::None;
+  if (node->parent() == nullptr) return TreeNodeKind::Root;
+  if (node->parent()->parent() == nullptr) return TreeNodeKind::Unit;
+  return TreeNodeKind::Connection;
+}
+
+QTreeWidgetItem* TFrame_Connections::RootNode() const {
+  return TreeView_Connections->topLevelItem(0);
+}
+
+QTreeWidgetItem* TFrame_Connections::SelectedNode() const {
+  return TreeView_Connections->currentItem();
+}
+
+bool TFrame_Connections::IsEmpty() const { return UnitCount() == 0; }
+
+int TFrame_Connections::UnitCount() const {
+  const QTreeWidgetItem* root = RootNode();
+  return root == nullptr ? 0 : root->childCount();
+}
+
+std::vector<QTreeWidgetItem*> TFrame_Connections::GetUnitNodes() const {
+  std::vector<QTreeWidgetItem*> nodes;
+  if (QTreeWidgetItem* root = RootNode())
+    for (int i = 0; i < root->childCount(); ++i) nodes.push_back(root->child(i));
+  return nodes;
+}
+
+UnitItem* TFrame_Connections::AsUnit(const QTreeWidgetItem* node) const {
+  if (NodeKind(node) != TreeNodeKind::Unit) return nullptr;
+  return static_cast<UnitItem*>(const_cast<QTreeWidgetItem*>(node));
+}
+
+ConnectionItem* TFrame_Connections::AsConnection(
+    const QTreeWidgetItem* node) const {
+  if (NodeKind(node) != TreeNodeKind::Connection) return nullptr;
+  return static_cast<ConnectionItem*>(const_cast<QTreeWidgetItem*>(node));
+}
+
+model::TK762Runit* TFrame_Connections::UnitOfNode(const QTreeWidgetItem* node) const {
+  UnitItem* unit = AsUnit(node);
+  return unit == nullptr ? nullptr : &unit->Unit();
+}
+
+TFrame_Modem* TFrame_Connections::UnitFrameOfNode(QTreeWidgetItem* node) {
+  UnitItem* item = AsUnit(node);
+  if (item == nullptr) return nullptr;
+  if (item->Page() == nullptr) {
+    // Built now, around the unit model that waited for it; it belongs to no window until the
+    // main window shows it, and goes with its node.
+    auto* page = new TFrame_Modem(services_, item->TakeUnit());
+    page->setObjectName(QStringLiteral("Unit%1").arg(model::NextUniqueNumber()));
+    item->SetPage(page);
+    SetUpPage(*page);
+  }
+  return item->Page();
+}
+
+void TFrame_Connections::SetUpPage(TFrame_Modem& page) {
+  page.SetSystemMode(true);
+  page.SetUseGlobalSecurity(UseGlobalSecurity);
+  page.SetUseGlobalSysAddress(true);
+  page.SetAdvancedAccess(AdvancedMode_);
+  page.UnitEventHandler = [this](model::TK762Runit& unit, int portPlusOne,
+                                 model::TConnectionChannel channel) {
+    BroadcastUnitEvent(unit, portPlusOne, channel);
+  };
+  connect(&page, &TFrame_Modem::unitChanged, this, &TFrame_Connections::WMUnitChanged,
+          Qt::DirectConnection);
+  page.RefreshControls();
+}
+
+QTreeWidgetItem* TFrame_Connections::FindUnitNodeByFrame(const TFrame_Modem* page) const {
+  if (page == nullptr) return nullptr;
+  for (QTreeWidgetItem* node : GetUnitNodes())
+    if (AsUnit(node)->Page() == page) return node;
+  return nullptr;
+}
+
+QTreeWidgetItem* TFrame_Connections::FindUnitNodeByUnit(const model::TK762Runit* unit) const {
+  for (QTreeWidgetItem* node : GetUnitNodes())
+    if (&AsUnit(node)->Unit() == unit) return node;
+  return nullptr;
+}
+
+QTreeWidgetItem* TFrame_Connections::FindUnitNodeBySerial(std::int64_t serial) const {
+  return FindOtherUnitNodeBySerial(nullptr, serial);
+}
+
+QTreeWidgetItem* TFrame_Connections::FindOtherUnitNodeBySerial(const TFrame_Modem* page,
+                                                           std::int64_t serial) const {
+  // Serial number 0 is "none": every configuration never read has it, so it names no unit.
+  if (serial == 0) return nullptr;
+  for (QTreeWidgetItem* node : GetUnitNodes()) {
+    const UnitItem* item = AsUnit(node);
+    if (page != nullptr && item->Page() == page) continue;
+    if (item->Unit().StoredIdentity.SerialNumber == serial) return node;
+  }
+  return nullptr;
+}
+
+TFrame_Modem* TFrame_Connections::CurrentUnitPage() {
+  return owner_ != nullptr ? owner_->CurrentUnitPage() : nullptr;
+}
+
+std::vector<TFrame_Modem*> TFrame_Connections::UnitPages() {
+  std::vector<TFrame_Modem*> pages;
+  for (QTreeWidgetItem* node : GetUnitNodes()) pages.push_back(UnitFrameOfNode(node));
+  return pages;
+}
+
+TFrame_Modem* TFrame_Connections::FindOtherUnitBySerial(const TFrame_Modem* page,
+                                                        std::int64_t serial) {
+  return UnitFrameOfNode(FindOtherUnitNodeBySerial(page, serial));
+}
+
+std::vector<int> TFrame_Connections::CollectUnitAddresses() const {
+  std::vector<int> addresses;
+  for (QTreeWidgetItem* node : GetUnitNodes())
+    addresses.push_back(AsUnit(node)->Unit().Edited.Configuration.UnitAddress);
+  return addresses;
+}
+
+int TFrame_Connections::NextFreeUnitAddress() const {
+  return systemtree::NextFreeUnitAddress(CollectUnitAddresses());
+}
+
+// --- Units ---
+
+QTreeWidgetItem* TFrame_Connections::InsertUnitNode(std::unique_ptr<model::TK762Runit> unit,
+                                                 const std::string& name) {
+  unit->Name = name;
+  unit->CheckSystemAddressOnRead = true;
+  unit->CheckSecurityOnRead = UseGlobalSecurity;
+  auto* node = new UnitItem(std::move(unit));
+  node->MarkLinkSaved();
+  node->setText(0, QString::fromStdString(name));
+  RootNode()->addChild(node);
+  return node;
+}
+
+QTreeWidgetItem* TFrame_Connections::AddUnitNode() {
+  const int address = NextFreeUnitAddress();
+  const std::string name = systemtree::NewUnitName(
+      address,
+      [this](const std::string& text) {
+        const auto nodes = GetUnitNodes();
+        return std::any_of(nodes.begin(), nodes.end(),
+                           [&](QTreeWidgetItem* node) { return NodeText(node) == text; });
+      },
+      UnitNameCounter);
+  QTreeWidgetItem* node = InsertUnitNode(newUnit(), name);
+  TFrame_Modem* page = UnitFrameOfNode(node);
+  page->NewConfiguration();
+  model::TK762Runit& unit = page->Unit();
+  if (address > 0) unit.Edited.Configuration.UnitAddress = address;
+  SetModified();
+  ApplySystemSettings(unit, page);
+  ExpandRoot();
+  return node;
+}
+
+QTreeWidgetItem* TFrame_Connections::AddNewConfiguration() {
+  QTreeWidgetItem* node = AddUnitNode();
+  TFrame_Modem* page = UnitFrameOfNode(node);
+  const int port = systemPage_.SelectedCommPort();
+  if (port > 0) page->SetComPort(port);
+  page->SetAdvancedAccess(AdvancedMode_);
+  SelectNode(node);
+  return node;
+}
+
+bool TFrame_Connections::LoadNewUnit() {
+  QTreeWidgetItem* node = AddNewConfiguration();
+  repaint();
+  if (SelectedNode() != node || !ReadNewUnit) return false;
+  return ReadNewUnit();
+}
+
+bool TFrame_Connections::DeleteNode(QTreeWidgetItem* node) {
+  // Nothing that an over-radio session works on may go while it runs.
+  if (RemoteSession) return false;
+  switch (NodeKind(node)) {
+    case TreeNodeKind::Unit:
+      if (message(model::MessageKind::Information, model::MessageButtons::YesNoCancel,
+                  SystemTexts::DeleteUnitQuestion(AsUnit(node)->Unit().Name)) !=
+          model::MessageAnswer::Yes)
+        return false;
+      DeleteUnitNode(node);
+      break;
+    case TreeNodeKind::Connection: {
+      const model::TRoutingPathTreeViewObj& path = AsConnection(node)->Path();
+      if (message(model::MessageKind::Information, model::MessageButtons::YesNoCancel,
+                  SystemTexts::DeleteConnectionQuestion(path.AsText(), path.AssociatedName)) !=
+          model::MessageAnswer::Yes)
+        return false;
+      if (pendingNode_ == node) pendingNode_ = nullptr;
+      delete node;
+      break;
+    }
+    default: return false;
+  }
+  SetModified();
+  return true;
+}
+
+void TFrame_Connections::DeleteUnitNode(QTreeWidgetItem* node) {
+  UnitItem* item = AsUnit(node);
+  DisassociateFrom(node);
+  if (pendingNode_ != nullptr && (pendingNode_ == node || pendingNode_->parent() == node))
+    pendingNode_ = nullptr;
+  const bool wasSelected = SelectedNode() == node || (SelectedNode() != nullptr &&
+                                                      SelectedNode()->parent() == node);
+  if (item->Page() != nullptr && owner_ != nullptr) owner_->ForgetPage(item->Page());
+  {
+    // The tree would select a neighbour as the node goes; the system settings are shown instead.
+    const QSignalBlocker blocker(TreeView_Connections);
+    delete node;
+    if (wasSelected) TreeView_Connections->setCurrentItem(RootNode());
+  }
+  if (wasSelected) ShowNode(RootNode());
+  emit selectionChanged();
+}
+
+// Connections that reach the unit lose it: their caption becomes the path alone.
+void TFrame_Connections::DisassociateFrom(QTreeWidgetItem* unitNode) {
+  for (QTreeWidgetItem* owner : GetUnitNodes()) {
+    for (int i = 0; i < owner->childCount(); ++i) {
+      ConnectionItem* connection = AsConnection(owner->child(i));
+      if (connection->Associated() != unitNode) continue;
+      connection->Path().AssociatedNode = nullptr;
+      RefreshConnectionNode(connection);
+    }
+  }
+}
+
+bool TFrame_Connections::RenameUnit(QTreeWidgetItem* node, const std::string& name) {
+  UnitItem* item = AsUnit(node);
+  if (item == nullptr) return false;
+  model::TK762Runit& unit = item->Unit();
+  const QString text = QString::fromStdString(name);
+  if (name == unit.Name) return false;
+  for (QTreeWidgetItem* other : GetUnitNodes()) {
+    if (other != node && other->text(0) == text) {
+      node->setText(0, QString::fromStdString(unit.Name));
+      ShowError(this, SystemTexts::kMustUseUniqueName);
+      return false;
+    }
+  }
+  if (name.find_first_not_of(" \t") == std::string::npos) {
+    node->setText(0, QString::fromStdString(unit.Name));
+    return false;
+  }
+  unit.Name = name;
+  node->setText(0, text);
+  RefreshUnitConnections(node);
+  if (item->Page() != nullptr) item->Page()->RefreshControls();
+  SetModified();
+  return true;
+}
+
+void TFrame_Connections::EditUnitName(QTreeWidgetItem* node) {
+  if (NodeKind(node) != TreeNodeKind::Unit || RemoteSession) return;
+  TreeView_Connections->editItem(node, 0);
+}
+
+void TFrame_Connections::CopyConfiguration(QTreeWidgetItem* node) {
+  if (TFrame_Modem* page = UnitFrameOfNode(node)) ClipboardConfiguration = page->UnitText();
+}
+
+void TFrame_Connections::PasteConfiguration(QTreeWidgetItem* node) {
+  TFrame_Modem* page = UnitFrameOfNode(node);
+  if (page == nullptr || ClipboardConfiguration.empty()) return;
+  if (!page->LoadUnitText(ClipboardConfiguration)) return;
+  // The pasted text brings the source unit's system address and encryption; the system's own
+  // apply to this unit as to every other.
+  ApplySystemSettings(page->Unit(), page);
+  page->SetModifiedUnsynchronised(true);
+  SetModified();
+}
+
+void TFrame_Connections::ClearSerialNumber(QTreeWidgetItem* node) {
+  TFrame_Modem* page = UnitFrameOfNode(node);
+  if (page == nullptr) return;
+  if (message(model::MessageKind::Warning, model::MessageButtons::YesNo,
+              SystemTexts::ClearSerialNumberQuestion(page->Unit().Name)) !=
+      model::MessageAnswer::Yes)
+    return;
+  page->Unit().Reset();
+  page->Unit().SetChanged(true);
+  page->ShowSerialNumber();
+  page->SetModified();
+  page->RefreshControls();
+}
+
+// --- Selection ---
+
+bool TFrame_Connections::SelectNode(QTreeWidgetItem* node) {
+  if (node == nullptr) return false;
+  TreeView_Connections->setCurrentItem(node);
+  return SelectedNode() == node;
+}
+
+bool TFrame_Connections::CanLeaveCurrentUnit() {
+  TFrame_Modem* page = CurrentUnitPage();
+  return page == nullptr || !page->AskMainCancel();
+}
+
+void TFrame_Connections::CurrentNodeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+  if (changingSelection_) return;
+  if (RemoteSession) {
+    // The session asks whether to end; its connection stays selected unless it ended.
+    try {
+      connections_->SessionNodeChosen(current);
+    } catch (const std::exception& error) {
+      ShowError(this, error.what());
+    }
+    emit selectionChanged();
+    return;
+  }
+  bool leave = true;
+  try {
+    leave = CanLeaveCurrentUnit();
+  } catch (const std::exception& error) {
+    ShowError(this, error.what());
+    leave = false;
+  }
+  if (!leave && previous != nullptr) {
+    // The page keeps the focus on the edit that does not parse; the selection stays with it.
+    changingSelection_ = true;
+    TreeView_Connections->setCurrentItem(previous);
+    changingSelection_ = false;
+    return;
+  }
+  try {
+    ShowNode(current);
+  } catch (const std::exception& error) {
+    ShowError(this, error.what());
+  }
+  emit selectionChanged();
+}
+
+void TFrame_Connections::ShowNode(QTreeWidgetItem* node) {
+  if (owner_ == nullptr) return;
+  switch (NodeKind(node)) {
+    case TreeNodeKind::Root: owner_->ShowSystemPage(); break;
+    case TreeNodeKind::Unit: owner_->ShowUnitPage(UnitFrameOfNode(node)); break;
+    case TreeNodeKind::Connection: break;
+    case TreeNodeKind::None: owner_->ShowUnitPage(nullptr); break;
+  }
+}
+
+// --- Connections ---
+
+void TFrame_Connections::AddConnectionNode(QTreeWidgetItem* unitNode,
+                                           const model::TRoutingPathTreeViewObj& path) {
+  auto* node = new ConnectionItem(path);
+  node->Path().AssociatedNode = nullptr;
+  node->setText(0, QString::fromStdString(path.AsText()));
+  unitNode->addChild(node);
+}
+
+void TFrame_Connections::ResolveAssociations() {
+  // Names are unique among the units: one look-up per connection, not a walk over the units.
+  const std::vector<QTreeWidgetItem*> units = GetUnitNodes();
+  std::unordered_map<std::string, QTreeWidgetItem*> byName;
+  for (QTreeWidgetItem* unit : units) byName.emplace(AsUnit(unit)->Unit().Name, unit);
+  for (QTreeWidgetItem* owner : units) {
+    for (int i = 0; i < owner->childCount(); ++i) {
+      ConnectionItem* connection = AsConnection(owner->child(i));
+      const auto found = byName.find(connection->Path().AssociatedName);
+      if (found == byName.end()) continue;
+      connection->Path().AssociatedNode = found->second;
+      RefreshConnectionNode(connection);
+    }
+  }
+}
+
+void TFrame_Connections::RefreshConnectionNode(QTreeWidgetItem* node) {
+  ConnectionItem* connection = AsConnection(node);
+  if (connection == nullptr) return;
+  model::TRoutingPathTreeViewObj& path = connection->Path();
+  std::string caption = path.AsText();
+  if (QTreeWidgetItem* associated = connection->Associated()) {
+    const model::TK762Runit& unit = AsUnit(associated)->Unit();
+    path.AssociatedName = NodeText(associated);
+    path.AssociatedSerial = unit.StoredIdentity.SerialNumber;
+    caption += " (" + path.AssociatedName + ")";
+    if (unit.Edited.Configuration.RemoteAccess == 0)
+      caption += SystemTexts::kRemoteAccessDisabled;
+  } else {
+    path.AssociatedName.clear();
+    path.AssociatedSerial = -1;
+  }
+  node->setText(0, QString::fromStdString(caption));
+}
+
+void TFrame_Connections::RefreshUnitConnections(QTreeWidgetItem* unitNode) {
+  if (unitNode == nullptr) return;
+  for (QTreeWidgetItem* owner : GetUnitNodes())
+    for (int i = 0; i < owner->childCount(); ++i)
+      if (AsConnection(owner->child(i))->Associated() == unitNode)
+        RefreshConnectionNode(owner->child(i));
+}
+
+void TFrame_Connections::WMUnitChanged(TFrame_Modem* page) {
+  RefreshUnitConnections(FindUnitNodeByFrame(page));
+}
+
+// --- Settings of the whole system ---
+
+bool TFrame_Connections::SetAdvancedMode(bool on) {
+  for (QTreeWidgetItem* node : GetUnitNodes())
+    if (TFrame_Modem* page = AsUnit(node)->Page()) page->SetAdvancedAccess(on);
+  SetAdvancedFlag(on);
+  return AdvancedMode_;
+}
+
+void TFrame_Connections::SetAdvancedFlag(bool on) {
+  AdvancedMode_ = on;
+  if (owner_ != nullptr) owner_->SetAdvancedIndicator(on);
+}
+
+void TFrame_Connections::SetUseGlobalSecurity(bool on) {
+  UseGlobalSecurity = on;
+  for (QTreeWidgetItem* node : GetUnitNodes()) {
+    UnitItem* item = AsUnit(node);
+    if (item->Page() != nullptr)
+      item->Page()->SetUseGlobalSecurity(on);
+    else
+      item->Unit().CheckSecurityOnRead = on;
+  }
+}
+
+void TFrame_Connections::ApplySystemSettings(model::TK762Runit& unit, TFrame_Modem* page) const {
+  unit.SetSystemAddress(model::kSystemAddressRegister, systemPage_.GetSystemAddress());
+  if (UseGlobalSecurity)
+    unit.Edited.Configuration.Encryption = static_cast<std::uint8_t>(systemPage_.GetEncryption());
+  if (page != nullptr) page->RefreshControls();
+}
+
+void TFrame_Connections::ApplySystemSettingsToUnits() {
+  for (QTreeWidgetItem* node : GetUnitNodes()) {
+    UnitItem* item = AsUnit(node);
+    ApplySystemSettings(item->Unit(), item->Page());
+  }
+}
+
+void TFrame_Connections::BroadcastUnitEvent(model::TK762Runit& unit, int portPlusOne,
+                                            model::TConnectionChannel channel) {
+  for (QTreeWidgetItem* node : GetUnitNodes())
+    if (TFrame_Modem* page = AsUnit(node)->Page())
+      page->UnitEventChanged(unit, portPlusOne, channel);
+}
+
+// --- SystemSource ---
+
+int TFrame_Connections::systemAddress() const { return systemPage_.GetSystemAddress(); }
+void TFrame_Connections::setSystemAddress(int address) { systemPage_.SetSystemAddress(address); }
+int TFrame_Connections::systemSecurityMode() const { return systemPage_.GetSecurityMode(); }
+model::TAESKey TFrame_Connections::systemKey() const { return systemPage_.GetAESKey(); }
+
+// --- The context menu ---
+
+QAction* TFrame_Connections::ContextAction(ContextItem item) const {
+  return contextActions_[static_cast<std::size_t>(item)];
+}
+
+void TFrame_Connections::UpdatePopupMenu(QTreeWidgetItem* node) {
+  systemtree::ContextMenuState state;
+  state.node = NodeKind(node);
+  state.session = RemoteSession;
+  state.unitCount = UnitCount();
+  state.clipboardHoldsConfiguration = !ClipboardConfiguration.empty();
+  if (const UnitItem* unit = AsUnit(node))
+    state.unitHasSerial = unit->Unit().StoredIdentity.SerialNumber != 0;
+  if (const ConnectionItem* connection = AsConnection(node))
+    state.connectionAssociated = connection->Associated() != nullptr;
+  for (std::size_t i = 0; i < contextActions_.size(); ++i) {
+    QAction* action = contextActions_[i];
+    if (action == nullptr) continue;
+    const systemtree::ContextItemState item =
+        systemtree::ContextItemFor(static_cast<ContextItem>(i), state);
+    action->setVisible(item.visible);
+    action->setEnabled(item.enabled);
+  }
+}
+
+void TFrame_Connections::PopupAt(const QPoint& viewportPoint) {
+  QTreeWidgetItem* node = TreeView_Connections->itemAt(viewportPoint);
+  // A right click selects, as a left click does.
+  if (node != nullptr) SelectNode(node);
+  pendingNode_ = node;
+  UpdatePopupMenu(node);
+  PopupMenu_Connection->popup(TreeView_Connections->viewport()->mapToGlobal(viewportPoint));
+}
+
+QTreeWidgetItem* TFrame_Connections::MenuNode() {
+  QTreeWidgetItem* node = pendingNode_ != nullptr ? pendingNode_ : SelectedNode();
+  pendingNode_ = nullptr;
+  return node;
+}
+
+void TFrame_Connections::RunMenuCommand(ContextItem item) {
+  try {
+    QTreeWidgetItem* node = MenuNode();
+    switch (item) {
+      case ContextItem::AddUnit: AddUnitNode(); break;
+      case ContextItem::EditUnitName: EditUnitName(node); break;
+      case ContextItem::CopyConfiguration: CopyConfiguration(node); break;
+      case ContextItem::PasteConfiguration: PasteConfiguration(node); break;
+      case ContextItem::Remove: DeleteNode(node); break;
+      case ContextItem::ClearSerialNumber: ClearSerialNumber(node); break;
+      case ContextItem::Report: connections_->ReportNode(node); break;
+      case ContextItem::AddConnection: connections_->AddConnection(node); break;
+      case ContextItem::EditConnection: connections_->EditConnection(node); break;
+      case ContextItem::ExchangeSerialNumber: connections_->ExchangeSerialNumber(node); break;
+      // The session's items run as the main window's commands, with the window locked.
+      case ContextItem::RemoteConfig:
+        SelectNode(node);
+        emit connections_->remoteConfigRequested();
+        break;
+      case ContextItem::Disconnect: emit connections_->disconnectRequested(); break;
+      case ContextItem::BER:
+        SelectNode(node);
+        emit connections_->berRequested();
+        break;
+      case ContextItem::RSSI:
+        // Run as the menu's RSSI runs, on the node the click selected, with the window locked.
+        if (SelectNode(node) && RunRSSICommand) RunRSSICommand();
+        break;
+      default: break;
+    }
+  } catch (const std::exception& error) {
+    ShowError(this, error.what());
+  }
+  emit selectionChanged();
+}
+
+bool TFrame_Connections::eventFilter(QObject* watched, QEvent* event) {
+  const bool editing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr &&
+                       TreeView_Connections->isAncestorOf(QApplication::focusWidget());
+  if (watched == TreeView_Connections->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton && !editing) {
+      PopupAt(mouse->position().toPoint());
+      return true;
+    }
+  }
+  if (watched == TreeView_Connections && event->type() == QEvent::KeyRelease && !editing) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space || key == kContextMenuKey) {
+      QTreeWidgetItem* node = SelectedNode();
+      const QRect row = node != nullptr ? TreeView_Connections->visualItemRect(node) : QRect();
+      const QPoint point = node != nullptr
+                               ? QPoint(row.left() + width() / 2, row.center().y())
+                               : QPoint(width() / 2, 10);
+      pendingNode_ = nullptr;
+      UpdatePopupMenu(node);
+      PopupMenu_Connection->popup(TreeView_Connections->viewport()->mapToGlobal(point));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ui

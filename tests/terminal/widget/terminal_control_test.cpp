@@ -1,0 +1,164 @@
+// The terminal control on its own, without a port: text written to it, the mouse selection and
+// its copy, the keys it keeps from the window, and painting.
+#include "terminal_control.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "temp_dir.h"
+#include "terminal_test_support.h"
+#include "ui_test_support.h"
+
+namespace terminal {
+namespace {
+
+using namespace terminal::testing;
+
+class TerminalControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* layout = new QVBoxLayout(&window);
+    control = new TZlTerminal(&window);
+    layout->addWidget(control);
+    window.resize(760, 420);
+    window.show();
+    control->setFocus();
+    QApplication::clipboard()->setText("before");
+  }
+
+  // Writes the text and waits until the screen has taken it.
+  void Show(const std::string& text) {
+    control->WriteString(text);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    control->repaint();
+  }
+
+  // 24 rows of 80 characters, each row's cells telling their row and column.
+  void FillScreen() {
+    std::string text;
+    for (int row = 1; row <= 24; ++row) {
+      std::string line = "r" + std::to_string(row) + ":";
+      while (line.size() < 80) line += static_cast<char>('a' + line.size() % 26);
+      text += line;
+    }
+    Show(text);
+  }
+
+  QDialog window;
+  TZlTerminal* control = nullptr;
+};
+
+TEST_F(TerminalControlTest, ShowsWrittenTextAndPaintsIt) {
+  control->SetUseLazyDisplay(false);
+  Show("AB\r\nZ");
+  EXPECT_EQ(ScreenRows(*control), (std::vector<std::string>{"AB", "Z"}));
+  const QImage shot = control->viewport()->grab().toImage();
+  // A painted glyph leaves text-coloured pixels in its cell; an empty cell stays background.
+  const auto litIn = [&](int row, int col) {
+    const QPoint origin(control->Viewport().XOf(col), control->Viewport().YOf(row));
+    for (int y = 0; y < control->Viewport().CellHeight(); ++y)
+      for (int x = 0; x < control->Viewport().CellWidth(); ++x)
+        if (shot.pixelColor(origin + QPoint(x, y)) == QColor(0xC0, 0xC0, 0xC0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(litIn(1, 1));
+  EXPECT_TRUE(litIn(2, 1));
+  EXPECT_FALSE(litIn(1, 5));
+}
+
+TEST_F(TerminalControlTest, ADragCopiesTheSelectedRowsWithLineEnds) {
+  FillScreen();
+  Drag(*control, CellCentre(*control, 2, 70), CellCentre(*control, 3, 5));
+  const std::string row2 = ScreenRow(*control, 2);
+  const std::string row3 = ScreenRow(*control, 3);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            row2.substr(69) + "\r\n" + row3.substr(0, 5) + "\r\n");
+  // Dragged backwards, the same text.
+  QApplication::clipboard()->setText("before");
+  Drag(*control, CellCentre(*control, 3, 5), CellCentre(*control, 2, 70));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            row2.substr(69) + "\r\n" + row3.substr(0, 5) + "\r\n");
+}
+
+TEST_F(TerminalControlTest, CopyWithoutASelectionLeavesTheClipboard) {
+  FillScreen();
+  const QPoint cell = CellCentre(*control, 4, 4);
+  QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, cell);  // a click selects nothing
+  EXPECT_FALSE(control->SelectionPresent());
+  control->CopyToClipboard();
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+}
+
+TEST_F(TerminalControlTest, EscapeCancelsADragAndTabStaysInTheTerminal) {
+  FillScreen();
+  QTest::mousePress(control->viewport(), Qt::LeftButton, {}, CellCentre(*control, 1, 1));
+  QTest::mouseMove(control->viewport(), CellCentre(*control, 2, 10));
+  ASSERT_TRUE(control->SelectionPresent());
+  QTest::keyClick(control, Qt::Key_Escape);
+  EXPECT_FALSE(control->SelectionPresent());
+  QTest::mouseRelease(control->viewport(), Qt::LeftButton, {}, CellCentre(*control, 2, 10));
+  EXPECT_EQ(QApplication::clipboard()->text(), "before") << "a cancelled drag copies nothing";
+  EXPECT_TRUE(window.isVisible()) << "Escape went to the terminal, not the dialog";
+  QTest::keyClick(control, Qt::Key_Tab);
+  EXPECT_TRUE(control->hasFocus());
+}
+
+TEST_F(TerminalControlTest, CapturesWhatPassesThroughTheQueue) {
+  testsupport::TempDir folder;
+  const std::string name = (folder.path() / "capture.txt").string();
+  control->SetCaptureFile(name);
+  control->SetCapture(TZlCaptureMode::cmOn);
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  control->WriteString(bytes);
+  control->WriteString("\r\nend");
+  uitest::ProcessEventsUntil([&] { return ScreenShows(*control, "end"); });
+  control->SetCapture(TZlCaptureMode::cmOff);
+  std::ifstream in(name, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes + "\r\nend");
+}
+
+TEST_F(TerminalControlTest, ScrollsBackOverOldLinesAndFollowsNewOutput) {
+  control->SetScrollback(true);
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\r\n";
+  Show(text);
+  QScrollBar* bar = control->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  bar->setValue(bar->minimum());
+  EXPECT_EQ(control->Viewport().OriginRow(), 24 - 200 + 1);
+  bar->setValue(-37);  // the row that went up first
+  EXPECT_EQ(control->Viewport().OriginRow(), -36);
+  EXPECT_EQ(ScreenRow(*control, -36), "line 1");
+  control->WriteString("new\r\n");
+  // New output brings the view back down, at the next repaint, far enough for the cursor's row.
+  const auto cursorInView = [&] {
+    const TZlTerminalViewport& view = control->Viewport();
+    return view.OriginRow() <= 24 && 24 < view.OriginRow() + view.WholeRows();
+  };
+  EXPECT_TRUE(uitest::ProcessEventsUntil(cursorInView, std::chrono::seconds(2)));
+  EXPECT_EQ(bar->value(), control->Viewport().OriginRow() - 1);
+}
+
+TEST_F(TerminalControlTest, PastesTheClipboardToTheScreen) {
+  QApplication::clipboard()->setText("pasted \u00e9");
+  control->PasteFromClipboard();  // neither to the screen nor to a port by default
+  Show("");
+  EXPECT_TRUE(ScreenRows(*control).empty());
+  control->SetPasteToScreen(true);
+  control->SetPasteToPort(true);  // without a port only the screen takes it
+  control->PasteFromClipboard();
+  Show("");
+  EXPECT_EQ(ScreenRow(*control, 1), "pasted \x82") << "shown as its screen byte";
+}
+
+}  // namespace
+}  // namespace terminal

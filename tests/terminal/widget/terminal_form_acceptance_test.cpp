@@ -1,0 +1,310 @@
+// The terminal window against the fake modem on a pseudo-terminal, as a user works with it:
+// open, connect, type and read the answers, select and copy, log to a file, change port and
+// rate, and close, with the port free for the rest of the program at once.
+#include "terminal_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fake_modem.h"
+#include "modal_script.h"
+#include "scoped_env.h"
+#include "temp_dir.h"
+#include "terminal_test_support.h"
+#include "terminal_texts.h"
+#include "ui/widgets/qt_executor.h"
+#include "ui_test_support.h"
+
+namespace terminal {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace terminal::testing;
+using model::MessageAnswer;
+using model::MessageKind;
+
+constexpr int kPort = 3;
+constexpr int kOtherPort = 4;
+
+std::string ReadFile(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TerminalWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { delete TForm_Terminal::Instance(); }
+
+  // The main window's command, and the wait until the window connected.
+  TForm_Terminal& OpenConnected() {
+    TForm_Terminal::OpenTerminal(nullptr, kPort);
+    TForm_Terminal& form = *TForm_Terminal::Instance();
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
+    return form;
+  }
+  static QCheckBox* ConnectBox(TForm_Terminal& form) {
+    return form.findChild<QCheckBox*>("CheckBox_Connect");
+  }
+  static QCheckBox* LogBox(TForm_Terminal& form) {
+    return form.findChild<QCheckBox*>("CheckBox_LogToFile");
+  }
+  static QString Status(TForm_Terminal& form, int panel) {
+    return form.findChild<QLabel*>(QString("StatusPanel%1").arg(panel))->text();
+  }
+  // Waits until the screen shows the line.
+  static bool Shows(TForm_Terminal& form, const std::string& line) {
+    return uitest::ProcessEventsUntil([&] { return ScreenShows(*form.Terminal(), line); }, 10s);
+  }
+  // Whether another user of the machine could open the port now.
+  static bool PortFree(int comNumber) {
+    ui::QtExecutor executor;
+    portlib::TZlComPort other(executor);
+    other.SetComNumber(static_cast<std::uint16_t>(comNumber));
+    try {
+      other.SetOpen(true);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return other.Open();
+  }
+  // Chooses a port in the list as the user does.
+  static void ChoosePort(TForm_Terminal& form, int comNumber) {
+    auto* combo = form.findChild<QComboBox*>("ComboBox_Port");
+    const int index = combo->findData(comNumber);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::FakeModem other;
+  testsupport::ScopedEnv ports{"K762_PORTS",
+                               modem.portsEntry(kPort) + ";" + other.portsEntry(kOtherPort)};
+  testsupport::TempDir folder;
+};
+
+TEST_F(TerminalWindowTest, OpensOnThePortConnectsAndShowsTheModemsAnswers) {
+  TForm_Terminal::OpenTerminal(nullptr, kPort);
+  TForm_Terminal& form = *TForm_Terminal::Instance();
+  EXPECT_EQ(form.windowTitle(), "Serial communications terminal");
+  EXPECT_EQ(form.size(), QSize(773, 473));
+  EXPECT_FALSE(form.ComPort().Open()) << "the connect waits 200 ms";
+  EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_BaudRate")->currentText(), "9600");
+  EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_Port")->currentData().toInt(), kPort);
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
+  EXPECT_EQ(form.ComPort().Baud(), 9600u);
+  EXPECT_EQ(form.ComPort().StopBits(), 2);
+  EXPECT_EQ(form.ComPort().DataBits(), 8);
+  EXPECT_EQ(form.ComPort().Parity(), portlib::TParity::pNone);
+  EXPECT_TRUE(form.Terminal()->hasFocus());
+
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(Shows(form, "OK"));
+  EXPECT_EQ(ScreenRows(*form.Terminal()),
+            (std::vector<std::string>{"ATI", "KARVO K762R-M V3.10", "OK"}));
+  EXPECT_EQ(modem.transcript().count("ATI\r"), 1);
+
+  // The command again raises the one window, still connected.
+  TForm_Terminal::OpenTerminal(nullptr, kOtherPort);
+  EXPECT_EQ(TForm_Terminal::Instance(), &form);
+  EXPECT_TRUE(ConnectBox(form)->isChecked());
+  EXPECT_EQ(form.ComPort().ComNumber(), kPort);
+}
+
+TEST_F(TerminalWindowTest, AMissingPortIsReportedAsOneThatCannotBeOpened) {
+  testsupport::ScopedEnv missing("K762_PORTS", "9=/dev/k762-no-such-port");
+  uitest::ModalScript script;
+  script.Message(texts::kNotAbleToOpen, MessageAnswer::Ok, MessageKind::Error);
+  TForm_Terminal::OpenTerminal(nullptr, 9);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(ConnectBox(*TForm_Terminal::Instance())->isChecked());
+}
+
+TEST_F(TerminalWindowTest, ABusyPortIsReportedAndTheWindowStaysUsable) {
+  modem.holdPort();
+  uitest::ModalScript script;
+  script.Message(texts::kNotAbleToOpen, MessageAnswer::Ok, MessageKind::Error);
+  TForm_Terminal::OpenTerminal(nullptr, kPort);
+  TForm_Terminal& form = *TForm_Terminal::Instance();
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(ConnectBox(form)->isChecked());
+  EXPECT_FALSE(form.ComPort().Open());
+
+  modem.releasePort();
+  QTest::mouseClick(ConnectBox(form), Qt::LeftButton);
+  EXPECT_TRUE(ConnectBox(form)->isChecked());
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK"));
+}
+
+TEST_F(TerminalWindowTest, TypedKeysGoOutAsTheyAreAndAReceivedBackspaceDeletes) {
+  TForm_Terminal& form = OpenConnected();
+  TZlTerminal& control = *form.Terminal();
+  QTest::keyClicks(&control, "abc");
+  QTest::keyClick(&control, Qt::Key_Backspace);
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return modem.transcript().received() == "abc\b"; }));
+  // The fake echoes the backspace, which deletes the character before the cursor.
+  EXPECT_TRUE(Shows(form, "ab"));
+  QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received() == std::string("abc\b\x03\x03"); }));
+}
+
+TEST_F(TerminalWindowTest, CtrlCCopiesASelectionAndSendsNothing) {
+  TForm_Terminal& form = OpenConnected();
+  TZlTerminal& control = *form.Terminal();
+  TypeLine(control, "ATI");
+  ASSERT_TRUE(Shows(form, "OK"));
+  QApplication::clipboard()->setText("before");
+  control.SetAutoCopy(false);
+  Drag(control, CellCentre(control, 2, 1), CellCentre(control, 3, 2));
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+  const std::size_t sentBefore = modem.transcript().received().size();
+  QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "KARVO K762R-M V3.10" + std::string(80 - 19, ' ') + "\r\nOK\r\n");
+  QTest::qWait(100);
+  EXPECT_EQ(modem.transcript().received().size(), sentBefore);
+}
+
+TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
+  const std::filesystem::path log = folder.path() / "f.txt";
+  std::ofstream(log) << "old content";
+  TForm_Terminal& form = OpenConnected();
+  {
+    uitest::ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(log.string())))
+        .Message(texts::kOverwritePrefix + log.string() + "?", MessageAnswer::Ok,
+                 MessageKind::Confirmation);
+    QTest::mouseClick(LogBox(form), Qt::LeftButton);
+    ASSERT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(LogBox(form)->isChecked());
+  EXPECT_EQ(Status(form, 1), "Logging Comms to f.txt");
+  // A flood: an answer of 200 KB, shown and logged while it arrives.
+  std::string flood;
+  for (int line = 0; flood.size() < 200'000; ++line) flood += "line " + std::to_string(line) + "\r\n";
+  modem.answerWith(flood + "OK\r\n");
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return ReadFile(log).size() >= modem.transcript().sent().size() &&
+                   ScreenShows(*form.Terminal(), "OK"); }, 20s));
+  QTest::mouseClick(LogBox(form), Qt::LeftButton);
+  EXPECT_FALSE(LogBox(form)->isChecked());
+  EXPECT_EQ(Status(form, 1), "");
+  EXPECT_EQ(Status(form, 2), "");
+  EXPECT_EQ(ReadFile(log), modem.transcript().sent()) << "exactly the bytes received";
+}
+
+TEST_F(TerminalWindowTest, ALogFileThatCannotBeCreatedOrACancelledDialogLogsNothing) {
+  TForm_Terminal& form = OpenConnected();
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const std::filesystem::path unwritable = folder.path() / "missing" / "f.txt";
+  {
+    uitest::ModalScript script;
+    script.Dialog("SaveDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    QTest::mouseClick(LogBox(form), Qt::LeftButton);
+    ASSERT_TRUE(script.Finished());
+  }
+  EXPECT_FALSE(LogBox(form)->isChecked());
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "ZOLTTERM.CAP"));
+  {
+    uitest::ModalScript script;
+    // A file in a folder that does not exist cannot be created.
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(unwritable.string())));
+    script.Message("Cannot create file \"" + unwritable.string() + "\". No such file or directory",
+                   MessageAnswer::Ok, MessageKind::Error);
+    QTest::mouseClick(LogBox(form), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(LogBox(form)->isChecked());
+  EXPECT_EQ(Status(form, 1), "Log to File Disabled.");
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK")) << "the window goes on working";
+}
+
+TEST_F(TerminalWindowTest, ClosingFreesThePortAtOnceAndReopeningReconnects) {
+  TForm_Terminal& form = OpenConnected();
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(Shows(form, "OK"));
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(PortFree(kPort)) << "the modem page can use the port right after";
+
+  TForm_Terminal::OpenTerminal(nullptr, kPort);
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK")) << "the terminal took the reopened port again by itself";
+  EXPECT_EQ(ScreenRows(*form.Terminal()), (std::vector<std::string>{"AT", "OK"}))
+      << "the earlier session went into the scroll-back and the new one starts at the top";
+  // Closed within the connect delay, the window never opens the port behind its back.
+  form.close();
+  TForm_Terminal::OpenTerminal(nullptr, kPort);
+  form.close();
+  QTest::qWait(400);
+  EXPECT_FALSE(form.ComPort().Open());
+  EXPECT_TRUE(PortFree(kPort));
+}
+
+TEST_F(TerminalWindowTest, APortChangeToABusyPortSaysTheConnectionIsLost) {
+  TForm_Terminal& form = OpenConnected();
+  other.holdPort();
+  {
+    uitest::ModalScript script;
+    script.Message(texts::kConnectionLost, MessageAnswer::Ok, MessageKind::Information);
+    ChoosePort(form, kOtherPort);
+    ASSERT_TRUE(script.Finished());
+  }
+  EXPECT_FALSE(ConnectBox(form)->isChecked());
+  // The handlers still answer: back to the free port, and connect.
+  ChoosePort(form, kPort);
+  QTest::mouseClick(ConnectBox(form), Qt::LeftButton);
+  EXPECT_TRUE(ConnectBox(form)->isChecked());
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK"));
+}
+
+TEST_F(TerminalWindowTest, AModemThatVanishesKeepsWhatWasShown) {
+  TForm_Terminal& form = OpenConnected();
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(Shows(form, "OK"));
+  uitest::ModalScript script;
+  script.Message(texts::kConnectionLost, MessageAnswer::Ok, MessageKind::Information);
+  modem.vanishNow();
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(ConnectBox(form)->isChecked());
+  EXPECT_TRUE(ScreenShows(*form.Terminal(), "KARVO K762R-M V3.10"));
+}
+
+TEST_F(TerminalWindowTest, ARateNotInTheListIsSetWithNoneSelected) {
+  auto* form = new TForm_Terminal;
+  form->OpenTerminal(kPort, 4000, 8, 1, portlib::TParity::pEven, false, true);
+  EXPECT_EQ(form->findChild<QComboBox*>("ComboBox_BaudRate")->currentIndex(), -1);
+  EXPECT_EQ(form->ComPort().Baud(), 4000u);
+  EXPECT_EQ(form->ComPort().Parity(), portlib::TParity::pEven);
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(*form)->isChecked(); }));
+  // Released on close: the window goes by itself 2 s after closing, and the port with it.
+  QPointer<TForm_Terminal> watch(form);
+  form->close();
+  EXPECT_TRUE(PortFree(kPort));
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch.isNull();
+  }, 5s));
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,141 @@
+// The unit list: which units it lists, how each column sorts, and what Select hands back.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "modal_script.h"
+#include "ui/dialogs/unit_list_form.h"
+#include "ui/dialogs/unit_list_rows.h"
+#include "ui/widgets/list_frame.h"
+
+namespace {
+
+using uitest::ClickButton;
+using uitest::ModalScript;
+using ui::unit_list::UnitEntry;
+
+TEST(UnitListRows, ExcludedSerialsLeaveTheirUnitsOut) {
+  const std::vector<UnitEntry> units = {
+      {"North", 4, 12345}, {"South", 9, 0}, {"Bay", 10, 777}, {"Hill", 100, 0}};
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> excluded;
+    std::vector<std::size_t> listed;
+  } const cases[] = {
+      {"nothing_excluded", {}, {0, 1, 2, 3}},
+      {"one_serial", {777}, {0, 1, 3}},
+      {"no_serial_leaves_out_all_without_one", {0}, {0, 2}},
+      {"every_serial", {12345, 777}, {1, 3}},
+      {"a_serial_of_no_unit", {5}, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::size_t> listed;
+    for (const auto& row : ui::unit_list::ListRows(units, c.excluded)) {
+      listed.push_back(row.unit);
+    }
+    EXPECT_EQ(listed, c.listed);
+  }
+  const auto rows = ui::unit_list::ListRows(units, {});
+  EXPECT_EQ(rows[0].name, "North");
+  EXPECT_EQ(rows[0].address, "4");
+  EXPECT_EQ(rows[0].serialNumber, "00000012345");
+  EXPECT_EQ(rows[1].serialNumber, "");
+}
+
+TEST(UnitListRows, AddressesCompareAsNumbersAndOtherTextAsMinusOne) {
+  using ui::unit_list::CompareAddressTexts;
+  EXPECT_LT(CompareAddressTexts("9", "10"), 0);
+  EXPECT_LT(CompareAddressTexts("10", "100"), 0);
+  EXPECT_GT(CompareAddressTexts("100", "9"), 0);
+  EXPECT_EQ(CompareAddressTexts("abc", "-1"), 0);
+  EXPECT_LT(CompareAddressTexts("", "0"), 0);
+}
+
+// Stand-ins for the tree's unit nodes, which the dialog only hands back.
+QTreeWidgetItem* Node(int n) {
+  static QTreeWidgetItem nodes[4];
+  return &nodes[n];
+}
+
+std::vector<ui::UnitListUnit> Units() {
+  return {{{"a", 10, 11}, Node(0)}, {{"B", 9, 22}, Node(1)}, {{"C", 100, 0}, Node(2)}};
+}
+
+QStringList Column(QTreeWidget* list, int column) {
+  QStringList texts;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+  return texts;
+}
+
+void ClickRow(QTreeWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(row)).center());
+}
+
+TEST(UnitListForm, ColumnsSortByTheirOwnRuleTheFirstClickDescending) {
+  ui::TForm_UnitList form;
+  ASSERT_EQ(form.LoadUnits("", Units()), 3);
+  QTreeWidget* list = form.Frame_List1()->ListView();
+  EXPECT_EQ(Column(list, 2), QStringList({"00000000011", "00000000022", ""}));
+
+  form.Frame_List1()->ColumnClick(1);
+  EXPECT_EQ(Column(list, 1), QStringList({"100", "10", "9"}));
+  form.Frame_List1()->ColumnClick(1);
+  EXPECT_EQ(Column(list, 1), QStringList({"9", "10", "100"}));
+  form.Frame_List1()->ColumnClick(0);
+  EXPECT_EQ(Column(list, 0), QStringList({"a", "C", "B"}));
+  form.Frame_List1()->ColumnClick(0);
+  EXPECT_EQ(Column(list, 0), QStringList({"B", "C", "a"}));
+
+  // A new load starts every column over.
+  form.LoadUnits("", Units());
+  form.Frame_List1()->ColumnClick(0);
+  EXPECT_EQ(Column(list, 0), QStringList({"a", "C", "B"}));
+}
+
+TEST(UnitListForm, SelectIsOffUntilARowIsClickedAndHandsBackItsNode) {
+  ui::TForm_UnitList form;
+  ASSERT_EQ(form.LoadUnits("Exchange 'a' SN with", Units(), {11}), 3);
+  EXPECT_EQ(form.ListedCount(), 2);
+  ModalScript script;
+  script.Dialog("Form_UnitList", [](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Exchange 'a' SN with");
+    auto* select = w->findChild<QPushButton*>("Button_Select");
+    EXPECT_FALSE(select->isEnabled());
+    auto* list = w->findChild<QTreeWidget*>("ListView");
+    EXPECT_EQ(list->headerItem()->text(0), "Unit Name");
+    EXPECT_EQ(list->headerItem()->text(1), "Address");
+    EXPECT_EQ(list->headerItem()->text(2), "Serial Number");
+    ClickRow(list, 1);
+    EXPECT_TRUE(select->isEnabled());
+    ClickButton(w, "Select");
+  });
+  EXPECT_EQ(form.exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form.SelectedNode(), Node(2));
+
+  // A double click chooses at once; a new load forgets the last choice.
+  EXPECT_EQ(form.LoadUnits("", Units()), 3);
+  EXPECT_EQ(form.windowTitle(), "Select Unit From List");
+  EXPECT_EQ(form.SelectedNode(), nullptr);
+  script.Dialog("Form_UnitList", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView");
+    const QPoint centre = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+  });
+  EXPECT_EQ(form.exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form.SelectedNode(), Node(0));
+}
+
+TEST(UnitListForm, UnitsAllExcludedGiveAnEmptyListButStillCount) {
+  ui::TForm_UnitList form;
+  EXPECT_EQ(form.LoadUnits("", {{{"a", 1, 5}, Node(0)}, {{"b", 2, 6}, Node(1)}}, {5, 6}), 2);
+  EXPECT_EQ(form.ListedCount(), 0);
+}
+
+}  // namespace

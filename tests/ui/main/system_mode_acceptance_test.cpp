@@ -1,0 +1,379 @@
+// The program in system mode against the fake modem, as a user drives it: a new modem loaded into
+// the system from the settings page, the system saved, replaced by a new one and opened again
+// from the recent files, a system file dropped on the window over unsaved work, a file that does
+// not load, and closing with unsaved work.
+#include <QAction>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "fake_modem.h"
+#include "modal_script.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
+#include "program_fixture.h"
+#include "scoped_env.h"
+#include "ui/main/program_start.h"
+#include "ui/pages/modem_page.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_tree.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using model::MessageAnswer;
+using model::MessageKind;
+using uitest::ModalScript;
+
+constexpr int kPort = 3;
+constexpr int kSystemAddress = 18 * 256 + 52;
+const char kSaveBeforeExit[] =
+    "The system configuration has not been saved to file\n\nSave configuration before exit?";
+const char kSaveToFile[] = "The system configuration has not been saved to file\n\nSave to file?";
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string MaskDate(const std::string& text) {
+  return std::regex_replace(text, std::regex("(<Details [^>]*Date=\")[^\"]*\""), "$1*\"",
+                            std::regex_constants::format_first_only);
+}
+
+class SystemModeProgram : public ::testing::Test {
+ protected:
+  SystemModeProgram() {
+    modem.editLocal([](testsupport::FakeUnit& unit) {
+      unit.settings.set("&U", 5);
+      unit.settings.registers[24] = kSystemAddress / 256;
+      unit.settings.registers[25] = kSystemAddress % 256;
+    });
+    start_ = fixture_.Start({});
+    if (start_.program == nullptr) return;
+    window().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  }
+
+  ui::TMainForm& window() { return start_.program->Window(); }
+  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
+  ui::TFrame_SystemConfig& settings() { return tree().SystemPage(); }
+  ui::TFrame_Modem* page() { return qobject_cast<ui::TFrame_Modem*>(window().CurrentPage()); }
+  QAction* Action(const char* name) {
+    auto* action = window().findChild<QAction*>(name);
+    if (action == nullptr) ADD_FAILURE() << "no action " << name;
+    return action;
+  }
+  std::string Caption() { return window().windowTitle().toStdString(); }
+  std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
+
+  // The settings page's COM port and address, as the user sets them.
+  void SetUpSystem() {
+    auto* combo = settings().findChild<QComboBox*>("ComboBox_CommPort");
+    const int index = combo->findData(kPort);
+    ASSERT_GE(index, 0) << "the fake's port is listed";
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+  void SaveAs(const std::filesystem::path& file) {
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    Action("Menu_FileSaveAs")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  // Drags the file over the window and drops it; true when the window took it.
+  bool Drop(const std::filesystem::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint point(window().width() / 2, window().height() / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window(), &dropped);
+    return dropped.isAccepted();
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  uitest::ProgramFixture fixture_;
+  ui::StartResult start_;
+};
+
+// "Load new modem into system" adds Unit_1 on the page's port and reads the modem into it; the
+// system is then saved, replaced by New and opened again from the recent files, and saving it
+// again gives the same file but its date.
+TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
+  ASSERT_NE(start_.program, nullptr);
+  EXPECT_EQ(tree().RootNode()->text(0), "System");
+  SetUpSystem();
+  {
+    ModalScript script;
+    QTest::mouseClick(settings().findChild<QPushButton*>("BitBtn_LoadNewUnit"), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished()) << "a modem new to an empty system reads without a question";
+  }
+  ASSERT_EQ(tree().UnitCount(), 1);
+  EXPECT_EQ(tree().SelectedNode()->text(0), "Unit_1");
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, kPort);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->findChild<QLabel*>("Panel_DeviceSerialNumber")->text(), " SN: 01234567890");
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  // The menus follow the tree's selection: the unit commands need a unit.
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
+  ASSERT_TRUE(tree().SelectNode(tree().RootNode()));
+  EXPECT_FALSE(Action("Menu_ReadUnit")->isEnabled());
+  EXPECT_EQ(window().CurrentPage(), nullptr);
+  ASSERT_TRUE(tree().SelectNode(tree().GetUnitNodes()[0]));
+  EXPECT_TRUE(Action("Menu_ReadUnit")->isEnabled());
+  {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+  }
+
+  SaveAs(File("a.762S"));
+  EXPECT_EQ(Caption(), "762RM " + File("a.762S").string());
+  {
+    // A stored number typed on the unit's page and not yet left counts at the close.
+    auto* edit = page()->findChild<QLineEdit*>("Edit_Z0");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("3,12");
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+    Action("Menu_FileSave")->trigger();
+    EXPECT_NE(ReadFile(File("a.762S")).find("&amp;Z0=3,12"), std::string::npos);
+  }
+  {
+    ModalScript script;
+    Action("ToolButton_New")->trigger();
+    EXPECT_TRUE(script.Finished()) << "a saved system is replaced without a question";
+  }
+  EXPECT_TRUE(tree().IsEmpty());
+  EXPECT_EQ(window().CurrentPage(), nullptr);
+
+  QAction* recent = Action("MenuFileName1");
+  ASSERT_TRUE(recent->isVisible());
+  EXPECT_EQ(recent->text(), "1: a.762S");
+  recent->trigger();
+  ASSERT_EQ(tree().UnitCount(), 1);
+  EXPECT_EQ(tree().UnitOfNode(tree().GetUnitNodes()[0])->StoredIdentity.SerialNumber,
+            1234567890);
+  EXPECT_EQ(settings().GetSystemAddress(), kSystemAddress);
+  EXPECT_TRUE(tree().IsSaved());
+
+  SaveAs(File("b.762S"));
+  EXPECT_EQ(MaskDate(ReadFile(File("a.762S"))), MaskDate(ReadFile(File("b.762S"))));
+  EXPECT_EQ(start_.program->RecentFiles().RecentFiles,
+            (std::vector<std::string>{File("b.762S").string(), File("a.762S").string()}));
+  EXPECT_TRUE(window().close());
+}
+
+// The modem on the cable is another unit's: Read asks, and "Go to configuration && Load"
+// selects that unit and reads the modem into it; the unit that was selected stays as it was.
+TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+  ASSERT_TRUE(tree().SelectNode(units[0]));
+  ModalScript script;
+  script.Dialog("Form_DifferentUnit", [](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label_ConnectedUnit")->text(), "Unit_2");
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label_ConfigSN")->text(), "SN: 01111111111");
+    auto* go = dialog->findChild<QPushButton*>("Button_GoToConfiguration");
+    ASSERT_NE(go, nullptr);
+    QTest::mouseClick(go, Qt::LeftButton);
+  });
+  Action("ToolButton_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().SelectedNode(), units[1]);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().Name, "Unit_2");
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(tree().UnitOfNode(units[0])->Edited.Configuration.UnitAddress, 1);
+  EXPECT_EQ(tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber, 1111111111);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
+}
+
+// A modem new to the system, read while another unit is selected: "Add to project" adds a unit
+// at the lowest free address on the selected unit's port and reads the modem into it. A modem
+// without a serial number is offered one; No leaves everything as it was.
+TEST_F(SystemModeProgram, ReadANewModemOrOneWithoutSerialNumber) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  tree().AddNewConfiguration();
+  QTreeWidgetItem* first = tree().GetUnitNodes()[0];
+  tree().UnitOfNode(first)->StoredIdentity.SerialNumber = 1111111111;
+  {
+    ModalScript script;
+    script.Dialog("Form_NewUnit", [](QWidget* dialog) {
+      auto* add = dialog->findChild<QPushButton*>("Button_AddAsNew");
+      ASSERT_NE(add, nullptr);
+      QTest::mouseClick(add, Qt::LeftButton);
+    });
+    Action("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  ASSERT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().SelectedNode()->text(0), "Unit_2");
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, kPort);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->Unit().StoredIdentity.SerialNumber, 1234567890);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "EMPTY"; });
+  ASSERT_TRUE(tree().SelectNode(first));
+  ModalScript script;
+  script.Message(
+      "The connected unit has not had it serial number initialised!\nWould you like to "
+      "initialise it now?",
+      MessageAnswer::No, MessageKind::Error);
+  Action("ToolButton_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().UnitOfNode(first)->StoredIdentity.SerialNumber, 1111111111);
+  EXPECT_EQ(tree().UnitOfNode(first)->Edited.Configuration.UnitAddress, 1);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// Writing the selected unit when the modem on the cable is another unit's names that unit and
+// writes only after the user's OK.
+TEST_F(SystemModeProgram, WriteOverAnotherUnitsModemNeedsOK) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+  ASSERT_TRUE(tree().SelectNode(units[0]));
+  const char question[] =
+      "The connected modem is: 'Unit_2' [01234567890]\n\nPress OK to over-write it's "
+      "configuration with the active configuration";
+  const auto fakeAddress = [this] {
+    int address = 0;
+    modem.editLocal([&](testsupport::FakeUnit& unit) { address = unit.address(); });
+    return address;
+  };
+  {
+    ModalScript script;
+    script.Message(question, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(fakeAddress(), 5);
+  }
+  ModalScript script;
+  script.Message(question, MessageAnswer::Ok, MessageKind::Warning);
+  Action("ToolButton_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(fakeAddress(), 1);
+  EXPECT_EQ(tree().SelectedNode(), units[0]);
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// New and a system file dropped over unsaved work ask first; a file that does not load leaves the system,
+// its caption and its file as they were; a changed address alone is work the close asks about.
+TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
+  ASSERT_NE(start_.program, nullptr);
+  tree().AddUnitNode();
+  tree().AddUnitNode();
+  SaveAs(File("two.762S"));
+  tree().AddUnitNode();
+  {
+    ModalScript script;
+    script.Message(kSaveToFile, MessageAnswer::Cancel, MessageKind::Warning);
+    Action("ToolButton_New")->trigger();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(tree().UnitCount(), 3) << "Cancel keeps the system";
+  }
+  EXPECT_FALSE(Drop(File("notes.txt")));
+  {
+    ModalScript script;
+    script.Message(kSaveToFile, MessageAnswer::No, MessageKind::Warning);
+    EXPECT_TRUE(Drop(File("two.762S")));
+    EXPECT_TRUE(script.Finished());
+  }
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree().UnitCount() == 2; }));
+  EXPECT_TRUE(tree().IsSaved());
+  EXPECT_EQ(window().CurrentPage(), nullptr) << "a loaded system shows its settings";
+
+  {
+    std::ofstream(File("other.762S")) << "<?xml version=\"1.0\"?>\n<Other/>\n";
+    ModalScript script;
+    script.Dialog("OpenDialog",
+                  uitest::ChooseFile(QString::fromStdString(File("other.762S").string())));
+    script.Message("'" + File("other.762S").string() +
+                       "' is not a 762RM Configuration System Utility configuration file",
+                   MessageAnswer::Ok);
+    Action("Menu_FileOpen")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(Caption(), "762RM " + File("two.762S").string());
+  EXPECT_EQ(tree().GetSystemFileName(), File("two.762S").string());
+
+  settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress + 1);
+  {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+  }
+  {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Yes);
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_NE(ReadFile(File("two.762S")).find("SA=\"" + std::to_string(kSystemAddress + 1) + "\""),
+            std::string::npos);
+}
+
+// A system file named on the command line is opened at the start, into the tree, and becomes
+// the first recent file.
+TEST(SystemModeStart, OpensTheCommandLineFile) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  {
+    ui::StartResult first = fixture.Start({});
+    ASSERT_NE(first.program, nullptr);
+    auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
+    for (int i = 0; i < 2; ++i) tree->AddUnitNode();
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    ASSERT_TRUE(tree->SaveSystemFileAs());
+    ASSERT_TRUE(script.Finished());
+  }
+  fixture.WriteRecentFiles({});
+  ui::StartResult started = fixture.Start({file.string()});
+  ASSERT_NE(started.program, nullptr);
+  auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
+  EXPECT_EQ(started.program->Window().windowTitle().toStdString(), "762RM " + file.string());
+  EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
+  EXPECT_TRUE(tree->IsSaved());
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The program in system mode with a few units: the system settings page, a unit's page, and the
+// tree's context menu on a unit.
+#include <QMenu>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <fstream>
+
+#include "program_fixture.h"
+#include "screenshots.h"
+#include "xml_test_support.h"
+#include "ui/main/system_mode.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_tree.h"
+
+K762_SCREENSHOTS(system) {
+  uitest::ProgramFixture fixture;
+  ui::StartResult started = fixture.Start({});
+  ui::TMainForm& window = started.program->Window();
+  auto* tree = window.findChild<ui::TFrame_Connections*>();
+  if (tree == nullptr) return;
+  for (int i = 0; i < 3; ++i) tree->AddUnitNode();
+  tree->SelectNode(tree->RootNode());
+  sink.Save(&window, "system_settings_page");
+  sink.Save(&tree->SystemPage(), "system_settings_page_alone");
+
+  QTreeWidgetItem* unit = tree->GetUnitNodes()[1];
+  tree->SelectNode(unit);
+  sink.Save(&window, "system_unit_page");
+
+  tree->UpdatePopupMenu(unit);
+  sink.Save(tree->PopupMenu(), "system_context_menu_unit");
+  tree->PopupMenu()->hide();
+  tree->UpdatePopupMenu(tree->RootNode());
+  sink.Save(tree->PopupMenu(), "system_context_menu_root");
+  tree->PopupMenu()->hide();
+
+  // A system opened from its file: a unit with a connection to another, whose caption names it.
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  std::ofstream(file, std::ios::binary) << filestest::Sample("mode0.762S");
+  if (!tree->LoadSystemFile(file.string())) return;
+  tree->Tree()->expandAll();
+  tree->SelectNode(tree->GetUnitNodes()[0]);
+  sink.Save(&window, "system_loaded_with_connection");
+  // A wider window widens the tree: the whole caption shows.
+  window.resize(window.width() + 260, window.height());
+  sink.Save(&window, "system_loaded_wider");
+}

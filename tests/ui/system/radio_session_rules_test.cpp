@@ -1,0 +1,40 @@
+// The rules of an over-radio session on their own: the extra wait per repeater and the message
+// that names a wrong modem on the cable.
+#include "ui/system/radio_session_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+model::TRoutingPath Path(std::initializer_list<int> addresses) {
+  model::TRoutingPath path;
+  std::size_t i = 0;
+  for (int address : addresses) path[i++] = address;
+  return path;
+}
+
+TEST(RadioSessionRules, EachRepeaterAddsOneAndAHalfSeconds) {
+  using ui::radiosession::ExtraRadioDelayFor;
+  EXPECT_EQ(ExtraRadioDelayFor(Path({12})).count(), 0);
+  EXPECT_EQ(ExtraRadioDelayFor(Path({3, 12})).count(), 1500);
+  EXPECT_EQ(ExtraRadioDelayFor(Path({1, 2, 3, 4, 5, 6, 7})).count(), 9000);
+  EXPECT_EQ(ExtraRadioDelayFor(Path({})).count(), 0);
+}
+
+TEST(RadioSessionRules, TheMismatchNamesBothModems) {
+  using ui::radiosession::LocalModemMismatchText;
+  EXPECT_EQ(LocalModemMismatchText(true, 1234567890, "Unit_1", 1111111111),
+            "Over Radio Configuration Error\r\n"
+            "The locally connected modem has serial number 01234567890\r\n"
+            "The modem that was used to initiate the configuration over the radio (Unit_1)\r\n"
+            " has Serial Number [01111111111]\r\n\r\nPlease reconnected this modem");
+  // Without the comparison the modem on the cable is not named; serial number 0 reads "0".
+  EXPECT_EQ(LocalModemMismatchText(false, 5, "North", 0),
+            "Over Radio Configuration Error\r\n"
+            "The modem that was used to initiate the configuration over the radio (North)\r\n"
+            " has Serial Number [0]\r\n\r\nPlease reconnected this modem");
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The program in system mode with connections, against the fake modem with a remote unit: a
+// connection added with its caption (which follows the unit's name and remote access), an
+// identical path refused, an over-radio session started and ended from the menus (the File menu
+// shut and Delete refused meanwhile), the window closed during one, reports, Find and the
+// serial-number exchange.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "fake_modem.h"
+#include "modal_script.h"
+#include "model/engine/protocol_timings.h"
+#include "model/link/serial_link.h"
+#include "model/unit/unit_model.h"
+#include "program_fixture.h"
+#include "scoped_env.h"
+#include "ui/dialogs/connection_and_association_form.h"
+#include "ui/dialogs/text_report_form.h"
+#include "ui/widgets/routing_frame.h"
+#include "ui/main/main_form.h"
+#include "ui/main/program_start.h"
+#include "ui/pages/modem_page.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
+#include "ui/system/system_tree.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using model::MessageAnswer;
+using model::MessageKind;
+using ui::systemtree::ContextItem;
+using uitest::ClickButton;
+using uitest::ModalScript;
+
+constexpr int kPort = 3;
+constexpr int kRemoteAddress = 12;
+constexpr int kSystemAddress = 18 * 256 + 52;
+const char kIdenticalPath[] = "An identical path allready exists";
+
+void ClickRow(QTreeWidget* list, const QString& text) {
+  const QList<QTreeWidgetItem*> rows = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(rows.front()).center());
+}
+
+class ConnectionsProgram : public ::testing::Test {
+ protected:
+  ConnectionsProgram() {
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.addRemote(kRemoteAddress);
+      for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemoteAddress)}) {
+        unit->settings.registers[24] = kSystemAddress / 256;
+        unit->settings.registers[25] = kSystemAddress % 256;
+      }
+    });
+    // Waits long enough for a machine under load: every exchange here is answered at once.
+    fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
+    start_ = fixture_.Start({});
+    if (start_.program == nullptr) return;
+    window().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    tree().SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+
+  ui::TMainForm& window() { return start_.program->Window(); }
+  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
+  ui::TFrame_Modem* page() { return qobject_cast<ui::TFrame_Modem*>(window().CurrentPage()); }
+  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
+  QAction* Action(const char* name) {
+    auto* action = window().findChild<QAction*>(name);
+    if (action == nullptr) ADD_FAILURE() << "no action " << name;
+    return action;
+  }
+  // A context menu item on the node, as a right click and a click on the item do.
+  void Context(QTreeWidgetItem* node, ContextItem item) {
+    tree().SelectNode(node);
+    tree().UpdatePopupMenu(node);
+    QAction* action = tree().ContextAction(item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isVisible() && action->isEnabled());
+    action->trigger();
+  }
+  static QString Panel(ui::TFrame_Modem& page, const char* name) {
+    return page.findChild<QLabel*>(name)->text();
+  }
+
+  // Unit_1 on the fake's port and Unit_2 at the remote's address.
+  void AddTwoUnits() {
+    unit1 = tree().AddUnitNode();
+    unit2 = tree().AddUnitNode();
+    PageOf(unit1).SetComPort(kPort);
+    model::TUnitConfiguration& remote = PageOf(unit2).Unit().Edited.Configuration;
+    remote.UnitAddress = kRemoteAddress;
+    remote.RemoteAccess = 1;
+    PageOf(unit2).RefreshControls();
+  }
+  // A connection of Unit_1 to Unit_2, its path the unit's address.
+  QTreeWidgetItem* Connect() {
+    script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+      ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+      EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
+      ClickButton(w, "OK");
+    });
+    Context(unit1, ContextItem::AddConnection);
+    EXPECT_TRUE(script.Finished());
+    return unit1->childCount() > 0 ? unit1->child(unit1->childCount() - 1) : nullptr;
+  }
+  void ReadUnit1() {
+    tree().SelectNode(unit1);
+    Action("Menu_ReadUnit")->trigger();
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(PageOf(unit1).Unit().StoredIdentity.SerialNumber, 1234567890);
+  }
+  // Configure Over Radio from the menu, or Remote Config from the connection's context menu.
+  void StartSession(QTreeWidgetItem* connection, bool fromContextMenu = false) {
+    tree().SelectNode(connection);
+    script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
+    if (fromContextMenu)
+      Context(connection, ContextItem::RemoteConfig);
+    else
+      Action("Menu_ConfigureOverRadio")->trigger();
+    ASSERT_TRUE(script.Finished());
+    ASSERT_TRUE(tree().Connections().Session().Active());
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  uitest::ProgramFixture fixture_;
+  ui::StartResult start_;
+  QTreeWidgetItem* unit1 = nullptr;
+  QTreeWidgetItem* unit2 = nullptr;
+  // The one script of the test: two alive at once would clash.
+  ModalScript script;
+};
+
+TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTwice) {
+  AddTwoUnits();
+  tree().ClearModified();
+  QTreeWidgetItem* connection = Connect();
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
+  EXPECT_TRUE(tree().IsModified());
+
+  // Remote access switched off on Unit_2's page.
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  remote.Unit().Edited.Configuration.RemoteAccess = 0;
+  remote.NotifyOwnerChanged();
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2) - Remote Access is disabled");
+
+  // A second connection along the same path is refused; the connection itself may keep it.
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), kIdenticalPath);
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "Cancel");
+  });
+  Context(unit1, ContextItem::AddConnection);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(unit1->childCount(), 1);
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
+    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "-- No Unit --");
+    // No unit gives no path: the destination is typed again.
+    static_cast<ui::TForm_ConnectionAndAssociation*>(w)->Frame()->EnterDestination(kRemoteAddress);
+    EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
+    EXPECT_TRUE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "OK");
+  });
+  Context(connection, ContextItem::EditConnection);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(connection->text(0).toStdString(), "12");
+
+  // Associated again, then the unit goes: the caption is the path alone.
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    ClickButton(w, "OK");
+  });
+  Context(connection, ContextItem::EditConnection);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2) - Remote Access is disabled");
+  script.Message("Are you sure you want to delete Unit: Unit_2 ?", MessageAnswer::Yes);
+  Context(unit2, ContextItem::Remove);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(connection->text(0).toStdString(), "12");
+}
+
+TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+
+  EXPECT_EQ(page(), &PageOf(unit2));
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Over Radio");
+  EXPECT_FALSE(Action("Menu_New")->isEnabled());
+  EXPECT_FALSE(Action("ToolButton_New")->isEnabled());
+  EXPECT_FALSE(Action("ToolButton_Open")->isEnabled());
+  EXPECT_TRUE(Action("Menu_Disconnect")->isEnabled());
+  EXPECT_FALSE(Action("Menu_ConfigureOverRadio")->isEnabled());
+  // Delete is refused without a question.
+  EXPECT_FALSE(tree().DeleteNode(unit2));
+  EXPECT_FALSE(tree().DeleteNode(connection));
+  EXPECT_TRUE(script.Finished());
+
+  Action("Menu_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_DeviceSerialNumber"), " SN: 10000000012");
+
+  // Another node: No keeps the session and its connection.
+  script.Message("Currently configuring over the radio\r\n\r\nWould you like to disconnect ?",
+                 MessageAnswer::No, MessageKind::Information);
+  tree().Tree()->setCurrentItem(tree().RootNode());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(tree().Connections().Session().Active());
+  EXPECT_EQ(tree().SelectedNode(), connection);
+
+  Action("Menu_Disconnect")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree().Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_TRUE(Action("Menu_New")->isEnabled());
+  EXPECT_TRUE(Action("ToolButton_New")->isEnabled());
+  EXPECT_EQ(tree().SelectedNode(), unit1);
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Config Port");
+
+  // Yes ends the session and shows the node chosen.
+  StartSession(connection, true);
+  script.Message("Currently configuring over the radio\r\n\r\nWould you like to disconnect ?",
+                 MessageAnswer::Yes, MessageKind::Information);
+  tree().Tree()->setCurrentItem(tree().RootNode());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree().Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(tree().SelectedNode(), tree().RootNode());
+  EXPECT_EQ(window().CurrentPage(), nullptr);
+}
+
+// BER on a connection runs on its unit along its path; a modem on the cable that is not the
+// unit's says so.
+TEST_F(ConnectionsProgram, BERRunsOnTheConnectionsUnitAlongItsPath) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  PageOf(unit1).Unit().StoredIdentity.SerialNumber = 1111111111;
+  tree().SelectNode(tree().RootNode());
+  script.Message("The local unit is not connected to this port", MessageAnswer::Ok,
+                 MessageKind::Error);
+  Context(connection, ContextItem::BER);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_EQ(PageOf(unit1).Unit().DialPath.AsText(), "12");
+  EXPECT_EQ(modem.transcript().count("AT#B12\r"), 0);
+}
+
+TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+  script.Message("The system configuration has not been saved to file\n\nSave configuration before exit?",
+                 MessageAnswer::No);
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(modem.inSession());
+}
+
+TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
+  script.Message("No units in configuration to find", MessageAnswer::Ok, MessageKind::Information);
+  Action("MenuFind")->trigger();
+  EXPECT_TRUE(script.Finished());
+
+  AddTwoUnits();
+  // Neither unit has a serial number: there is no unit to exchange with, and no list.
+  Context(unit1, ContextItem::ExchangeSerialNumber);
+  EXPECT_TRUE(script.Finished());
+
+  PageOf(unit1).Unit().StoredIdentity.SerialNumber = 10000000011;
+  PageOf(unit2).Unit().StoredIdentity.SerialNumber = 10000000022;
+
+  // Find: the list, sorted by address, and the unit chosen is selected and shown.
+  script.Dialog("Form_UnitList", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(2), "10000000022");
+    ClickRow(list, "Unit_2");
+    ClickButton(w, "Select");
+  });
+  Action("MenuFind")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().SelectedNode(), unit2);
+  EXPECT_EQ(page(), &PageOf(unit2));
+
+  // The exchange lists the other unit only.
+  script
+      .Dialog("Form_UnitList",
+              [](QWidget* w) {
+                EXPECT_EQ(w->windowTitle(), "Exchange 'Unit_1' SN with");
+                auto* list = w->findChild<QTreeWidget*>("ListView");
+                ASSERT_EQ(list->topLevelItemCount(), 1);
+                ClickRow(list, "Unit_2");
+                ClickButton(w, "Select");
+              })
+      .Message("Frequency and power level information will also be exchanged!", MessageAnswer::Ok,
+               MessageKind::Information);
+  Context(unit1, ContextItem::ExchangeSerialNumber);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(PageOf(unit1).Unit().StoredIdentity.SerialNumber, 10000000022);
+  EXPECT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000011);
+  EXPECT_EQ(Panel(PageOf(unit1), "Panel_DeviceSerialNumber"), " SN: 10000000022");
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_Sychronised"), "  Not Connected");
+
+  // Reports of the system and of a unit, open side by side.
+  Context(tree().RootNode(), ContextItem::Report);
+  Context(unit2, ContextItem::Report);
+  const QList<ui::TForm_TextReport*> reports = tree().findChildren<ui::TForm_TextReport*>();
+  ASSERT_EQ(reports.size(), 2);
+  const QString system = reports[0]->findChild<QPlainTextEdit*>("Memo")->toPlainText();
+  EXPECT_TRUE(system.startsWith("762RM Configuration System Utility Report - ''\n")) << system.left(80).toStdString();
+  EXPECT_TRUE(system.contains(QStringLiteral("System Address = %1").arg(kSystemAddress)));
+  EXPECT_TRUE(system.contains("762RM Configuration Summary - Unit_1"));
+  EXPECT_TRUE(system.contains("762RM Configuration Summary - Unit_2"));
+  EXPECT_TRUE(reports[1]->findChild<QPlainTextEdit*>("Memo")->toPlainText().startsWith(
+      "762RM Configuration Summary - Unit_2"));
+  EXPECT_TRUE(reports[0]->isVisible() && reports[1]->isVisible());
+}
+
+}  // namespace

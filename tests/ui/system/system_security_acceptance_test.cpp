@@ -1,0 +1,239 @@
+// System security through the settings page, end to end: chosen with units in the system (which
+// asks first), a system string and a password, saved protected, and opened again only with the
+// right password; every unit page follows the system's encryption.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include "modal_script.h"
+#include "model/text/windows1252.h"
+#include "model/unit/unit_aes.h"
+#include "program_fixture.h"
+#include "ui/main/main_form.h"
+#include "ui/main/program_start.h"
+#include "ui/pages/modem_page.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/widgets/aes_frame.h"
+#include "ui/system/system_tree.h"
+
+namespace {
+
+using model::MessageAnswer;
+using model::MessageKind;
+using uitest::ClickButton;
+using uitest::ModalScript;
+using uitest::TypeInto;
+
+const char kReprogramming[] =
+    "Changing the system security settings will require the reprogramming of all units in the "
+    "system";
+
+model::TAESKey KeyOf(const char* systemString) {
+  model::TAESKey key{};
+  model::UnitAES::SystemStringToKey(*model::Windows1252Text::FromUtf8(systemString), key);
+  return key;
+}
+
+class SecurityProgram : public ::testing::Test {
+ protected:
+  SecurityProgram() {
+    start_ = fixture_.Start({});
+    if (start_.program == nullptr) return;
+    window().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  }
+
+  ui::TMainForm& window() { return start_.program->Window(); }
+  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
+  ui::TFrame_SystemConfig& settings() { return tree().SystemPage(); }
+  template <typename Widget>
+  Widget* Control(const char* name) {
+    auto* control = settings().findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+  void ClickIndicator(const char* name) {
+    auto* button = Control<QAbstractButton>(name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  }
+  QAction* Action(const char* name) { return window().findChild<QAction*>(name); }
+  // Opens the file with the password; `refusal` is the message a wrong one gives.
+  void Open(const std::filesystem::path& file, const char* password, const char* refusal = nullptr) {
+    script.Dialog("OpenDialog", uitest::ChooseFile(QString::fromStdString(file.string())))
+        .Dialog("Form_Password", [password](QWidget* w) {
+          EXPECT_EQ(w->windowTitle(), "Password");
+          TypeInto(w, "Edit_Password", password);
+          ClickButton(w, "OK");
+        });
+    if (refusal != nullptr) script.Message(refusal, MessageAnswer::Ok);
+    Action("Menu_FileOpen")->trigger();
+  }
+  // Each unit's page: the system's encryption, not to be changed on the page.
+  void ExpectUnitsEncrypted() {
+    for (QTreeWidgetItem* node : tree().GetUnitNodes()) {
+      auto* combo = tree().UnitFrameOfNode(node)->findChild<QComboBox*>("ComboBox_Encryption");
+      EXPECT_EQ(combo->currentText().toStdString(), "Enabled on TX, forced on RX");
+      EXPECT_FALSE(combo->isEnabled());
+    }
+  }
+
+  uitest::ProgramFixture fixture_;
+  ui::StartResult start_;
+  ModalScript script;
+};
+
+TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePassword) {
+  tree().AddUnitNode();
+  tree().AddUnitNode();
+  tree().ClearModified();
+  settings().SetSaved(true);
+
+  // With units, the choice asks first; then the system string, typed twice.
+  script.Message(kReprogramming, MessageAnswer::Ok, MessageKind::Warning)
+      .Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", [](QWidget* w) {
+        TypeInto(w, "Edit_SystemString", "abcdef");
+        TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
+        ClickButton(w, "OK");
+      });
+  ClickIndicator("RadioButton_SystemSecurity");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton_SystemSecurity")->isChecked());
+  EXPECT_EQ(settings().GetSecurityMode(), 1);
+  EXPECT_EQ(settings().GetAESKey(), KeyOf("abcdef"));
+  // Unsaved work: closing would ask.
+  EXPECT_TRUE(tree().IsModified());
+  EXPECT_FALSE(tree().IsSaved());
+  ExpectUnitsEncrypted();
+
+  // A new password cancelled leaves the box unchecked (one of 35 characters cannot be given);
+  // then one given.
+  script.Dialog("Form_Password", [](QWidget* w) {
+    const QString tooLong(35, QLatin1Char('k'));
+    TypeInto(w, "Edit_Password", tooLong);
+    TypeInto(w, "Edit_reEnterPassword", tooLong);
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "Cancel");
+  });
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+  script.Dialog("Form_Password", [](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "New Password");
+    TypeInto(w, "Edit_Password", "secret1");
+    TypeInto(w, "Edit_reEnterPassword", "secret1");
+    ClickButton(w, "OK");
+  });
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+
+  const std::filesystem::path file = fixture_.Folder() / "s.762S";
+  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+  Action("Menu_FileSaveAs")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  Action("Menu_New")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(tree().UnitCount(), 0);
+  EXPECT_EQ(settings().GetSecurityMode(), 0);
+
+  Open(file, "secret1");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(tree().UnitCount(), 2);
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton_SystemSecurity")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+  EXPECT_EQ(settings().GetAESKey(), KeyOf("abcdef"));
+  ExpectUnitsEncrypted();
+
+  // A wrong password: the system and its file stay.
+  tree().AddUnitNode();
+  script.Message("The system configuration has not been saved to file\r\n\r\nSave to file?",
+                 MessageAnswer::No);
+  Open(file, "wrong12", "Incorrect password");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().UnitCount(), 3);
+  EXPECT_EQ(tree().GetSystemFileName(), file.string());
+}
+
+TEST_F(SecurityProgram, AWrongPasswordKeepsTheSecurityAndTheBox) {
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", [](QWidget* w) {
+        TypeInto(w, "Edit_SystemString", "abcdef");
+        TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
+        ClickButton(w, "OK");
+      })
+      .Dialog("Form_Password", [](QWidget* w) {
+        TypeInto(w, "Edit_Password", "secret1");
+        TypeInto(w, "Edit_reEnterPassword", "secret1");
+        ClickButton(w, "OK");
+      });
+  ClickIndicator("RadioButton_SystemSecurity");
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+
+  // Back to individual security: the password is asked, and a wrong one changes nothing.
+  script
+      .Dialog("Form_Password",
+              [](QWidget* w) {
+                EXPECT_EQ(w->windowTitle(), "Password");
+                TypeInto(w, "Edit_Password", "secret2");
+                ClickButton(w, "OK");
+              })
+      .Message("Incorect password", MessageAnswer::Ok, MessageKind::Error);
+  ClickIndicator("RadioButton_NoSecurity");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton_SystemSecurity")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+  EXPECT_EQ(settings().GetSecurityMode(), 1);
+
+  // Protection off, answered Yes, with the right password.
+  script.Message("Are you sure you want to turn password protection off?", MessageAnswer::Yes,
+                 MessageKind::Information)
+      .Dialog("Form_Password", [](QWidget* w) {
+        TypeInto(w, "Edit_Password", "secret1");
+        ClickButton(w, "OK");
+      });
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+  EXPECT_TRUE(settings().Settings().Password.empty());
+
+  // Edit AES Key: the key typed twice becomes the system's key; the next edit shows it.
+  script.Dialog("Form_AES", [](QWidget* w) {
+    auto* key = w->findChild<ui::TFrame_AES*>("AESx");
+    auto* confirm = w->findChild<ui::TFrame_AES*>("AESxConfirm");
+    EXPECT_TRUE(key->Edit(1)->text().isEmpty());
+    for (int n = 1; n <= ui::TFrame_AES::kFields; ++n) {
+      key->Edit(n)->setText(QString::number(n * 10));
+      confirm->Edit(n)->setText(QString::number(n * 10));
+    }
+    ClickButton(w, "OK");
+  });
+  QTest::mouseClick(Control<QPushButton>("BitBtn_EditAESKey"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  model::TAESKey typed{};
+  for (std::size_t n = 0; n < typed.size(); ++n) typed[n] = static_cast<std::uint8_t>((n + 1) * 10);
+  EXPECT_EQ(settings().GetSecurityMode(), 2);
+  EXPECT_EQ(settings().GetAESKey(), typed);
+  EXPECT_TRUE(settings().Settings().SystemString.empty());
+
+  script.Dialog("Form_AES", [](QWidget* w) {
+    EXPECT_EQ(w->findChild<ui::TFrame_AES*>("AESx")->Edit(16)->text(), "160");
+    EXPECT_EQ(w->findChild<ui::TFrame_AES*>("AESxConfirm")->Edit(1)->text(), "10");
+    ClickButton(w, "Cancel");
+  });
+  QTest::mouseClick(Control<QPushButton>("BitBtn_EditAESKey"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(settings().GetAESKey(), typed);
+}
+
+}  // namespace
