@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "files/xml_config_document.h"
+#include "ui/dialogs/aes_form.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
@@ -92,6 +93,7 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services,
   binder_ = std::make_unique<page::ControlBinder>(this);
   ConnectControls();
   SetStoredNumberEditor(EditStoredNumberPath);
+  keyEditor_ = EnterConfirmedKey;
   ApplyDevelopmentSwitch();
   document_ = std::make_unique<files::TXMLConfigDocument>();
   document_->ApplicationTitle = services_.Settings().Title;

@@ -247,8 +247,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // The message of a command the unit's firmware does not have or did not take; none when both
   // are true.
   void SendCommandFailed(bool supported, bool succeeded);
-  // "AES Key": the key typed twice in the key dialog, written to the unit. The dialog comes from
-  // the owner; without one the button stays disabled.
+  // "AES Key": the key typed twice in the key dialog, written to the unit. The page starts with
+  // the program's key dialog; without one the button stays disabled.
   using KeyEditor = std::function<bool(QWidget* parent, model::TAESKey& key)>;
   void SetAESKeyEditor(KeyEditor editor);
   bool EditAESKey();

@@ -452,16 +452,31 @@ TEST_F(SingleModeRadio, InitialiseSerialNumber) {
   EXPECT_EQ(modem.local().identity.serialNumber, "02000012345");
 }
 
-// "Set Password" gives the unit a remote-access password, typed twice; "SystemString" a key
-// derived from a string typed twice.
+// "AES Key" gives the unit a key typed twice, "Set Password" a remote-access password typed
+// twice, "SystemString" a key derived from a string typed twice.
 TEST_F(SingleModeRadio, SecurityButtons) {
   ASSERT_NE(start_.program, nullptr);
   Read();
   Menu("ToolButton_Advanced")->trigger();
   auto* tabs = local().findChild<QTabWidget*>("PageControl");
   tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
-  EXPECT_FALSE(Control<QPushButton>(local(), "Button_AESKey")->isEnabled())
-      << "no key dialog is given to the page";
+  {
+    // The key typed twice, 1 to 16, goes to the unit.
+    ModalScript script;
+    script.Dialog("Form_AES", [](QWidget* dialog) {
+      for (const char* frame : {"AESx", "AESxConfirm"}) {
+        auto* fields = dialog->findChild<QWidget*>(frame);
+        for (int n = 1; n <= 16; ++n)
+          uitest::TypeInto(fields, QStringLiteral("Edit%1").arg(n), QString::number(n));
+      }
+      uitest::ClickButton(dialog, "OK");
+    });
+    QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished());
+  }
+  const model::TAESKey typed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  EXPECT_EQ(local().Unit().Edited.Configuration.AESKey, typed);
+  EXPECT_EQ(local().Unit().Read.Configuration.AESKey, typed) << "the unit took it";
   {
     ModalScript script;
     script.Dialog("Form_Password", [](QWidget* dialog) {
