@@ -5,7 +5,6 @@
 // up; in system mode the items only set the channel, and the system tree runs the session.
 #include <QAction>
 #include <QLabel>
-
 #include <chrono>
 
 #include "ui/dialogs/dial_path_form.h"

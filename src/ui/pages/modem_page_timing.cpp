@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
-
 #include <string_view>
 
 #include "ui/pages/modem_page.h"
@@ -43,9 +42,12 @@ struct PlcInputControl {
   bool rs485;
 };
 constexpr PlcInputControl kPlcInputs[] = {
-    {"ComboBox_RS232BaudRate", true, false}, {"ComboBox_RS232CharType", true, false},
-    {"ComboBox_RS485BaudRate", false, true}, {"ComboBox_RS485CharType", false, true},
-    {"ComboBox_RadioBaudRate", true, true},  {"SpinEdit_S14", true, true},
+    {"ComboBox_RS232BaudRate", true, false},
+    {"ComboBox_RS232CharType", true, false},
+    {"ComboBox_RS485BaudRate", false, true},
+    {"ComboBox_RS485CharType", false, true},
+    {"ComboBox_RadioBaudRate", true, true},
+    {"SpinEdit_S14", true, true},
     {"SpinEdit_S26", true, true},
 };
 
@@ -64,14 +66,14 @@ class TFrame_Modem::PlcScope {
 };
 
 QCheckBox* TFrame_Modem::PLCModeBox(PlcPort port) const {
-  return port == PlcPort::RS232 ? c_.serial.CheckBox_RS232PLCMode
-                                : c_.serial.CheckBox_RS485PLCMode;
+  return port == PlcPort::RS232 ? c_.serial.CheckBox_RS232PLCMode : c_.serial.CheckBox_RS485PLCMode;
 }
 
 void TFrame_Modem::ConnectPLCControls() {
   for (PlcPort port : {PlcPort::RS232, PlcPort::RS485}) {
-    connect(PLCModeBox(port), &QCheckBox::toggled, this,
-            [this, port](bool checked) { page::RunShowingErrors(this, [&] { PLCModeToggled(port, checked); }); });
+    connect(PLCModeBox(port), &QCheckBox::toggled, this, [this, port](bool checked) {
+      page::RunShowingErrors(this, [&] { PLCModeToggled(port, checked); });
+    });
     QPushButton* button = port == PlcPort::RS232 ? c_.serial.Button_RS232PLCRecalculate
                                                  : c_.serial.Button_RS485PLCRecalculate;
     connect(button, &QPushButton::clicked, this,
@@ -90,9 +92,8 @@ page::PlcValues TFrame_Modem::CalcPLCValues(PlcPort port) const {
   inputs.serialBaud = page::SerialBaudOfItem(baud->currentText().toStdString(),
                                              row.automaticFirst && baud->currentIndex() == 0);
   inputs.characterType = characterType->currentIndex();
-  inputs.radioBaudIndex =
-      page::ValidRadioBaudIndex(c_.radio.ComboBox_RadioBaudRate->currentIndex(),
-                                unit_->Edited.Configuration.RadioBaud, narrow);
+  inputs.radioBaudIndex = page::ValidRadioBaudIndex(c_.radio.ComboBox_RadioBaudRate->currentIndex(),
+                                                    unit_->Edited.Configuration.RadioBaud, narrow);
   inputs.narrow = narrow;
   inputs.packetRegister = c_.sRegs.spins[14]->value();
   inputs.leadRegister = c_.sRegs.spins[26]->value();
@@ -119,8 +120,8 @@ void TFrame_Modem::StorePLCValues(PlcPort port, const page::PlcValues& values, b
 
 void TFrame_Modem::RecalculatePLC(PlcPort port, bool ask) {
   PlcScope scope(*this);
-  const page::PlcValues values = PLCModeBox(port)->isChecked() ? CalcPLCValues(port)
-                                                               : page::PlcValues{};
+  const page::PlcValues values =
+      PLCModeBox(port)->isChecked() ? CalcPLCValues(port) : page::PlcValues{};
   if (ask) {
     if (HeldPLCValues(port) == values) return;
     if (ShowMessage(this, model::MessageKind::Confirmation, model::MessageButtons::YesNo,

@@ -10,9 +10,9 @@
 namespace ui::page {
 namespace {
 
-constexpr int kBytesPerPacketUnit = 4;     // S14 counts 4 bytes
+constexpr int kBytesPerPacketUnit = 4;         // S14 counts 4 bytes
 constexpr double kSecondsPerLeadUnit = 0.004;  // S26 counts 4 ms
-constexpr double kLeadCharacters = 6.0;    // radio characters sent before the data
+constexpr double kLeadCharacters = 6.0;        // radio characters sent before the data
 constexpr double kTimeoutCharacters = 3.5;
 constexpr int kAutomaticBaud = 19200;
 constexpr int kRadioBaudCount = 4;

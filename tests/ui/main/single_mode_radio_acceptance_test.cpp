@@ -2,17 +2,16 @@
 // local page's channel menu (with and without its password), the remote page read and hung up,
 // the paths and answers that must stop a dial cleanly, the monitors and unit commands of the
 // Communication menu, and the page's statistics, standby and security buttons.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <QTabWidget>
+#include <QTest>
 
 #include "combo_input.h"
 #include "fake_modem.h"
@@ -385,7 +384,8 @@ TEST_F(SingleModeRadio, ForceStandby) {
   ASSERT_NE(start_.program, nullptr);
   Read();
   auto* primary = Control<QPushButton>(local(), "BitBtn_ForceStandbyPrimary");
-  local().findChild<QTabWidget*>("PageControl")
+  local()
+      .findChild<QTabWidget*>("PageControl")
       ->setCurrentWidget(Control<QWidget>(local(), "TabSheet_DIORedundancy"));
   const std::size_t before = modem.transcript().commandLines().size();
   {
@@ -400,8 +400,9 @@ TEST_F(SingleModeRadio, ForceStandby) {
   {
     modem.answerWith("ERROR\r\n", exchange - 1);
     ModalScript script;
-    script.Message("Command Failed!\nThe unit may not be in the correct mode to accept this command",
-                   MessageAnswer::Ok, MessageKind::Error);
+    script.Message(
+        "Command Failed!\nThe unit may not be in the correct mode to accept this command",
+        MessageAnswer::Ok, MessageKind::Error);
     QTest::mouseClick(Control<QPushButton>(local(), "BitBtn_ForceStandbySecondary"),
                       Qt::LeftButton);
     EXPECT_TRUE(script.Finished());

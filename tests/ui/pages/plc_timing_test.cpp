@@ -1,7 +1,7 @@
 // The PLC timings of a serial port worked out from the port's and the radio's settings.
-#include <gtest/gtest.h>
-
 #include "ui/pages/plc_timing.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,9 +46,9 @@ TEST(PlcTiming, BaudOfAListItem) {
 
 TEST(PlcTiming, RadioBaudIndexIsMadeValid) {
   EXPECT_EQ(ui::page::ValidRadioBaudIndex(1, 3, true), 1);
-  EXPECT_EQ(ui::page::ValidRadioBaudIndex(-1, 3, true), 3);   // none shown: the unit's
-  EXPECT_EQ(ui::page::ValidRadioBaudIndex(4, 9, true), 2);    // neither: narrow's middle
-  EXPECT_EQ(ui::page::ValidRadioBaudIndex(-1, -1, false), 1); // wide's
+  EXPECT_EQ(ui::page::ValidRadioBaudIndex(-1, 3, true), 3);    // none shown: the unit's
+  EXPECT_EQ(ui::page::ValidRadioBaudIndex(4, 9, true), 2);     // neither: narrow's middle
+  EXPECT_EQ(ui::page::ValidRadioBaudIndex(-1, -1, false), 1);  // wide's
 }
 
 TEST(PlcTiming, RS232IsInPlcModeExceptAcknowledged) {

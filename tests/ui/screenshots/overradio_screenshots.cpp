@@ -40,9 +40,7 @@ void SaveChannelMenu(uitest::ScreenshotSink& sink, ui::TFrame_Modem& page, const
 
 K762_SCREENSHOTS(overradio) {
   testsupport::FakeModem modem;
-  modem.edit([](testsupport::RadioNetwork& network) {
-    network.addRemote(kRemote);
-  });
+  modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemote); });
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
   uitest::ProgramFixture fixture;
   ui::StartResult single = fixture.Start({"/single"});
