@@ -251,6 +251,16 @@ TEST_F(SingleModeRadio, DialsThatStop) {
     ConfigOverRadio();
     EXPECT_TRUE(script.Finished());
   }
+  // A local unit that does not answer at all.
+  modem.silenceNext(50);
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote))
+        .Message("Unable to connect to remote Unit", MessageAnswer::Ok, MessageKind::Error);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  modem.silenceNext(0);
   EXPECT_EQ(Dials(), 1);
   EXPECT_FALSE(modem.inSession());
   EXPECT_EQ(window().CurrentPage(), &local());
@@ -283,6 +293,34 @@ TEST_F(SingleModeRadio, DisconnectOverUnsavedChangesAsks) {
   EXPECT_EQ(window().CurrentPage(), &remote());
   ModalScript script;
   script.Message(question, MessageAnswer::Yes);
+  Action(&remote(), "MenuItem_Disconnect")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
+}
+
+// A hang-up the unit does not answer says so and keeps the session and the remote page.
+TEST_F(SingleModeRadio, AFailedHangUpKeepsTheSession) {
+  ASSERT_NE(start_.program, nullptr);
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote)).Message(kConnected, MessageAnswer::Ok);
+    ConfigOverRadio();
+    EXPECT_TRUE(script.Finished());
+  }
+  modem.silenceNext(50);
+  {
+    ModalScript script;
+    script.Message("Error trying to disconnect from remote unit", MessageAnswer::Ok,
+                   MessageKind::Error);
+    Action(&remote(), "MenuItem_Disconnect")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &remote());
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+  modem.silenceNext(0);
+  ModalScript script;
   Action(&remote(), "MenuItem_Disconnect")->trigger();
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(modem.inSession());
