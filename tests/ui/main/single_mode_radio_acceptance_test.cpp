@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -541,6 +543,47 @@ TEST_F(SingleModeRadio, SecurityButtons) {
   for (const std::string& line : modem.transcript().commandLines())
     if (line.starts_with("AT#S")) ++keyLines;
   EXPECT_GT(keyLines, 0);
+}
+
+// The PLC timings the page works out are what a write sends: in PLC mode at 1200 baud, and 0 and
+// 0 once the acknowledged mode takes RS232 out of it; a read checks the box by what the unit holds.
+TEST_F(SingleModeRadio, PlcTimingsReachTheUnit) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  const char question[] = "Recalculate RS232 Rx Threshold (S18) and Time out (S19)?";
+  auto* box = Control<QCheckBox>(local(), "CheckBox_RS232PLCMode");
+  local()
+      .findChild<QTabWidget*>("PageControl")
+      ->setCurrentWidget(Control<QWidget>(local(), "TabSheet_RS232"));
+  const auto write = [&] {
+    ModalScript script;
+    Menu("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  };
+  // The unit's 0 and 0 are not PLC mode's at its baud rate.
+  EXPECT_FALSE(box->isChecked());
+  {
+    ModalScript script;
+    script.Message(question, MessageAnswer::Yes);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    auto* baud = Control<QComboBox>(local(), "ComboBox_RS232BaudRate");
+    script.Message(question, MessageAnswer::Yes);
+    baud->setCurrentIndex(baud->findText("1200"));
+    EXPECT_TRUE(script.Finished());
+  }
+  write();
+  EXPECT_EQ(modem.local().settings.registers[18], 187);
+  EXPECT_EQ(modem.local().settings.registers[19], 30);
+
+  QTest::mouseClick(Control<QRadioButton>(local(), "RadioButton_AutoConnectMaster"), Qt::LeftButton,
+                    {}, QPoint(8, 8));
+  EXPECT_FALSE(box->isChecked());
+  write();
+  EXPECT_EQ(modem.local().settings.registers[18], 0);
+  EXPECT_EQ(modem.local().settings.registers[19], 0);
+  Read();
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(local(), "CheckBox_RS485PLCMode")->isChecked());
 }
 
 }  // namespace
