@@ -581,9 +581,13 @@ TEST_F(SingleModeRadio, PlcTimingsReachTheUnit) {
   write();
   EXPECT_EQ(modem.local().settings.registers[18], 0);
   EXPECT_EQ(modem.local().settings.registers[19], 0);
+  const int rs485Timeout = local().CalcPLCValues(ui::TFrame_Modem::PlcPort::RS485).timeout;
+  EXPECT_GT(rs485Timeout, 0);
+  EXPECT_EQ(modem.local().settings.registers[21], rs485Timeout);
   Read();
   EXPECT_FALSE(box->isChecked());
-  EXPECT_FALSE(Control<QCheckBox>(local(), "CheckBox_RS485PLCMode")->isChecked());
+  // The mode click put RS485 in PLC mode too, and the write sent its values.
+  EXPECT_TRUE(Control<QCheckBox>(local(), "CheckBox_RS485PLCMode")->isChecked());
 }
 
 }  // namespace
