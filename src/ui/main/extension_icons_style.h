@@ -3,7 +3,8 @@
 // extension button (the arrow shown when the window is too narrow for all their items) is read
 // the first time it is drawn. Qt reads it in every menu bar's and tool bar's constructor, and
 // that first read of an image file of the style probes, and so loads, every image-format plugin
-// installed: about a millisecond of each start, for a button the program's window seldom shows.
+// installed: half a millisecond to a millisecond of each start, for a button the program's window
+// seldom shows.
 
 #include <QProxyStyle>
 
