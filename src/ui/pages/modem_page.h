@@ -14,7 +14,9 @@
 // the state), modem_page_modes.cpp (operating mode), modem_page_radio.cpp (radio parameters and
 // statistics, button states), modem_page_status.cpp (status bar), modem_page_stored_numbers.cpp
 // (stored-number edits and the pending-edit check), modem_page_actions.cpp (reading, writing,
-// defaults) and modem_page_files.cpp (unit files).
+// defaults) and modem_page_files.cpp (unit files); modem_page_timing.cpp (PLC timings),
+// modem_page_remote.cpp (the radio session), modem_page_monitors.cpp (statistics and standby) and
+// modem_page_security.cpp (the security buttons).
 
 #include <QColor>
 #include <QPointer>
