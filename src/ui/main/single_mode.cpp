@@ -7,6 +7,7 @@
 
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
+#include "ui/dialogs/aes_form.h"
 #include "ui/dialogs/comms_settings_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/single_mode_texts.h"
@@ -44,6 +45,9 @@ SingleMode::SingleMode(TMainForm& window, const ProgramServices& services)
   local_->SetConfigChannel(model::TConnectionChannel::ConfigPort);
   GiveWindowLock(*local_);
   GiveWindowLock(*remote_);
+  // "AES Key": the new key typed twice in the program's key dialog.
+  local_->SetAESKeyEditor(&EnterConfirmedKey);
+  remote_->SetAESKeyEditor(&EnterConfirmedKey);
   ConnectPages();
   window_.SetLocalPage(local_);
   window_.SetRemotePage(remote_);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,6 +24,7 @@
 #include "scoped_env.h"
 #include "ui/dialogs/connection_and_association_form.h"
 #include "ui/dialogs/text_report_form.h"
+#include "ui/widgets/aes_frame.h"
 #include "ui/widgets/routing_frame.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
@@ -259,6 +261,27 @@ TEST_F(ConnectionsProgram, BERRunsOnTheConnectionsUnitAlongItsPath) {
   EXPECT_EQ(page(), &PageOf(unit1));
   EXPECT_EQ(PageOf(unit1).Unit().DialPath.AsText(), "12");
   EXPECT_EQ(modem.transcript().count("AT#B12\r"), 0);
+}
+
+// A unit page's "AES Key": the key typed twice in the key dialog, then written to the modem.
+TEST_F(ConnectionsProgram, AUnitsNewKeyIsTypedTwiceAndWritten) {
+  AddTwoUnits();
+  ReadUnit1();
+  script.Dialog("Form_AES", [](QWidget* w) {
+    for (const char* frame : {"AESx", "AESxConfirm"}) {
+      auto* fields = w->findChild<ui::TFrame_AES*>(frame);
+      for (int n = 1; n <= ui::TFrame_AES::kFields; ++n)
+        fields->Edit(n)->setText(QString::number(200 + n));
+    }
+    ClickButton(w, "OK");
+  });
+  modem.transcript().clear();
+  EXPECT_TRUE(PageOf(unit1).EditAESKey());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("AT#S\r"), 1);
+  model::TAESKey typed{};
+  for (std::size_t n = 0; n < typed.size(); ++n) typed[n] = static_cast<std::uint8_t>(201 + n);
+  EXPECT_EQ(PageOf(unit1).Unit().Read.Configuration.AESKey, typed);
 }
 
 TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
