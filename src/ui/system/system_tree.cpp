@@ -269,6 +269,12 @@ void TFrame_Connections::SetUpPage(TFrame_Modem& page) {
   };
   connect(&page, &TFrame_Modem::unitChanged, this, &TFrame_Connections::WMUnitChanged,
           Qt::DirectConnection);
+  page.SetWindowLocker(PageWindowLocker);
+  // A radio configured over the radio changes the link under the session: the session's remote
+  // unit is hung up, without asking, as after a write that changed its link.
+  connect(&page, &TFrame_Modem::radioConfiguredOverRadio, this, [this](TFrame_Modem* configured) {
+    if (configured == SessionRemotePage()) DisconnectSessionWithoutAsking();
+  });
   page.RefreshControls();
 }
 

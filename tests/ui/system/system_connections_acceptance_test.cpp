@@ -357,3 +357,30 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
 }
 
 }  // namespace
+
+// The remote unit's radio configured over the radio changes the link under the session: once the
+// settings are sent, the session is hung up without a question.
+TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  ASSERT_EQ(page(), &remote);
+  Action("Menu_ReadUnit")->trigger();  // the radio buttons want a unit with its serial number
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(remote.Unit().StoredIdentity.SerialNumber, 10000000012);
+  script
+      .Message("Configuring radio parameters over the radio!\r\nThe configuration application "
+               "will hangup the connection after the configuration changes are sent\r\nNote the "
+               "new radio settings so that a connection can be reastablished",
+               MessageAnswer::Ok, MessageKind::Information)
+      .Dialog("Form_RadioConfig", [](QWidget* w) { ClickButton(w, "Save"); })
+      .Message("Radio Configuration Sent\r\nDisconnecting now!\r\n\r\n"
+               "Reconnect using the new frequency settings.",
+               MessageAnswer::Ok, MessageKind::Information);
+  QTest::mouseClick(remote.findChild<QPushButton*>("BitBtn_RadioConfigure"), Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree().Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+}
