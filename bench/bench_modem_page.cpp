@@ -7,7 +7,6 @@
 //   unit from the fake modem sending each byte in its wire time at 9600 baud. Goal: at most 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -167,13 +166,3 @@ void BM_ReadGapsWithPageShown(benchmark::State& state) {
 BENCHMARK(BM_ReadGapsWithPageShown)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Widgets need a QApplication; without a display they are drawn offscreen.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,7 +6,6 @@
 //   Goal: at most 50 ms (a window that answers within 50 ms feels immediate).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -94,13 +93,3 @@ void BM_ReadGaps(benchmark::State& state) {
 BENCHMARK(BM_ReadGaps)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Widgets need a QApplication; without a display they are drawn offscreen.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,6 +12,7 @@
 #include "platform/system_error.h"
 #include "terminal/widget/terminal_form.h"
 #include "ui/main/command_line.h"
+#include "ui/main/extension_icons_style.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/single_mode.h"
 #include "ui/main/system_mode.h"
@@ -83,6 +84,7 @@ void ProgramStart::ApplySettings() {
   TFrame_Modem::SetConfigFileExtension(ini.Settings.UnitFileExtension,
                                         ini.Settings.UnitFileFilter);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
+  InstallExtensionIconsStyle();
 }
 
 void ProgramStart::LoadRecentFiles() {

@@ -2,22 +2,30 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
+#include "ui/dialogs/aes_form.h"
 #include "ui/dialogs/comms_settings_form.h"
 #include "ui/main/main_form.h"
+#include "ui/main/single_mode_texts.h"
 #include "ui/pages/modem_page.h"
+#include "ui/widgets/message_box.h"
 
 namespace ui {
 namespace {
 
-// The commands single mode runs; the rest are the system tree's, or the radio session's and
-// statistics', which come with them.
+// The commands single mode runs; the rest are the system tree's.
 constexpr Command kSingleModeCommands[] = {
     Command::New,          Command::Open,        Command::Save,         Command::SaveAs,
     Command::OpenFile,     Command::Settings,    Command::ReadUnit,     Command::WriteUnit,
     Command::WriteUnitAll, Command::SetDefaults, Command::Reset,        Command::AdvancedMode,
+    // The radio session, the monitors and the unit's identity.
+    Command::LoadRadioStatistics, Command::LoadAllCommsStats, Command::LoadCommsStats,
+    Command::RSSI, Command::BERTest, Command::ConfigureOverRadio, Command::Disconnect,
+    Command::InitSerialNumber, Command::InitHardwareRevision,
 };
 
 }  // namespace
@@ -35,6 +43,11 @@ SingleMode::SingleMode(TMainForm& window, const ProgramServices& services)
   remote_->ShowChannelMenuItems(false, false, true);
   remote_->SetOverRadioChannel();
   local_->SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  GiveWindowLock(*local_);
+  GiveWindowLock(*remote_);
+  // "AES Key": the new key typed twice in the program's key dialog.
+  local_->SetAESKeyEditor(&EnterConfirmedKey);
+  remote_->SetAESKeyEditor(&EnterConfirmedKey);
   ConnectPages();
   window_.SetLocalPage(local_);
   window_.SetRemotePage(remote_);
@@ -48,15 +61,14 @@ void SingleMode::ConnectPages() {
     QObject::connect(page, &TFrame_Modem::fileLoaded, &window_, &TMainForm::FrameFileLoaded);
     QObject::connect(page, &TFrame_Modem::fileSaved, &window_, &TMainForm::FrameFileSaved);
   }
-  // The remote page starts afresh on the unit just reached, with the settings in force on the
-  // radio link, before the window shows it.
-  QObject::connect(local_, &TFrame_Modem::remoteConnected, &window_, [this] {
-    remote_->NewConfiguration();
-    remote_->Unit().CopyRemoteLinkSettings();
-    window_.RemoteConnected();
-  });
+  QObject::connect(local_, &TFrame_Modem::remoteConnected, &window_,
+                   [this] { StartRemoteSession(); });
   QObject::connect(remote_, &TFrame_Modem::remoteDisconnected, &window_,
                    &TMainForm::RemoteDisconnected);
+  // A radio configured over the radio changes the link under the session: it is hung up as the
+  // channel menu's "Disconnect" does.
+  QObject::connect(remote_, &TFrame_Modem::radioConfiguredOverRadio, &window_,
+                   [this] { remote_->SelectDisconnectClick(); });
 }
 
 TFrame_Modem& SingleMode::CurrentPage() const {
@@ -87,6 +99,18 @@ bool SingleMode::Run(Command command, const CommandArgs& args) {
     case Command::SetDefaults: return page.SetFactoryDefaults();
     case Command::Reset: return page.UnitQuery();
     case Command::AdvancedMode: return SetAdvancedAccess(args.on);
+    case Command::LoadRadioStatistics: return page.LoadRadioStatistics();
+    case Command::LoadAllCommsStats:
+      return RunStream(&model::TK762Runit::StatisticsConnected, true);
+    case Command::LoadCommsStats:
+      return RunStream(&model::TK762Runit::StatisticsForConnected, true);
+    case Command::RSSI: return RunStream(&model::TK762Runit::RSSIConnected, false);
+    case Command::BERTest: return page.SelectBERClick();
+    case Command::ConfigureOverRadio: return page.SelectRadioCommsClick();
+    case Command::Disconnect: return page.SelectDisconnectClick();
+    case Command::InitSerialNumber: return InitialiseField(&model::TK762Runit::SetSerialNumber);
+    case Command::InitHardwareRevision:
+      return InitialiseField(&model::TK762Runit::SetHardwareRevision);
     default: return false;
   }
 }
@@ -128,6 +152,61 @@ bool SingleMode::PageUnsaved(UnitPage which) const {
 
 std::optional<int> SingleMode::TerminalComPort() const {
   return CurrentPage().Unit().OwnLink->CommPort;
+}
+
+// --- The radio session, the monitors and the unit's identity ---
+
+// A page's own actions that talk to the unit lock the window as the menu commands do.
+void SingleMode::GiveWindowLock(TFrame_Modem& page) {
+  page.SetWindowLocker([this](bool raise) -> std::shared_ptr<void> {
+    return std::make_shared<CommandLock::Hold>(window_.Lock(), raise);
+  });
+}
+
+// The remote page starts afresh on the unit just reached, with the settings in force on the radio
+// link, before the window shows it. The waits of the hops and the retries chosen for the radio
+// belong to the remote unit's exchanges, the ones that cross the radio.
+void SingleMode::StartRemoteSession() {
+  model::TK762Runit& local = local_->Unit();
+  model::TK762Runit& remote = remote_->Unit();
+  remote_->NewConfiguration();
+  remote.CopyRemoteLinkSettings();
+  remote.ExtraRadioDelay = local.ExtraRadioDelay;
+  remote.RetryLimitOverRadio = local.RetryLimitOverRadio;
+  window_.RemoteConnected();
+}
+
+// A stream shows in its monitor until the user finishes it; one that could not start says so,
+// unless the user stopped it.
+bool SingleMode::RunStream(bool (model::TK762Runit::*stream)(), bool statistics) {
+  TFrame_Modem& page = CurrentPage();
+  model::TK762Runit& unit = page.Unit();
+  if ((unit.*stream)()) return true;
+  if (!unit.Host.retriesAborted()) {
+    if (statistics)
+      page.ShowCommsError();
+    else
+      ShowError(&window_, SingleModeTexts::kUnableToCommunicate);
+  }
+  page.UpdateSyncPanel();
+  return false;
+}
+
+// A refused password is told from a unit that did not answer.
+bool SingleMode::InitialiseField(bool (model::TK762Runit::*set)()) {
+  model::TK762Runit& unit = CurrentPage().Unit();
+  const bool ok = (unit.*set)();
+  if (unit.PasswordRefused)
+    ShowError(&window_, SingleModeTexts::kInvalidPassword);
+  else if (!ok && !unit.EntryCancelled && !unit.Host.retriesAborted())
+    ShowError(&window_, SingleModeTexts::kCommunicationError);
+  CurrentPage().UpdateSyncPanel();
+  return ok;
+}
+
+void SingleMode::WindowClosing() {
+  if (window_.CurrentPage() != remote_) return;
+  remote_->Unit().Disconnect();
 }
 
 }  // namespace ui

@@ -10,6 +10,10 @@
 
 #include "ui/main/command_target.h"
 
+namespace model {
+class TK762Runit;
+}
+
 namespace ui {
 
 class ProgramServices;
@@ -33,6 +37,8 @@ class SingleMode : public CommandTarget {
   // value typed last counts; one that does not parse counts as unsaved work.
   bool PageUnsaved(UnitPage page) const override;
   std::optional<int> TerminalComPort() const override;
+  // An over-radio session is hung up, as a best effort and without asking.
+  void WindowClosing() override;
 
   TFrame_Modem& LocalPage() const { return *local_; }
   TFrame_Modem& RemotePage() const { return *remote_; }
@@ -42,6 +48,11 @@ class SingleMode : public CommandTarget {
  private:
   void ConnectPages();
   bool OpenFile(const std::string& file);
+  // The radio session, statistics, signal strength and the unit's serial number and revision.
+  void GiveWindowLock(TFrame_Modem& page);
+  void StartRemoteSession();
+  bool RunStream(bool (model::TK762Runit::*stream)(), bool statistics);
+  bool InitialiseField(bool (model::TK762Runit::*set)());
   bool ChangeCommsSettings();
   bool SetAdvancedAccess(bool on);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include <QTreeWidgetItem>
 
@@ -57,6 +58,9 @@ SystemMode::SystemMode(TMainForm& window, const ProgramServices& services, QtUni
   // locked while it talks to the modem.
   tree_->ReadNewUnit = [this] { return window_.RunCommand(Command::ReadUnit); };
   tree_->RunRSSICommand = [this] { return window_.RunCommand(Command::RSSI); };
+  tree_->PageWindowLocker = [this](bool raise) -> std::shared_ptr<void> {
+    return std::make_shared<CommandLock::Hold>(window_.Lock(), raise);
+  };
   QObject::connect(tree_, &TFrame_Connections::selectionChanged, &window_,
                    &TMainForm::UpdateActions);
   QObject::connect(tree_, &TFrame_Connections::fileLoaded, &window_, &TMainForm::FrameFileLoaded);

@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "files/xml_config_document.h"
+#include "ui/dialogs/aes_form.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
@@ -75,6 +76,7 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services,
   BuildPage();
   nameColour_ = c_.status.Panel_UnitName->palette().color(QPalette::WindowText);
   bubbleHint_ = new TForm_BubbleHint(this);
+  const bool freshUnit = !unit;
   if (unit) {
     unit_ = std::move(unit);
   } else {
@@ -91,11 +93,14 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services,
   binder_ = std::make_unique<page::ControlBinder>(this);
   ConnectControls();
   SetStoredNumberEditor(EditStoredNumberPath);
+  keyEditor_ = EnterConfirmedKey;
   ApplyDevelopmentSwitch();
   document_ = std::make_unique<files::TXMLConfigDocument>();
   document_->ApplicationTitle = services_.Settings().Title;
   SetSystemMode(false);
   UnitToControls();
+  // A unit made here starts with the timings of its mode; one given holds its own already.
+  if (freshUnit) InitPLCRecalculation();
   SetSystemMode(true);
   state_.Reset();
   UpdateButtonStates();
@@ -190,9 +195,7 @@ void TFrame_Modem::ConnectControls() {
       UpdateButtonStates();
     });
   }
-  // The radio session's items come with the session itself; until then they offer nothing.
-  for (QAction* item : {s.MenuItem_ConfigOverRadio, s.MenuItem_BER, s.MenuItem_Disconnect})
-    item->setEnabled(false);
+  ConnectActionControls();
   for (QPushButton* button : {c_.modeSettings.Button_Routingpaths2, c_.routing.Button_RoutingPaths})
     connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { EditRoutingPaths(); }); });
   c_.status.Panel_ComPort->installEventFilter(this);
@@ -236,6 +239,7 @@ void TFrame_Modem::UnitToControls() {
   if (systemMode_)
     c_.status.Panel_UnitName->setText(QString::fromStdString(" " + unit_->Name));
   ShowOperatingMode();
+  CheckPLCModes();
   UpdateSyncPanel();
 }
 
@@ -266,6 +270,7 @@ void TFrame_Modem::BoundControlChanged(const BoundControl& bound) {
   ShowBoundControls(bound.control, false);
   SetModified();
   if (bound.row->notifiesOwner) NotifyOwnerChanged();
+  PLCInputChanged(bound.control);
 }
 
 void TFrame_Modem::BoundControlLeft(const BoundControl& bound) {
@@ -285,6 +290,7 @@ void TFrame_Modem::CommitExitSpin(const BoundControl& bound) {
   bound.row->store(unit_->Edited, bound.row->argument, value);
   ShowBoundControls(bound.control, false);
   SetModified();
+  PLCInputChanged(bound.control);
 }
 
 // --- Modes of the page ---
@@ -329,6 +335,7 @@ void TFrame_Modem::SetUseGlobalSecurity(bool on) {
                            static_cast<QWidget*>(c_.general.Button_AESKey),
                            static_cast<QWidget*>(c_.general.Button_SystemSting)})
     control->setEnabled(!on);
+  c_.general.Button_AESKey->setEnabled(!on && static_cast<bool>(keyEditor_));
 }
 
 // --- State ---

@@ -14,7 +14,9 @@
 // the state), modem_page_modes.cpp (operating mode), modem_page_radio.cpp (radio parameters and
 // statistics, button states), modem_page_status.cpp (status bar), modem_page_stored_numbers.cpp
 // (stored-number edits and the pending-edit check), modem_page_actions.cpp (reading, writing,
-// defaults) and modem_page_files.cpp (unit files).
+// defaults) and modem_page_files.cpp (unit files); modem_page_timing.cpp (PLC timings),
+// modem_page_remote.cpp (the radio session), modem_page_monitors.cpp (statistics and standby) and
+// modem_page_security.cpp (the security buttons).
 
 #include <QColor>
 #include <QPointer>
@@ -33,7 +35,9 @@
 #include "ui/pages/page_controls.h"
 #include "ui/pages/page_state.h"
 #include "ui/pages/page_status_texts.h"
+#include "ui/pages/plc_timing.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace pugi {
@@ -204,6 +208,57 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   static std::string ConfigFileExtension();
   static std::string ConfigFileFilter();
 
+  // --- Serial timings in PLC mode (modem_page_timing.cpp) ---
+
+  enum class PlcPort { RS232, RS485 };
+  // The threshold and time-out the port's controls give (S14, S26 and the radio baud rate
+  // included); 0 and 0 stand for a port out of PLC mode.
+  page::PlcValues CalcPLCValues(PlcPort port) const;
+  // The port's two registers worked out again (0 and 0 out of PLC mode); with ask only after the
+  // user's Yes, and not at all when they hold those values already.
+  void RecalculatePLC(PlcPort port, bool ask);
+  // After a mode click, New and the defaults: RS232 in PLC mode except in the acknowledged mode,
+  // RS485 always, and both ports' registers worked out without a question.
+  void InitPLCRecalculation();
+  // After a fill: a port is in PLC mode where its registers hold the values worked out.
+  void CheckPLCModes();
+
+  // --- Actions of the page's own controls that talk to the unit ---
+  //
+  // The radio session (modem_page_remote.cpp), the statistics and standby commands
+  // (modem_page_monitors.cpp) and the security buttons (modem_page_security.cpp). While one runs,
+  // the owner's window is locked and no other of them starts.
+
+  // Locks the owner's main window for as long as the returned holder lives; raise brings the
+  // window to front at the end. Without one, only the page's own actions are kept apart.
+  using WindowLocker = std::function<std::shared_ptr<void>(bool raise)>;
+  void SetWindowLocker(WindowLocker locker) { windowLocker_ = std::move(locker); }
+  // "Config Over Radio": in single mode the unit along a path typed in "Routing", asking its
+  // password when it has one; remoteConnected on success. In system mode the channel only.
+  bool SelectRadioCommsClick();
+  // "Disconnect": the radio session ends, after a question over unsaved changes in single mode;
+  // remoteDisconnected on success.
+  bool SelectDisconnectClick();
+  // "BER": the bit error rate test along a path typed in "Routing" (single mode).
+  bool SelectBERClick();
+  // "Update", "Read Current State" and the statistics command: the status registers read; on a
+  // failure the statistics show "---".
+  bool LoadRadioStatistics();
+  // "Force Standby": the primary or secondary unit of a dual-redundant pair to standby.
+  bool ForceStandby(bool primary);
+  // The message of a command the unit's firmware does not have or did not take; none when both
+  // are true.
+  void SendCommandFailed(bool supported, bool succeeded);
+  // "AES Key": the key typed twice in the key dialog, written to the unit. The page starts with
+  // the program's key dialog; without one the button stays disabled.
+  using KeyEditor = std::function<bool(QWidget* parent, model::TAESKey& key)>;
+  void SetAESKeyEditor(KeyEditor editor);
+  bool EditAESKey();
+  // "SystemString": the key derived from a system string typed twice, written to the unit.
+  bool EditSystemString();
+  // "Set Password": the unit's remote-access password.
+  bool SetRemotePassword();
+
   // --- The radio dialogs (modem_page_radio_dialogs.cpp) ---
 
   // "Calibrate Radio": the radio read, advanced access asked, then the radio calibration dialog
@@ -297,6 +352,45 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   template <typename Handler>
   void Guarded(Handler&& handler);
 
+  // Serial timings (modem_page_timing.cpp).
+  class PlcScope;
+  void ConnectPLCControls();
+  QCheckBox* PLCModeBox(PlcPort port) const;
+  page::PlcValues HeldPLCValues(PlcPort port) const;
+  void StorePLCValues(PlcPort port, const page::PlcValues& values, bool edit);
+  void PLCModeToggled(PlcPort port, bool checked);
+  // A control the timings depend on changed (a combo, or S14 or S26 left).
+  void PLCInputChanged(const QObject* control);
+
+  // Actions that talk to the unit: one at a time, with the owner's window locked.
+  class ActionScope {
+   public:
+    ActionScope(TFrame_Modem& page, bool raise) : page_(page), started_(!page.actionRunning_) {
+      if (!started_) return;
+      page_.actionRunning_ = true;
+      if (page_.windowLocker_) hold_ = page_.windowLocker_(raise);
+    }
+    ~ActionScope() {
+      hold_.reset();
+      if (started_) page_.actionRunning_ = false;
+    }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+    bool Started() const { return started_; }
+
+   private:
+    TFrame_Modem& page_;
+    bool started_;
+    std::shared_ptr<void> hold_;
+  };
+  // Wires the channel menu's radio items, the statistics, standby and security buttons and the
+  // PLC controls.
+  void ConnectActionControls();
+  void ConnectMonitorControls();
+  void ConnectSecurityControls();
+  bool AskDialPath();
+  bool UserAborted() const;
+
   // The radio dialogs (modem_page_radio_dialogs.cpp).
   void ConnectRadioDialogs();
   bool ReadRadioConfiguration();
@@ -326,6 +420,12 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   page::PageState state_;
   QColor nameColour_;
   bool flashRed_ = false;
+
+  // Actions that talk to the unit, and the serial timings.
+  WindowLocker windowLocker_;
+  KeyEditor keyEditor_;
+  bool actionRunning_ = false;
+  int plcUpdating_ = 0;
 
   QPointer<TForm_RadioCalibrate> radioCalibrate_;
   QPointer<TForm_RadioConfig> radioConfig_;

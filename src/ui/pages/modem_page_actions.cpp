@@ -194,6 +194,7 @@ void TFrame_Modem::NewConfiguration() {
 void TFrame_Modem::StartAfresh() {
   monitor_.clear();
   UnitToControls();
+  InitPLCRecalculation();
   UpdateButtonStates();
   document_->FileName.clear();
   state_.Reset();

@@ -106,6 +106,7 @@ void TFrame_Modem::ApplyModeClick() {
   configuration.ConnectType = static_cast<std::uint8_t>(values.connectType);
   ShowBoundControls(nullptr, false);
   c_.modeSettings.GroupBox_OpModeDetails->setVisible(true);
+  InitPLCRecalculation();
   SetModified();
 }
 

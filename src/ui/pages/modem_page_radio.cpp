@@ -96,7 +96,8 @@ void TFrame_Modem::UpdateButtonStates() {
   // SystemString is a development control: it shows only where the development switch shows it.
   g.Button_SystemSting->setVisible(!overRadio && services_.Settings().Development);
   g.Button_SetPassword->setEnabled(true);
-  g.Button_AESKey->setEnabled(!useGlobalSecurity_);
+  // The key is typed in a dialog the owner gives; without one the button offers nothing.
+  g.Button_AESKey->setEnabled(!useGlobalSecurity_ && static_cast<bool>(keyEditor_));
   g.Button_SystemSting->setEnabled(!useGlobalSecurity_);
   r.BitBtn_RadioConfigure->setEnabled(hasSerial);
   r.BitBtn_RadioReload->setEnabled(hasSerial);

@@ -21,6 +21,7 @@
 
 #include "model/program/unique_name.h"
 #include "model/unit/unit_tables.h"
+#include "ui/dialogs/aes_form.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/program_services.h"
 #include "ui/pages/system_settings_page.h"
@@ -261,12 +262,19 @@ void TFrame_Connections::SetUpPage(TFrame_Modem& page) {
   page.SetUseGlobalSecurity(UseGlobalSecurity);
   page.SetUseGlobalSysAddress(true);
   page.SetAdvancedAccess(AdvancedMode_);
+  page.SetAESKeyEditor(&EnterConfirmedKey);
   page.UnitEventHandler = [this](model::TK762Runit& unit, int portPlusOne,
                                  model::TConnectionChannel channel) {
     BroadcastUnitEvent(unit, portPlusOne, channel);
   };
   connect(&page, &TFrame_Modem::unitChanged, this, &TFrame_Connections::WMUnitChanged,
           Qt::DirectConnection);
+  page.SetWindowLocker(PageWindowLocker);
+  // A radio configured over the radio changes the link under the session: the session's remote
+  // unit is hung up, without asking, as after a write that changed its link.
+  connect(&page, &TFrame_Modem::radioConfiguredOverRadio, this, [this](TFrame_Modem* configured) {
+    if (configured == SessionRemotePage()) DisconnectSessionWithoutAsking();
+  });
   page.RefreshControls();
 }
 

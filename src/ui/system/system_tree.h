@@ -131,6 +131,9 @@ class TFrame_Connections : public QWidget,
   std::function<bool()> ReadNewUnit;
   // The RSSI test on the selected unit, as the Communication menu runs it.
   std::function<bool()> RunRSSICommand;
+  // The hold on the window that a unit page's own exchanges take (its buttons and channel menu),
+  // as the menu commands do; given to each page as it is built.
+  std::function<std::shared_ptr<void>(bool raise)> PageWindowLocker;
 
   // --- The system file ---
 

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -377,3 +378,25 @@ TEST(SystemModeStart, OpensTheCommandLineFile) {
 }
 
 }  // namespace
+
+// A unit page's own exchanges (here its "AES Key" button) hold the window as the menu commands
+// do: the menus and tool bars stay shut until the page's action has ended.
+TEST_F(SystemModeProgram, APageActionHoldsTheWindow) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  tree().AddNewConfiguration();
+  ASSERT_NE(page(), nullptr);
+  auto* button = page()->findChild<QPushButton*>("Button_AESKey");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool heldDuringAction = false;
+  ModalScript script;
+  script.Dialog("Form_AES", [&](QWidget* w) {
+    heldDuringAction = !window().menuBar()->isEnabled();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  button->click();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(heldDuringAction);
+  EXPECT_TRUE(window().menuBar()->isEnabled());
+}

@@ -80,6 +80,9 @@ TEST_F(ModemPage, FillShowsTheEditedBlock) {
 // same item follows it; the page then counts as edited.
 TEST_F(ModemPage, EveryControlStoresItsItemAndTheOthersFollow) {
   page.UnitToControls();
+  // Out of PLC mode, a new baud rate asks nothing about the ports' timings.
+  for (const char* box : {"CheckBox_RS232PLCMode", "CheckBox_RS485PLCMode"})
+    Control<QCheckBox>(box)->setChecked(false);
   const ui::page::ControlBinder binder(&page);
   for (const BoundControl& bound : binder.Controls()) {
     const ui::page::ControlBinding& row = *bound.row;

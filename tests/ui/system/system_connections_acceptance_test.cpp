@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,6 +24,7 @@
 #include "scoped_env.h"
 #include "ui/dialogs/connection_and_association_form.h"
 #include "ui/dialogs/text_report_form.h"
+#include "ui/widgets/aes_frame.h"
 #include "ui/widgets/routing_frame.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
@@ -261,6 +263,27 @@ TEST_F(ConnectionsProgram, BERRunsOnTheConnectionsUnitAlongItsPath) {
   EXPECT_EQ(modem.transcript().count("AT#B12\r"), 0);
 }
 
+// A unit page's "AES Key": the key typed twice in the key dialog, then written to the modem.
+TEST_F(ConnectionsProgram, AUnitsNewKeyIsTypedTwiceAndWritten) {
+  AddTwoUnits();
+  ReadUnit1();
+  script.Dialog("Form_AES", [](QWidget* w) {
+    for (const char* frame : {"AESx", "AESxConfirm"}) {
+      auto* fields = w->findChild<ui::TFrame_AES*>(frame);
+      for (int n = 1; n <= ui::TFrame_AES::kFields; ++n)
+        fields->Edit(n)->setText(QString::number(200 + n));
+    }
+    ClickButton(w, "OK");
+  });
+  modem.transcript().clear();
+  EXPECT_TRUE(PageOf(unit1).EditAESKey());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("AT#S\r"), 1);
+  model::TAESKey typed{};
+  for (std::size_t n = 0; n < typed.size(); ++n) typed[n] = static_cast<std::uint8_t>(201 + n);
+  EXPECT_EQ(PageOf(unit1).Unit().Read.Configuration.AESKey, typed);
+}
+
 TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
   AddTwoUnits();
   QTreeWidgetItem* connection = Connect();
@@ -334,3 +357,30 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
 }
 
 }  // namespace
+
+// The remote unit's radio configured over the radio changes the link under the session: once the
+// settings are sent, the session is hung up without a question.
+TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  ASSERT_EQ(page(), &remote);
+  Action("Menu_ReadUnit")->trigger();  // the radio buttons want a unit with its serial number
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(remote.Unit().StoredIdentity.SerialNumber, 10000000012);
+  script
+      .Message("Configuring radio parameters over the radio!\r\nThe configuration application "
+               "will hangup the connection after the configuration changes are sent\r\nNote the "
+               "new radio settings so that a connection can be reastablished",
+               MessageAnswer::Ok, MessageKind::Information)
+      .Dialog("Form_RadioConfig", [](QWidget* w) { ClickButton(w, "Save"); })
+      .Message("Radio Configuration Sent\r\nDisconnecting now!\r\n\r\n"
+               "Reconnect using the new frequency settings.",
+               MessageAnswer::Ok, MessageKind::Information);
+  QTest::mouseClick(remote.findChild<QPushButton*>("BitBtn_RadioConfigure"), Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree().Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The messages of single mode's own commands, word for word.
+
+#include <string_view>
+
+namespace ui::SingleModeTexts {
+
+// A unit refused the protected-mode password given with a serial number or hardware revision.
+inline constexpr std::string_view kInvalidPassword = "Invalid password";
+inline constexpr std::string_view kCommunicationError = "Communication Error";
+// The signal strength stream did not start.
+inline constexpr std::string_view kUnableToCommunicate = "Unable to communicate with unit";
+
+}  // namespace ui::SingleModeTexts
