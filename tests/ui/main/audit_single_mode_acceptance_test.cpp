@@ -110,6 +110,22 @@ TEST_F(SingleModeAudit, AModemUnpluggedAfterAReadMakesTheNextWriteWhole) {
   EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
 }
 
+// A unit holding an address the page cannot show (0; its spin starts at 1) is read as the page
+// shows it: out of step until the write, which sends the shown value, after which both agree.
+TEST_F(SingleModeAudit, AValueOutsideItsSpinIsShownAsWrittenAndWrittenAsShown) {
+  ASSERT_NE(start_.program, nullptr);
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 0); });
+  Quietly("ToolButton_ReadUnit");
+  EXPECT_EQ(UnitAddressShown(), 1);
+  EXPECT_EQ(page().Unit().Edited.Configuration.UnitAddress, 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Synchronized");
+
+  ASSERT_EQ(modem_->local().settings.get("&U"), 0);
+  Quietly("ToolButton_WriteUnit");
+  EXPECT_EQ(modem_->local().settings.get("&U"), 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+}
+
 // Defaults from the tool bar put the modem back to its factory settings and the page reads them;
 // an edit after that makes the close ask, and Cancel keeps the window.
 TEST_F(SingleModeAudit, DefaultsThenAnEditMakeTheCloseAsk) {
