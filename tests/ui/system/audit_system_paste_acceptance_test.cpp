@@ -1,0 +1,113 @@
+// Copy and paste of a configuration in the system window, as the user does it from the tree's
+// context menu: the target unit's page shows the copied settings at once, under the system's own
+// address, not connected, and the system has unsaved work.
+#include <QAction>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include "fake_modem.h"
+#include "modal_script.h"
+#include "model/unit/unit_model.h"
+#include "program_fixture.h"
+#include "scoped_env.h"
+#include "ui/main/main_form.h"
+#include "ui/main/program_start.h"
+#include "ui/pages/modem_page.h"
+#include "ui/pages/system_settings_page.h"
+#include "ui/system/system_tree.h"
+#include "ui/system/system_tree_rules.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using model::MessageAnswer;
+using ui::systemtree::ContextItem;
+using uitest::ModalScript;
+
+constexpr int kPort = 3;
+constexpr int kSystemAddress = 18 * 256 + 52;
+
+class PasteProgram : public ::testing::Test {
+ protected:
+  PasteProgram() {
+    modem.editLocal([](testsupport::FakeUnit& unit) {
+      unit.settings.set("&U", 9);
+      unit.settings.registers[24] = kSystemAddress / 256;
+      unit.settings.registers[25] = kSystemAddress % 256;
+    });
+    start_ = fixture_.Start({});
+    if (start_.program == nullptr) return;
+    window().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    tree().SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+
+  ui::TMainForm& window() { return start_.program->Window(); }
+  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
+  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
+  // A context menu item on the node, as a right click and a click on the item do.
+  void Context(QTreeWidgetItem* node, ContextItem item) {
+    tree().SelectNode(node);
+    tree().UpdatePopupMenu(node);
+    QAction* action = tree().ContextAction(item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isVisible() && action->isEnabled());
+    action->trigger();
+  }
+  template <typename Widget>
+  static Widget* Control(ui::TFrame_Modem& page, const char* name) {
+    auto* control = page.findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  uitest::ProgramFixture fixture_;
+  ui::StartResult start_;
+};
+
+TEST_F(PasteProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
+  ASSERT_NE(start_.program, nullptr);
+  QTreeWidgetItem* unit1 = tree().AddUnitNode();
+  QTreeWidgetItem* unit2 = tree().AddUnitNode();
+  PageOf(unit1).SetComPort(kPort);
+  ModalScript script;
+  tree().SelectNode(unit1);
+  window().findChild<QAction*>("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(PageOf(unit1).Unit().Edited.Configuration.UnitAddress, 9);
+  // The copied text carries another system address than the system's.
+  PageOf(unit1).Unit().SetSystemAddress(24, 7);
+  PageOf(unit1).RefreshControls();
+  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+  window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(tree().IsSaved());
+
+  Context(unit1, ContextItem::CopyConfiguration);
+  Context(unit2, ContextItem::PasteConfiguration);
+  ASSERT_TRUE(script.Finished());
+
+  ui::TFrame_Modem& target = PageOf(unit2);
+  EXPECT_EQ(window().CurrentPage(), &target);
+  EXPECT_EQ(target.Unit().Name, "Unit_2") << "the target keeps its own name";
+  EXPECT_EQ(Control<QSpinBox>(target, "SpinEdit_UnitAddress")->value(), 9);
+  EXPECT_EQ(target.Unit().GetSystemAddress(24), kSystemAddress);
+  EXPECT_EQ(Control<QSpinBox>(target, "SpinEdit_SystemAddress")->value(), kSystemAddress);
+  EXPECT_EQ(Control<QLabel>(target, "Panel_Sychronised")->text(), "  Not Connected");
+  EXPECT_EQ(PageOf(unit1).Unit().Edited.Configuration.UnitAddress, 9) << "the source is unchanged";
+  EXPECT_FALSE(tree().IsSaved());
+  script.Message(
+      "The system configuration has not been saved to file\n\nSave configuration before exit?",
+      MessageAnswer::Cancel);
+  EXPECT_FALSE(window().close());
+  EXPECT_TRUE(script.Finished());
+}
+
+}  // namespace
