@@ -1,10 +1,15 @@
-// Copy and paste of a configuration in the system window, as the user does it from the tree's
-// context menu: the target unit's page shows the copied settings at once, under the system's own
-// address, not connected, and the system has unsaved work.
+// Editing a system through its window as the user does, from the tree's context menus and the
+// unit pages' controls: a pasted configuration shows on its target at once, under the system's
+// own address, not connected, with the system unsaved; a connection's caption follows what is
+// typed and ticked on the page of the unit it reaches.
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -26,14 +31,15 @@ namespace {
 
 using model::MessageAnswer;
 using ui::systemtree::ContextItem;
+using uitest::ClickButton;
 using uitest::ModalScript;
 
 constexpr int kPort = 3;
 constexpr int kSystemAddress = 18 * 256 + 52;
 
-class PasteProgram : public ::testing::Test {
+class SystemEditingProgram : public ::testing::Test {
  protected:
-  PasteProgram() {
+  SystemEditingProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 9);
       unit.settings.registers[24] = kSystemAddress / 256;
@@ -65,13 +71,22 @@ class PasteProgram : public ::testing::Test {
     return control;
   }
 
+  // Shows the page's tab with the caption, as a click on the tab does.
+  static void ShowTab(ui::TFrame_Modem& page, const QString& caption) {
+    auto* tabs = page.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i).remove('&') == caption) tabs->setCurrentIndex(i);
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()).remove('&'), caption);
+  }
+
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
   uitest::ProgramFixture fixture_;
   ui::StartResult start_;
 };
 
-TEST_F(PasteProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
+TEST_F(SystemEditingProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
   ASSERT_NE(start_.program, nullptr);
   QTreeWidgetItem* unit1 = tree().AddUnitNode();
   QTreeWidgetItem* unit2 = tree().AddUnitNode();
@@ -107,6 +122,53 @@ TEST_F(PasteProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress)
       "The system configuration has not been saved to file\n\nSave configuration before exit?",
       MessageAnswer::Cancel);
   EXPECT_FALSE(window().close());
+  EXPECT_TRUE(script.Finished());
+}
+
+// Advanced mode shows the Modem tab: Unit_2's address typed there is the path a connection to it
+// takes, and its "Allow Remote Access" box, cleared there, shows in the connection's caption.
+TEST_F(SystemEditingProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
+  ASSERT_NE(start_.program, nullptr);
+  ModalScript script;
+  window().findChild<QAction*>("MenuAdvanced")->trigger();
+  ASSERT_TRUE(tree().AdvancedMode());
+  QTreeWidgetItem* unit1 = tree().AddUnitNode();
+  QTreeWidgetItem* unit2 = tree().AddUnitNode();
+  ASSERT_TRUE(tree().SelectNode(unit2));
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  ShowTab(remote, "Modem");
+  uitest::TypeInto(&remote, "SpinEdit_UnitAddress", "12");
+  QTest::keyClick(Control<QWidget>(remote, "SpinEdit_UnitAddress"), Qt::Key_Tab);
+  ASSERT_EQ(remote.Unit().Edited.Configuration.UnitAddress, 12);
+  auto* remoteAccess = Control<QAbstractButton>(remote, "CheckBox_AllowRemoteAccess");
+  const auto clickBox = [remoteAccess] {
+    QTest::mouseClick(remoteAccess, Qt::LeftButton, {}, QPoint(8, remoteAccess->height() / 2));
+  };
+  if (!remoteAccess->isChecked()) clickBox();
+  ASSERT_TRUE(remoteAccess->isChecked());
+
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
+    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.front()).center());
+    EXPECT_TRUE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "OK");
+  });
+  Context(unit1, ContextItem::AddConnection);
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(unit1->childCount(), 1);
+  QTreeWidgetItem* connection = unit1->child(0);
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
+
+  ASSERT_TRUE(tree().SelectNode(unit2));
+  ShowTab(remote, "Modem");
+  clickBox();
+  EXPECT_FALSE(remote.Unit().Edited.Configuration.RemoteAccess);
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2) - Remote Access is disabled");
+  clickBox();
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
   EXPECT_TRUE(script.Finished());
 }
 
