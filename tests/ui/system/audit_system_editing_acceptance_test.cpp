@@ -1,9 +1,13 @@
 // Editing a system through its window as the user does, from the tree's context menus and the
 // unit pages' controls: a pasted configuration shows on its target at once, under the system's
 // own address, not connected, with the system unsaved; a connection's caption follows what is
-// typed and ticked on the page of the unit it reaches.
+// typed and ticked on the page of the unit it reaches; a system file dropped during an
+// over-radio session frees nothing of the session.
 #include <QAbstractButton>
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -11,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
 #include "ui/system/system_tree.h"
 #include "ui/system/system_tree_rules.h"
 #include "ui_test_support.h"
@@ -30,6 +36,7 @@
 namespace {
 
 using model::MessageAnswer;
+using model::MessageKind;
 using ui::systemtree::ContextItem;
 using uitest::ClickButton;
 using uitest::ModalScript;
@@ -170,6 +177,95 @@ TEST_F(SystemEditingProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches
   clickBox();
   EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
   EXPECT_TRUE(script.Finished());
+}
+
+// A system file dropped on the window while a session runs: Cancel at the save question keeps
+// the session, its units and its connection; No hangs the session up first, then the file loads
+// (a load frees the pages and nodes the session works through).
+TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
+  constexpr int kRemote = 12;
+  testsupport::FakeModem modem;
+  modem.edit([](testsupport::RadioNetwork& network) {
+    network.addRemote(kRemote);
+    for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
+      unit->settings.registers[24] = kSystemAddress / 256;
+      unit->settings.registers[25] = kSystemAddress % 256;
+    }
+  });
+  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
+  uitest::ProgramFixture fixture;
+  ui::StartResult start = fixture.Start({});
+  ASSERT_NE(start.program, nullptr);
+  ui::TMainForm& window = start.program->Window();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& tree = *window.findChild<ui::TFrame_Connections*>();
+  tree.SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  QTreeWidgetItem* unit1 = tree.AddUnitNode();
+  QTreeWidgetItem* unit2 = tree.AddUnitNode();
+  tree.UnitFrameOfNode(unit1)->SetComPort(kPort);
+  tree.UnitFrameOfNode(unit2)->Unit().Edited.Configuration.UnitAddress = kRemote;
+  tree.UnitFrameOfNode(unit2)->RefreshControls();
+
+  ModalScript script;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+  window.findChild<QAction*>("Menu_FileSaveAs")->trigger();
+  ASSERT_TRUE(script.Finished());
+  tree.SelectNode(unit1);
+  window.findChild<QAction*>("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
+    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.front()).center());
+    ClickButton(w, "OK");
+  });
+  tree.SelectNode(unit1);
+  tree.UpdatePopupMenu(unit1);
+  tree.ContextAction(ContextItem::AddConnection)->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(unit1->childCount(), 1);
+  tree.SelectNode(unit1->child(0));
+  script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
+  window.findChild<QAction*>("Menu_ConfigureOverRadio")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(tree.Connections().Session().Active());
+  ui::TFrame_Modem* remotePage = tree.UnitFrameOfNode(unit2);
+
+  const auto drop = [&] {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint point(window.width() / 2, window.height() / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+  };
+  const char kSaveToFile[] = "The system configuration has not been saved to file\n\nSave to file?";
+  script.Message(kSaveToFile, MessageAnswer::Cancel);
+  drop();
+  ASSERT_TRUE(script.WaitDone(std::chrono::seconds(3))) << ::testing::PrintToString(script.Seen());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(tree.Connections().Session().Active());
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(tree.UnitCount(), 2);
+  EXPECT_EQ(unit1->childCount(), 1) << "the connection made after the save is still there";
+  EXPECT_EQ(window.CurrentPage(), remotePage);
+  EXPECT_FALSE(tree.IsSaved());
+
+  script.Message(kSaveToFile, MessageAnswer::No);
+  drop();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree.IsSaved(); }));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree.Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+  ASSERT_EQ(tree.UnitCount(), 2);
+  EXPECT_EQ(tree.GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
 }
 
 }  // namespace
