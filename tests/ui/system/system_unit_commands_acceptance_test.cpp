@@ -26,6 +26,7 @@
 #include "ui/pages/modem_page.h"
 #include "ui/system/system_unit_commands.h"
 #include "ui/system/system_units.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -425,9 +426,9 @@ TEST_F(SessionOnFakeModem, AWriteThatChangesTheRemoteLinkEndsTheSession) {
       .Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
   EXPECT_TRUE(commands.WriteUnit(true));
   EXPECT_TRUE(script.Finished());
-  // The write does not wait for the answer to its last line, which moves the remote unit to its
-  // new address and ends the session, so it may be over before the fake has read that line.
-  EXPECT_TRUE(QTest::qWaitFor([this] { return modem.network().remote(14) != nullptr; }, 20000))
+  // The last group's answer is not awaited (the link changes with it): the fake may still be
+  // taking its final "\r" when the write returns.
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return modem.network().remote(14) != nullptr; }))
       << "the remote unit took its new address";
   EXPECT_EQ(modem.network().remote(12), nullptr);
   EXPECT_EQ(system.disconnects, 1);
