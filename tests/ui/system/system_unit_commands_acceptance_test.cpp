@@ -426,13 +426,10 @@ TEST_F(SessionOnFakeModem, AWriteThatChangesTheRemoteLinkEndsTheSession) {
   EXPECT_TRUE(commands.WriteUnit(true));
   EXPECT_TRUE(script.Finished());
   // The write does not wait for the answer to its last line, which moves the remote unit to its
-  // new address and ends the session, so it may be over before the fake has read that line. The
-  // checks below tell what is missing when the wait runs out.
-  static_cast<void>(
-      QTest::qWaitFor([this] { return modem.network().remote(14) != nullptr; }, 20000));
-  const testsupport::RadioNetwork network = modem.network();
-  EXPECT_EQ(network.remote(12), nullptr);
-  EXPECT_NE(network.remote(14), nullptr) << "the remote unit took its new address";
+  // new address and ends the session, so it may be over before the fake has read that line.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return modem.network().remote(14) != nullptr; }, 20000))
+      << "the remote unit took its new address";
+  EXPECT_EQ(modem.network().remote(12), nullptr);
   EXPECT_EQ(system.disconnects, 1);
 }
 
