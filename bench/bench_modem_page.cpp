@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "page_services.h"
+#include "turn_watch.h"
 #include "ui/dialogs/qt_unit_host.h"
 #include "ui/pages/control_binder.h"
 #include "ui/pages/modem_page.h"
@@ -104,31 +104,7 @@ void BM_FillAndReadBack(benchmark::State& state) {
 
 BENCHMARK(BM_FillAndReadBack)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Notes the time of each turn of the event loop while it lives.
-class TurnWatch {
- public:
-  TurnWatch() : last_(Clock::now()) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { turn(); });
-    timer_.start(0);
-  }
-  // The time since the last turn counts too: the loop turns again only once the read returns.
-  double longestMs() {
-    turn();
-    return longest_;
-  }
-
- private:
-  void turn() {
-    const Clock::time_point now = Clock::now();
-    longest_ = std::max(longest_, Milliseconds(now - last_));
-    last_ = now;
-  }
-
-  QTimer timer_;
-  Clock::time_point last_;
-  double longest_ = 0;
-};
+using bench::TurnWatch;
 
 void BM_ReadGapsWithPageShown(benchmark::State& state) {
   testsupport::FakeModem modem;

@@ -6,57 +6,25 @@
 //   Goal: at most 50 ms (a window that answers within 50 ms feels immediate).
 #include <benchmark/benchmark.h>
 
-#include <QTimer>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fake_modem.h"
 #include "model/link/serial_link.h"
-#include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
+#include "turn_watch.h"
 #include "ui/dialogs/qt_unit_host.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kGoalMs = 50;
 constexpr int kComPort = 7;
 // The serial number the fake's local unit reports, so the wrappers take it as this unit.
 constexpr std::int64_t kFakeSerial = 1234567890;
 
-// Notes the time of each turn of the event loop while it lives.
-class TurnWatch {
- public:
-  TurnWatch() : last_(Clock::now()) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { turn(); });
-    timer_.start(0);
-  }
-  // The time since the last turn counts too: the loop turns again only once the read returns.
-  double longestMs() {
-    turn();
-    return longest_;
-  }
-  int turns() const { return turns_; }
-
- private:
-  void turn() {
-    const Clock::time_point now = Clock::now();
-    longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
-    last_ = now;
-    ++turns_;
-  }
-
-  QTimer timer_;
-  Clock::time_point last_;
-  double longest_ = 0;
-  int turns_ = 0;
-};
+using bench::TurnWatch;
 
 void BM_ReadGaps(benchmark::State& state) {
   testsupport::FakeModem modem;
