@@ -2,6 +2,7 @@
 // the system from the settings page, the system saved, replaced by a new one and opened again
 // from the recent files, a system file dropped on the window over unsaved work, a file that does
 // not load, and closing with unsaved work.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -41,6 +43,7 @@ using model::MessageKind;
 using uitest::ModalScript;
 
 constexpr int kPort = 3;
+constexpr int kOtherPort = 4;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kSaveBeforeExit[] =
     "The system configuration has not been saved to file\n\nSave configuration before exit?";
@@ -49,6 +52,14 @@ const char kSaveToFile[] = "The system configuration has not been saved to file\
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The COM port the system file gives the settings page (the units keep ports of their own).
+std::string SavedSystemPort(const std::filesystem::path& file) {
+  const std::string text = ReadFile(file);
+  std::smatch found;
+  if (!std::regex_search(text, found, std::regex("<Details [^>]*CommPort=\"([0-9]*)\""))) return "";
+  return found[1];
 }
 
 std::string MaskDate(const std::string& text) {
@@ -82,14 +93,31 @@ class SystemModeProgram : public ::testing::Test {
   std::string Caption() { return window().windowTitle().toStdString(); }
   std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
 
-  // The settings page's COM port and address, as the user sets them.
-  void SetUpSystem() {
-    auto* combo = settings().findChild<QComboBox*>("ComboBox_CommPort");
-    const int index = combo->findData(kPort);
-    ASSERT_GE(index, 0) << "the fake's port is listed";
+  template <typename Widget>
+  Widget* Control(const char* name) {
+    auto* control = settings().findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+  // The settings page's COM port, chosen in its list as the user does.
+  void ChoosePort(int comNumber) {
+    auto* combo = Control<QComboBox>("ComboBox_CommPort");
+    const int index = combo->findData(comNumber);
+    ASSERT_GE(index, 0) << "COM" << comNumber << " is listed";
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+  }
+  // The settings page's COM port and address, as the user sets them.
+  void SetUpSystem() {
+    ChoosePort(kPort);
     settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+  // Closing answered Cancel: true when the close asked to save and the window stayed.
+  bool CloseAsksToSave() {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    const bool closed = window().close();
+    return script.Finished() && !closed;
   }
   void SaveAs(const std::filesystem::path& file) {
     ModalScript script;
@@ -111,7 +139,9 @@ class SystemModeProgram : public ::testing::Test {
   }
 
   testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  testsupport::FakeModem other;
+  testsupport::ScopedEnv ports{"K762_PORTS",
+                               modem.portsEntry(kPort) + ";" + other.portsEntry(kOtherPort)};
   uitest::ProgramFixture fixture_;
   ui::StartResult start_;
 };
@@ -350,6 +380,65 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   }
   EXPECT_NE(ReadFile(File("two.762S")).find("SA=\"" + std::to_string(kSystemAddress + 1) + "\""),
             std::string::npos);
+}
+
+// A new system: the root expanded, a usable address, individual security with the system's
+// password and key controls shut; the first modem loaded into it brings its system address,
+// which the system takes without a question since no other unit holds the old one.
+TEST_F(SystemModeProgram, TheFirstModemLoadedGivesTheSystemItsAddress) {
+  ASSERT_NE(start_.program, nullptr);
+  EXPECT_TRUE(tree().RootNode()->isExpanded());
+  const int address = settings().GetSystemAddress();
+  EXPECT_GE(address, 1);
+  EXPECT_LE(address, 65534);
+  auto* individual = Control<QRadioButton>("RadioButton_NoSecurity");
+  EXPECT_EQ(individual->text(), "Individual Security Settings");
+  EXPECT_TRUE(individual->isChecked());
+  for (const char* name : {"CheckBox_PasswordProtection", "BitBtn_ChangePassword",
+                           "BitBtn_EditSystemString", "BitBtn_EditAESKey"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Control<QAbstractButton>(name)->isEnabled());
+  }
+
+  ChoosePort(kPort);
+  {
+    ModalScript script;
+    QTest::mouseClick(Control<QPushButton>("BitBtn_LoadNewUnit"), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished()) << "a single unit takes the system address without a dialog";
+  }
+  ASSERT_EQ(tree().UnitCount(), 1);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->findChild<QLabel*>("Panel_DeviceSerialNumber")->text(), " SN: 01234567890");
+  EXPECT_EQ(settings().GetSystemAddress(), kSystemAddress);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_SystemAddr")->value(), kSystemAddress);
+  EXPECT_EQ(page()->Unit().GetSystemAddress(24), kSystemAddress);
+  EXPECT_TRUE(CloseAsksToSave());
+}
+
+// A saved system whose only change is the settings page's COM port: the close asks, and Yes
+// saves the new port to the system's file.
+TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort(kPort);
+  tree().AddUnitNode();
+  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  {
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
+    ASSERT_TRUE(script.Finished());
+  }
+  ASSERT_TRUE(tree().IsSaved());
+  ASSERT_EQ(SavedSystemPort(file), "3");
+
+  ChoosePort(kOtherPort);
+  EXPECT_TRUE(CloseAsksToSave());
+  ModalScript script;
+  script.Message(kSaveBeforeExit, MessageAnswer::Yes, MessageKind::Warning);
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(SavedSystemPort(file), "4");
 }
 
 // A system file named on the command line is opened at the start, into the tree, and becomes
