@@ -77,6 +77,16 @@ class TerminalWindowTest : public ::testing::Test {
     }
     return other.Open();
   }
+  // Ticks "Log to File", chooses the file and answers the overwrite question.
+  static void StartLog(TForm_Terminal& form, const std::filesystem::path& log,
+                       MessageAnswer overwrite) {
+    uitest::ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(log.string())))
+        .Message(texts::kOverwritePrefix + log.string() + "?", overwrite,
+                 MessageKind::Confirmation);
+    QTest::mouseClick(LogBox(form), Qt::LeftButton);
+    ASSERT_TRUE(script.Finished());
+  }
   // Chooses a port in the list as the user does.
   static void ChoosePort(TForm_Terminal& form, int comNumber) {
     auto* combo = form.findChild<QComboBox*>("ComboBox_Port");
@@ -182,14 +192,7 @@ TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
   const std::filesystem::path log = folder.path() / "f.txt";
   std::ofstream(log) << "old content";
   TForm_Terminal& form = OpenConnected();
-  {
-    uitest::ModalScript script;
-    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(log.string())))
-        .Message(texts::kOverwritePrefix + log.string() + "?", MessageAnswer::Ok,
-                 MessageKind::Confirmation);
-    QTest::mouseClick(LogBox(form), Qt::LeftButton);
-    ASSERT_TRUE(script.Finished());
-  }
+  StartLog(form, log, MessageAnswer::Ok);
   EXPECT_TRUE(LogBox(form)->isChecked());
   EXPECT_EQ(Status(form, 1), "Logging Comms to f.txt");
   // A flood: an answer of 200 KB, shown and logged while it arrives.
@@ -304,6 +307,54 @@ TEST_F(TerminalWindowTest, ARateNotInTheListIsSetWithNoneSelected) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return watch.isNull();
   }, 5s));
+}
+
+// Cancel at the overwrite question keeps the file as it was and logs nothing to it.
+TEST_F(TerminalWindowTest, AnOverwriteCancelledKeepsTheFileAndLogsNothing) {
+  const std::filesystem::path log = folder.path() / "f.txt";
+  std::ofstream(log, std::ios::binary) << "earlier log\r\n";
+  TForm_Terminal& form = OpenConnected();
+  StartLog(form, log, MessageAnswer::Cancel);
+  EXPECT_FALSE(LogBox(form)->isChecked());
+  EXPECT_EQ(Status(form, 1), "");
+  TypeLine(*form.Terminal(), "ATI");
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return ScreenShows(*form.Terminal(), "OK"); }, 10s));
+  form.close();
+  EXPECT_EQ(ReadFile(log), "earlier log\r\n");
+}
+
+// The modem gone while logging: the file keeps every byte received before, once the window
+// stops logging (the box cleared) or closes.
+TEST_F(TerminalWindowTest, ALogKeepsWhatWasReceivedWhenTheModemVanishes) {
+  const std::filesystem::path log = folder.path() / "f.txt";
+  std::ofstream(log, std::ios::binary) << "old";
+  for (const bool closeWindow : {false, true}) {
+    SCOPED_TRACE(closeWindow ? "window closed" : "box cleared");
+    testsupport::FakeModem vanishing;  // a modem of its own each time, since it goes
+    testsupport::ScopedEnv portMap("K762_PORTS", vanishing.portsEntry(kPort));
+    TForm_Terminal& form = OpenConnected();
+    StartLog(form, log, MessageAnswer::Ok);
+    ASSERT_TRUE(LogBox(form)->isChecked());
+    TypeLine(*form.Terminal(), "ATI");
+    ASSERT_TRUE(
+        uitest::ProcessEventsUntil([&] { return ScreenShows(*form.Terminal(), "OK"); }, 10s));
+    {
+      uitest::ModalScript script;
+      script.Message(texts::kConnectionLost, MessageAnswer::Ok, MessageKind::Information);
+      vanishing.vanishNow();
+      ASSERT_TRUE(script.Finished());
+    }
+    EXPECT_FALSE(ConnectBox(form)->isChecked());
+    if (closeWindow) {
+      form.close();
+    } else {
+      QTest::mouseClick(LogBox(form), Qt::LeftButton);
+      EXPECT_FALSE(LogBox(form)->isChecked());
+    }
+    EXPECT_EQ(ReadFile(log), vanishing.transcript().sent());
+    EXPECT_NE(ReadFile(log).find("KARVO K762R-M V3.10"), std::string::npos);
+    delete TForm_Terminal::Instance();
+  }
 }
 
 }  // namespace

@@ -186,6 +186,23 @@ TEST(ProgramStart, SecondCopyInSystemModeWarns) {
   EXPECT_NE(single.program, nullptr);
 }
 
+// Asking for the usage while another copy holds the lock only shows the usage: never the
+// warning about a second copy, nor a window.
+TEST(ProgramStart, TheUsageBesideAnotherCopyIsShownWithoutTakingTheLock) {
+  uitest::ProgramFixture fixture;
+  HeldInstanceLock another;
+  for (const char* argument : {"/?", "/h"}) {
+    SCOPED_TRACE(argument);
+    uitest::ModalScript script;  // the usage box alone: a warning would be unexpected
+    script.Message("A path/file name may be specified on the command line.", MessageAnswer::Ok,
+                   MessageKind::Information);
+    const ui::StartResult result = fixture.Start({argument});
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(result.program, nullptr);
+    EXPECT_EQ(result.exitCode, 0);
+  }
+}
+
 TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
   uitest::ProgramFixture fixture;
   const ui::StartResult first = fixture.Start({});

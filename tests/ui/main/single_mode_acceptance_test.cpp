@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -77,9 +83,33 @@ class SingleModeProgram : public ::testing::Test {
   void TypeWithoutLeaving(const char* control, const QString& text) {
     uitest::TypeInto(&page(), control, text);
   }
+  int UnitAddressShown() { return Control<QSpinBox>("SpinEdit_UnitAddress")->value(); }
+  // Runs a tool-bar command that should raise no box at all.
+  void Quietly(const char* action) {
+    ModalScript script;
+    Action(action)->trigger();
+    EXPECT_TRUE(script.Finished()) << action;
+  }
+  // Menus, tool bar and page all open to the user (true) or all shut (false).
+  void ExpectOpen(bool open) {
+    EXPECT_EQ(window().menuBar()->isEnabled(), open);
+    EXPECT_EQ(window().Actions().toolBar->isEnabled(), open);
+    EXPECT_EQ(window().centralWidget()->isEnabled(), open);
+    EXPECT_TRUE(window().isEnabled()) << "the window itself is never disabled";
+  }
+  // A fake modem on COM3, replacing the one there before (the old one's port goes with it).
+  void PlugIn() {
+    ports_.reset();
+    modem_.reset();
+    modem_.emplace();
+    ports_.emplace("K762_PORTS", modem_->portsEntry(kPort));
+  }
+  // The pseudo terminal goes; the port map still names it, as with a cable pulled out.
+  void Unplug() { modem_.reset(); }
 
-  testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  std::optional<testsupport::FakeModem> modem_{std::in_place};
+  std::optional<testsupport::ScopedEnv> ports_{std::in_place, "K762_PORTS",
+                                               modem_->portsEntry(kPort)};
   uitest::ProgramFixture fixture_;
   ui::StartResult start_;
 };
@@ -89,7 +119,7 @@ TEST_F(SingleModeProgram, ChooseThePortAndRead) {
   EXPECT_EQ(Caption(), kTitle);
   EXPECT_EQ(window().CurrentPage(), &page());
   EXPECT_EQ(Panel("Panel_ComPort"), "Com1");
-  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 5); });
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 5); });
   ChoosePort();
   EXPECT_EQ(Panel("Panel_ComPort"), "Com3");
   EXPECT_EQ(Panel("Panel_ConfigChannel"), "Config Port");
@@ -178,6 +208,151 @@ TEST_F(SingleModeProgram, PendingEditsCountForSaveAndClose) {
     EXPECT_TRUE(script.Finished());
   }
   EXPECT_TRUE(window().isVisible());
+  ModalScript script;
+  script.Message(kLocalNotSaved, MessageAnswer::Ok, MessageKind::Warning);
+  window().close();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(window().isVisible());
+}
+
+// While a slow read from the tool bar pumps events, the menus, tool bar and page are shut and
+// closing the window is refused.
+TEST_F(SingleModeProgram, ASlowReadShutsTheWindowAndRefusesClosingUntilItEnds) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 5); });
+  modem_->setReplyDelay(std::chrono::milliseconds(150));
+
+  // Looked at from inside the read: the timer fires while the unit model waits for answers.
+  int seenDuringRead = 0;
+  QTimer probe;
+  probe.setInterval(20);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (!window().Lock().Held() || seenDuringRead > 0) return;
+    ++seenDuringRead;
+    ExpectOpen(false);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+  });
+  probe.start();
+  {
+    ModalScript script;
+    Action("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  probe.stop();
+  EXPECT_EQ(seenDuringRead, 1) << "the read never pumped events under the lock";
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_FALSE(window().Lock().Held());
+  ExpectOpen(true);
+  EXPECT_EQ(page().findChild<QSpinBox*>("SpinEdit_UnitAddress")->value(), 5)
+      << "the read ran to its end";
+}
+
+// A write the firmware refuses still gives everything back.
+TEST_F(SingleModeProgram, AWriteTheFirmwareRefusesGivesTheWindowBack) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.identity.firmware = "2.50"; });
+  {
+    ModalScript script;
+    Action("ToolButton_ReadUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  auto* hostProtocol = page().findChild<QRadioButton*>("RadioButton_HostProtocol");
+  ASSERT_NE(hostProtocol, nullptr);
+  QTest::mouseClick(hostProtocol, Qt::LeftButton, {}, QPoint(8, hostProtocol->height() / 2));
+  ASSERT_EQ(page().Unit().Edited.Configuration.OperatingMode, 2);
+
+  ModalScript script;
+  script.Message("Invalid Operating mode for the connected modem\n\nFirmware version " +
+                     page().Unit().StoredIdentity.ModemFirmware +
+                     " does not support Host Protocols",
+                 MessageAnswer::Ok, MessageKind::Error);
+  Action("ToolButton_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(window().Lock().Held());
+  ExpectOpen(true);
+  EXPECT_EQ(modem_->local().settings.get("&M"), 0);
+}
+
+// The write to a port that has gone says why and that the unit was not reached; the page then no
+// longer knows what a unit holds, so the next write to the modem plugged in sends everything,
+// a register never edited included.
+TEST_F(SingleModeProgram, AModemUnpluggedAfterAReadMakesTheNextWriteWhole) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  Quietly("ToolButton_ReadUnit");
+  ASSERT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+  Unplug();
+  {
+    ModalScript script;
+    script.Message("COM3- This port may be already in use or not present.", MessageAnswer::Ok)
+        .Message("Error communicating with unit", MessageAnswer::Ok, MessageKind::Error);
+    Action("ToolButton_WriteUnit")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
+  EXPECT_FALSE(window().Lock().Held());
+  EXPECT_TRUE(window().centralWidget()->isEnabled());
+
+  PlugIn();
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.registers[15] = 9; });
+  Quietly("ToolButton_WriteUnit");
+  EXPECT_EQ(modem_->local().settings.registers[15], 0) << "never edited, written all the same";
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+}
+
+// A unit holding an address the page cannot show (0; its spin starts at 1) is read as the page
+// shows it: out of step until the write, which sends the shown value, after which both agree.
+TEST_F(SingleModeProgram, AValueOutsideItsSpinIsShownAsWrittenAndWrittenAsShown) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 0); });
+  Quietly("ToolButton_ReadUnit");
+  EXPECT_EQ(UnitAddressShown(), 1);
+  EXPECT_EQ(page().Unit().Edited.Configuration.UnitAddress, 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Synchronized");
+
+  ASSERT_EQ(modem_->local().settings.get("&U"), 0);
+  Quietly("ToolButton_WriteUnit");
+  EXPECT_EQ(modem_->local().settings.get("&U"), 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+}
+
+// Defaults from the tool bar put the modem back to its factory settings and the page reads them;
+// an edit after that makes the close ask, and Cancel keeps the window.
+TEST_F(SingleModeProgram, DefaultsThenAnEditMakeTheCloseAsk) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  modem_->editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 5); });
+  Quietly("ToolButton_ReadUnit");
+  ASSERT_EQ(UnitAddressShown(), 5);
+  {
+    ModalScript script;
+    script.Message("This will set the modem to factory defaults", MessageAnswer::Ok,
+                   MessageKind::Warning);
+    Action("ToolButton_Defaults")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem_->local().settings.get("&U"), 1);
+  EXPECT_EQ(UnitAddressShown(), 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+
+  Action("ToolButton_Advanced")->trigger();
+  auto* unitAddress = page().findChild<QSpinBox*>("SpinEdit_UnitAddress");
+  page().findChild<QTabWidget*>("PageControl")->setCurrentWidget(
+      page().findChild<QWidget*>("TabSheet_Modem"));
+  uitest::TypeInto(&page(), "SpinEdit_UnitAddress", "8");
+  QTest::keyClick(unitAddress, Qt::Key_Tab);
+  {
+    ModalScript script;
+    script.Message(kLocalNotSaved, MessageAnswer::Cancel, MessageKind::Warning);
+    window().close();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(page().Unit().Edited.Configuration.UnitAddress, 8);
   ModalScript script;
   script.Message(kLocalNotSaved, MessageAnswer::Ok, MessageKind::Warning);
   window().close();

@@ -2,6 +2,7 @@
 // the system from the settings page, the system saved, replaced by a new one and opened again
 // from the recent files, a system file dropped on the window over unsaved work, a file that does
 // not load, and closing with unsaved work.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -11,8 +12,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QUrl>
 
@@ -28,19 +32,25 @@
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
 #include "scoped_env.h"
+#include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
+#include "ui/system/system_connections.h"
 #include "ui/system/system_tree.h"
+#include "ui/system/system_tree_rules.h"
 #include "ui_test_support.h"
 
 namespace {
 
 using model::MessageAnswer;
 using model::MessageKind;
+using ui::systemtree::ContextItem;
+using uitest::ClickButton;
 using uitest::ModalScript;
 
 constexpr int kPort = 3;
+constexpr int kOtherPort = 4;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kSaveBeforeExit[] =
     "The system configuration has not been saved to file\n\nSave configuration before exit?";
@@ -49,6 +59,14 @@ const char kSaveToFile[] = "The system configuration has not been saved to file\
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The COM port the system file gives the settings page (the units keep ports of their own).
+std::string SavedSystemPort(const std::filesystem::path& file) {
+  const std::string text = ReadFile(file);
+  std::smatch found;
+  if (!std::regex_search(text, found, std::regex("<Details [^>]*CommPort=\"([0-9]*)\""))) return "";
+  return found[1];
 }
 
 std::string MaskDate(const std::string& text) {
@@ -82,14 +100,55 @@ class SystemModeProgram : public ::testing::Test {
   std::string Caption() { return window().windowTitle().toStdString(); }
   std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
 
-  // The settings page's COM port and address, as the user sets them.
-  void SetUpSystem() {
-    auto* combo = settings().findChild<QComboBox*>("ComboBox_CommPort");
-    const int index = combo->findData(kPort);
-    ASSERT_GE(index, 0) << "the fake's port is listed";
+  template <typename Widget>
+  Widget* Control(const char* name) {
+    auto* control = settings().findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
+  // A context menu item on the node, as a right click and a click on the item do.
+  void Context(QTreeWidgetItem* node, ContextItem item) {
+    tree().SelectNode(node);
+    tree().UpdatePopupMenu(node);
+    QAction* action = tree().ContextAction(item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isVisible() && action->isEnabled());
+    action->trigger();
+  }
+  template <typename Widget>
+  static Widget* Control(ui::TFrame_Modem& page, const char* name) {
+    auto* control = page.findChild<Widget*>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+  // Shows the page's tab with the caption, as a click on the tab does.
+  static void ShowTab(ui::TFrame_Modem& page, const QString& caption) {
+    auto* tabs = page.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i).remove('&') == caption) tabs->setCurrentIndex(i);
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()).remove('&'), caption);
+  }
+  // The settings page's COM port, chosen in its list as the user does.
+  void ChoosePort(int comNumber) {
+    auto* combo = Control<QComboBox>("ComboBox_CommPort");
+    const int index = combo->findData(comNumber);
+    ASSERT_GE(index, 0) << "COM" << comNumber << " is listed";
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+  }
+  // The settings page's COM port and address, as the user sets them.
+  void SetUpSystem() {
+    ChoosePort(kPort);
     settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+  // Closing answered Cancel: true when the close asked to save and the window stayed.
+  bool CloseAsksToSave() {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Cancel, MessageKind::Warning);
+    const bool closed = window().close();
+    return script.Finished() && !closed;
   }
   void SaveAs(const std::filesystem::path& file) {
     ModalScript script;
@@ -111,7 +170,9 @@ class SystemModeProgram : public ::testing::Test {
   }
 
   testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  testsupport::FakeModem other;
+  testsupport::ScopedEnv ports{"K762_PORTS",
+                               modem.portsEntry(kPort) + ";" + other.portsEntry(kOtherPort)};
   uitest::ProgramFixture fixture_;
   ui::StartResult start_;
 };
@@ -350,6 +411,244 @@ TEST_F(SystemModeProgram, DropFailedLoadAndClose) {
   }
   EXPECT_NE(ReadFile(File("two.762S")).find("SA=\"" + std::to_string(kSystemAddress + 1) + "\""),
             std::string::npos);
+}
+
+// A new system: the root expanded, a usable address, individual security with the system's
+// password and key controls shut; the first modem loaded into it brings its system address,
+// which the system takes without a question since no other unit holds the old one.
+TEST_F(SystemModeProgram, TheFirstModemLoadedGivesTheSystemItsAddress) {
+  ASSERT_NE(start_.program, nullptr);
+  EXPECT_TRUE(tree().RootNode()->isExpanded());
+  const int address = settings().GetSystemAddress();
+  EXPECT_GE(address, 1);
+  EXPECT_LE(address, 65534);
+  auto* individual = Control<QRadioButton>("RadioButton_NoSecurity");
+  EXPECT_EQ(individual->text(), "Individual Security Settings");
+  EXPECT_TRUE(individual->isChecked());
+  for (const char* name : {"CheckBox_PasswordProtection", "BitBtn_ChangePassword",
+                           "BitBtn_EditSystemString", "BitBtn_EditAESKey"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Control<QAbstractButton>(name)->isEnabled());
+  }
+
+  ChoosePort(kPort);
+  {
+    ModalScript script;
+    QTest::mouseClick(Control<QPushButton>("BitBtn_LoadNewUnit"), Qt::LeftButton);
+    EXPECT_TRUE(script.Finished()) << "a single unit takes the system address without a dialog";
+  }
+  ASSERT_EQ(tree().UnitCount(), 1);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->Unit().Edited.Configuration.UnitAddress, 5);
+  EXPECT_EQ(page()->findChild<QLabel*>("Panel_DeviceSerialNumber")->text(), " SN: 01234567890");
+  EXPECT_EQ(settings().GetSystemAddress(), kSystemAddress);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_SystemAddr")->value(), kSystemAddress);
+  EXPECT_EQ(page()->Unit().GetSystemAddress(24), kSystemAddress);
+  EXPECT_TRUE(CloseAsksToSave());
+}
+
+// A saved system whose only change is the settings page's COM port: the close asks, and Yes
+// saves the new port to the system's file.
+TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort(kPort);
+  tree().AddUnitNode();
+  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  {
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
+    ASSERT_TRUE(script.Finished());
+  }
+  ASSERT_TRUE(tree().IsSaved());
+  ASSERT_EQ(SavedSystemPort(file), "3");
+
+  ChoosePort(kOtherPort);
+  EXPECT_TRUE(CloseAsksToSave());
+  ModalScript script;
+  script.Message(kSaveBeforeExit, MessageAnswer::Yes, MessageKind::Warning);
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(SavedSystemPort(file), "4");
+}
+
+// A configuration copied from one unit and pasted on another shows on the target at once, under
+// the system's own address, not connected, with the system unsaved.
+TEST_F(SystemModeProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
+  ASSERT_NE(start_.program, nullptr);
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("&U", 9); });
+  settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  QTreeWidgetItem* unit1 = tree().AddUnitNode();
+  QTreeWidgetItem* unit2 = tree().AddUnitNode();
+  PageOf(unit1).SetComPort(kPort);
+  ModalScript script;
+  tree().SelectNode(unit1);
+  window().findChild<QAction*>("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(PageOf(unit1).Unit().Edited.Configuration.UnitAddress, 9);
+  // The copied text carries another system address than the system's.
+  PageOf(unit1).Unit().SetSystemAddress(24, 7);
+  PageOf(unit1).RefreshControls();
+  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+  window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(tree().IsSaved());
+
+  Context(unit1, ContextItem::CopyConfiguration);
+  Context(unit2, ContextItem::PasteConfiguration);
+  ASSERT_TRUE(script.Finished());
+
+  ui::TFrame_Modem& target = PageOf(unit2);
+  EXPECT_EQ(window().CurrentPage(), &target);
+  EXPECT_EQ(target.Unit().Name, "Unit_2") << "the target keeps its own name";
+  EXPECT_EQ(Control<QSpinBox>(target, "SpinEdit_UnitAddress")->value(), 9);
+  EXPECT_EQ(target.Unit().GetSystemAddress(24), kSystemAddress);
+  EXPECT_EQ(Control<QSpinBox>(target, "SpinEdit_SystemAddress")->value(), kSystemAddress);
+  EXPECT_EQ(Control<QLabel>(target, "Panel_Sychronised")->text(), "  Not Connected");
+  EXPECT_EQ(PageOf(unit1).Unit().Edited.Configuration.UnitAddress, 9) << "the source is unchanged";
+  EXPECT_FALSE(tree().IsSaved());
+  script.Message(
+      "The system configuration has not been saved to file\n\nSave configuration before exit?",
+      MessageAnswer::Cancel);
+  EXPECT_FALSE(window().close());
+  EXPECT_TRUE(script.Finished());
+}
+
+// Advanced mode shows the Modem tab: Unit_2's address typed there is the path a connection to it
+// takes, and its "Allow Remote Access" box, cleared there, shows in the connection's caption.
+TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
+  ASSERT_NE(start_.program, nullptr);
+  settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  ModalScript script;
+  window().findChild<QAction*>("MenuAdvanced")->trigger();
+  ASSERT_TRUE(tree().AdvancedMode());
+  QTreeWidgetItem* unit1 = tree().AddUnitNode();
+  QTreeWidgetItem* unit2 = tree().AddUnitNode();
+  ASSERT_TRUE(tree().SelectNode(unit2));
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  ShowTab(remote, "Modem");
+  uitest::TypeInto(&remote, "SpinEdit_UnitAddress", "12");
+  QTest::keyClick(Control<QWidget>(remote, "SpinEdit_UnitAddress"), Qt::Key_Tab);
+  ASSERT_EQ(remote.Unit().Edited.Configuration.UnitAddress, 12);
+  auto* remoteAccess = Control<QAbstractButton>(remote, "CheckBox_AllowRemoteAccess");
+  const auto clickBox = [remoteAccess] {
+    QTest::mouseClick(remoteAccess, Qt::LeftButton, {}, QPoint(8, remoteAccess->height() / 2));
+  };
+  if (!remoteAccess->isChecked()) clickBox();
+  ASSERT_TRUE(remoteAccess->isChecked());
+
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
+    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.front()).center());
+    EXPECT_TRUE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
+    ClickButton(w, "OK");
+  });
+  Context(unit1, ContextItem::AddConnection);
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(unit1->childCount(), 1);
+  QTreeWidgetItem* connection = unit1->child(0);
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
+
+  ASSERT_TRUE(tree().SelectNode(unit2));
+  ShowTab(remote, "Modem");
+  clickBox();
+  EXPECT_FALSE(remote.Unit().Edited.Configuration.RemoteAccess);
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2) - Remote Access is disabled");
+  clickBox();
+  EXPECT_EQ(connection->text(0).toStdString(), "12 (Unit_2)");
+  EXPECT_TRUE(script.Finished());
+}
+
+// A system file dropped on the window while a session runs: Cancel at the save question keeps
+// the session, its units and its connection; No hangs the session up first, then the file loads
+// (a load frees the pages and nodes the session works through).
+TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
+  constexpr int kRemote = 12;
+  testsupport::FakeModem modem;
+  modem.edit([](testsupport::RadioNetwork& network) {
+    network.addRemote(kRemote);
+    for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
+      unit->settings.registers[24] = kSystemAddress / 256;
+      unit->settings.registers[25] = kSystemAddress % 256;
+    }
+  });
+  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
+  uitest::ProgramFixture fixture;
+  ui::StartResult start = fixture.Start({});
+  ASSERT_NE(start.program, nullptr);
+  ui::TMainForm& window = start.program->Window();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& tree = *window.findChild<ui::TFrame_Connections*>();
+  tree.SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  QTreeWidgetItem* unit1 = tree.AddUnitNode();
+  QTreeWidgetItem* unit2 = tree.AddUnitNode();
+  tree.UnitFrameOfNode(unit1)->SetComPort(kPort);
+  tree.UnitFrameOfNode(unit2)->Unit().Edited.Configuration.UnitAddress = kRemote;
+  tree.UnitFrameOfNode(unit2)->RefreshControls();
+
+  ModalScript script;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+  window.findChild<QAction*>("Menu_FileSaveAs")->trigger();
+  ASSERT_TRUE(script.Finished());
+  tree.SelectNode(unit1);
+  window.findChild<QAction*>("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
+    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.front()).center());
+    ClickButton(w, "OK");
+  });
+  tree.SelectNode(unit1);
+  tree.UpdatePopupMenu(unit1);
+  tree.ContextAction(ContextItem::AddConnection)->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(unit1->childCount(), 1);
+  tree.SelectNode(unit1->child(0));
+  script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
+  window.findChild<QAction*>("Menu_ConfigureOverRadio")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(tree.Connections().Session().Active());
+  ui::TFrame_Modem* remotePage = tree.UnitFrameOfNode(unit2);
+
+  const auto drop = [&] {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint point(window.width() / 2, window.height() / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+  };
+  script.Message(kSaveToFile, MessageAnswer::Cancel);
+  drop();
+  ASSERT_TRUE(script.WaitDone(std::chrono::seconds(3))) << ::testing::PrintToString(script.Seen());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(tree.Connections().Session().Active());
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(tree.UnitCount(), 2);
+  EXPECT_EQ(unit1->childCount(), 1) << "the connection made after the save is still there";
+  EXPECT_EQ(window.CurrentPage(), remotePage);
+  EXPECT_FALSE(tree.IsSaved());
+
+  script.Message(kSaveToFile, MessageAnswer::No);
+  drop();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree.IsSaved(); }));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(tree.Connections().Session().Active());
+  EXPECT_FALSE(modem.inSession());
+  ASSERT_EQ(tree.UnitCount(), 2);
+  EXPECT_EQ(tree.GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
 }
 
 // A system file named on the command line is opened at the start, into the tree, and becomes

@@ -30,11 +30,13 @@ namespace {
 
 using model::MessageAnswer;
 using model::MessageKind;
+using uitest::ClickButton;
 using uitest::ModalScript;
 using Lines = std::vector<std::string>;
 
 constexpr int kPort = 3;
 constexpr const char* kRadioTab = "Radio";
+constexpr int kFrequencyOffset = 4;  // the unit's calibration value of "Frequency Offset"
 
 class RadioButtonsOnFakeModem : public ::testing::Test {
  protected:
@@ -471,6 +473,51 @@ TEST_F(RadioButtonsOnFakeModem, NothingStartsWhileAnExchangeRuns) {
   EXPECT_EQ(IndexOf(Commands(), "AT&T2\r"), -1);
   EXPECT_EQ(modem.local().testMode, 0);
   EXPECT_TRUE(Control<QWidget>(&page, "BitBtn_RadioReload")->isEnabled());
+}
+
+// A value saved in one calibration step is where the same step opens the next time, within the
+// same calibration session.
+TEST_F(RadioButtonsOnFakeModem, ASavedStepOpensAtItsNewValueNextTime) {
+  {
+    ModalScript script;
+    ASSERT_TRUE(page.ReadUnit(false));
+    ASSERT_TRUE(script.Finished());
+  }
+  int reopenedAt = -1;
+  ModalScript script;
+  script
+      .Dialog("Form_Password",
+              [](QWidget* w) {
+                uitest::TypeInto(w, "Edit_Password", "advanced");
+                ClickButton(w, "OK");
+              })
+      .Dialog("Form_RadioCalibrate",
+              [](QWidget* w) {
+                ClickButton(w, "200 Hz");
+                ClickButton(w, "Frequency Offset");
+                ClickButton(w, "Frequency Offset");
+                ClickButton(w, "Exit");
+              })
+      .Dialog("Form_Calibrate",
+              [](QWidget* w) {
+                auto* bar = w->findChild<QScrollBar*>("ScrollBar");
+                ASSERT_NE(bar, nullptr);
+                ASSERT_EQ(bar->value(), 128);
+                QTest::keyClick(bar, Qt::Key_Right);
+                QTest::keyClick(bar, Qt::Key_PageUp);
+                EXPECT_EQ(bar->value(), 145);
+                ClickButton(w, "Save");
+              })
+      .Dialog("Form_Calibrate", [&reopenedAt](QWidget* w) {
+        reopenedAt = w->findChild<QScrollBar*>("ScrollBar")->value();
+        ClickButton(w, "Cancel");
+      });
+  QTest::mouseClick(page.findChild<QPushButton*>("BitBtn_RadioCalibrate"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(reopenedAt, 145);
+  const testsupport::FakeUnit unit = modem.local();
+  EXPECT_EQ(unit.calibration[kFrequencyOffset], 145) << "a cancelled step keeps the saved value";
+  EXPECT_EQ(unit.testMode, 0);
 }
 
 }  // namespace
