@@ -143,6 +143,16 @@ class SystemModeProgram : public ::testing::Test {
     ChoosePort(kPort);
     settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
   }
+  // Two new units, the modem on the cable being the second (by its serial number), with the
+  // first selected; empty when the first could not be selected.
+  std::vector<QTreeWidgetItem*> AddUnitsWhereTheModemIsTheSecond() {
+    for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
+    const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
+    tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
+    tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
+    if (!tree().SelectNode(units[0])) return {};
+    return units;
+  }
   // Closing answered Cancel: true when the close asked to save and the window stayed.
   bool CloseAsksToSave() {
     ModalScript script;
@@ -254,11 +264,8 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
 TEST_F(SystemModeProgram, ReadFindsTheUnitTheModemIs) {
   ASSERT_NE(start_.program, nullptr);
   SetUpSystem();
-  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
-  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
-  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
-  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
-  ASSERT_TRUE(tree().SelectNode(units[0]));
+  const std::vector<QTreeWidgetItem*> units = AddUnitsWhereTheModemIsTheSecond();
+  ASSERT_EQ(units.size(), 2u);
   ModalScript script;
   script.Dialog("Form_DifferentUnit", [](QWidget* dialog) {
     EXPECT_EQ(dialog->findChild<QLabel*>("Label_ConnectedUnit")->text(), "Unit_2");
@@ -326,11 +333,8 @@ TEST_F(SystemModeProgram, ReadANewModemOrOneWithoutSerialNumber) {
 TEST_F(SystemModeProgram, WriteOverAnotherUnitsModemNeedsOK) {
   ASSERT_NE(start_.program, nullptr);
   SetUpSystem();
-  for (int i = 0; i < 2; ++i) tree().AddNewConfiguration();
-  const std::vector<QTreeWidgetItem*> units = tree().GetUnitNodes();
-  tree().UnitOfNode(units[0])->StoredIdentity.SerialNumber = 1111111111;
-  tree().UnitOfNode(units[1])->StoredIdentity.SerialNumber = 1234567890;
-  ASSERT_TRUE(tree().SelectNode(units[0]));
+  const std::vector<QTreeWidgetItem*> units = AddUnitsWhereTheModemIsTheSecond();
+  ASSERT_EQ(units.size(), 2u);
   const char question[] =
       "The connected modem is: 'Unit_2' [01234567890]\n\nPress OK to over-write it's "
       "configuration with the active configuration";
