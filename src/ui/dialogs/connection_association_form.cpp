@@ -1,11 +1,11 @@
 #include "ui/dialogs/connection_association_form.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
 #include "ui/widgets/rescale.h"
 
@@ -35,18 +35,12 @@ TForm_ConnectionAssociation::TForm_ConnectionAssociation(QWidget* parent) : QDia
   ListBox_UnitList->setHeaderLabels({tr(RoutingTexts::kUnitName), QString()});
   ListBox_UnitList->setColumnWidth(0, kNameWidth);
   ListBox_UnitList->header()->setStretchLastSection(true);
-  Button_OK = new QPushButton(tr(RoutingTexts::kOK), this);
-  Button_OK->setObjectName("Button_OK");
+  Button_OK = MakeButton(this, "Button_OK", tr(RoutingTexts::kOK));
   Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton(tr(RoutingTexts::kCancel), this);
-  Button_Cancel->setObjectName("Button_Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
+  Button_Cancel = MakeButton(this, "Button_Cancel", tr(RoutingTexts::kCancel));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListBox_UnitList);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({Button_OK, Button_Cancel}));
   // Room for a name and the whole warning at first.
   const int warning = ListBox_UnitList->fontMetrics().horizontalAdvance(tr(RoutingTexts::kRemoteAccessDisabled));
   resize(kNameWidth + warning + kListMargins, kStartHeight);

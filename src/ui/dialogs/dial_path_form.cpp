@@ -1,9 +1,9 @@
 #include "ui/dialogs/dial_path_form.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
 #include "ui/widgets/routing_frame.h"
 
@@ -13,18 +13,12 @@ TForm_DialPath::TForm_DialPath(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_DialPath");
   setWindowTitle(tr(RoutingTexts::kRoutingCaption));
   Frame_Routing = new TFrame_Routing(this);
-  Button_OK = new QPushButton(tr(RoutingTexts::kOK), this);
-  Button_OK->setObjectName("Button_OK");
+  Button_OK = MakeButton(this, "Button_OK", tr(RoutingTexts::kOK));
   Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton(tr(RoutingTexts::kCancel), this);
-  Button_Cancel->setObjectName("Button_Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
+  Button_Cancel = MakeButton(this, "Button_Cancel", tr(RoutingTexts::kCancel));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Frame_Routing);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({Button_OK, Button_Cancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // A dial names no port: the choice is hidden and left at RS232.

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
 #include "ui/widgets/routing_frame.h"
 
@@ -74,22 +75,16 @@ void TForm_Routing::BuildControls() {
   protocol->setRowStretch(4, 1);
 
   Frame_Routing = new TFrame_Routing(this);
-  Button_OK = new QPushButton(tr(RoutingTexts::kOK), this);
-  Button_OK->setObjectName("Button_OK");
+  Button_OK = MakeButton(this, "Button_OK", tr(RoutingTexts::kOK));
   Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton(tr(RoutingTexts::kCancel), this);
-  Button_Cancel->setObjectName("Button_Cancel");
+  Button_Cancel = MakeButton(this, "Button_Cancel", tr(RoutingTexts::kCancel));
 
   auto* top = new QHBoxLayout;
   top->addWidget(Panel_Protocol, 0, Qt::AlignTop);
   top->addWidget(Frame_Routing, 0, Qt::AlignTop);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({Button_OK, Button_Cancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
