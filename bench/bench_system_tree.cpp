@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "files/xml_config_document.h"
-#include "model/link/serial_link.h"
 #include "page_services.h"
 #include "plain_system_tree.h"
+#include "sample_system.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
 
@@ -47,34 +47,10 @@ double ResidentMB() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-// A unit as a read leaves it, with stored numbers and routing entries in use.
-void AddUnit(PlainSystemTree& tree, int index) {
-  model::TK762Runit& unit = tree.AddUnit("Unit_" + std::to_string(index));
-  unit.StoredIdentity.SerialNumber = 1000000000 + index;
-  unit.StoredIdentity.ModemFirmware = "-M V3.10";
-  unit.StoredIdentity.RadioFirmware = "Q310 V1.2";
-  unit.ConfigurationRead = true;
-  unit.OwnLink->CommPort = 1 + index % 8;
-  unit.LoadProductRange();
-  model::TUnitConfiguration& settings = unit.Edited.Configuration;
-  settings.UnitAddress = (index - 1) % 127 + 1;
-  settings.StoredNumbers.SetEntryText(0, std::to_string(index % 127 + 1) + ",12");
-  for (int entry = 0; entry < 8; ++entry)
-    settings.RoutingPaths.SetPathText(entry, std::to_string(entry * 10) + "-" +
-                                                 std::to_string(entry * 10 + 9) + ":3," +
-                                                 std::to_string(entry + 1));
-  unit.SetSystemAddress(24, 4660);
-  for (int c = 0; c < kConnectionsPerUnit; ++c) {
-    const int reached = (index + c) % kUnits + 1;
-    tree.AddConnection(std::to_string(c + 2) + "," + std::to_string(reached),
-                       "Unit_" + std::to_string(reached));
-  }
-}
-
 std::filesystem::path WriteSystemFile() {
   PlainSystemTree tree;
   tree.settings.SystemAddress = 4660;
-  for (int i = 1; i <= kUnits; ++i) AddUnit(tree, i);
+  for (int i = 1; i <= kUnits; ++i) bench::AddSampleUnit(tree, i, kUnits, kConnectionsPerUnit);
   const auto file = std::filesystem::temp_directory_path() /
                     ("k762-bench-system-tree-" + std::to_string(::getpid()) + ".762S");
   if (!files::TXMLConfigDocument().SaveSystemFile(file, tree)) std::abort();

@@ -16,8 +16,8 @@
 
 #include "files/xml_config_document.h"
 #include "files/xml_file_text.h"
-#include "model/link/serial_link.h"
 #include "plain_system_tree.h"
+#include "sample_system.h"
 
 namespace {
 
@@ -28,32 +28,6 @@ constexpr int kUnits = 128;
 constexpr int kConnectionsPerUnit = 4;
 constexpr const char* kPassword = "secret1";
 
-// A unit as a read leaves it, with a few routing entries and stored numbers in use.
-void AddUnit(PlainSystemTree& tree, int index) {
-  model::TK762Runit& unit = tree.AddUnit("Unit_" + std::to_string(index));
-  unit.StoredIdentity.SerialNumber = 1000000000 + index;
-  unit.StoredIdentity.ModemFirmware = "-M V3.10";
-  unit.StoredIdentity.Date = "Jan 10 2020";
-  unit.StoredIdentity.RadioFirmware = "Q310 V1.2";
-  unit.ConfigurationRead = true;
-  unit.OwnLink->CommPort = 1 + index % 8;
-  unit.LoadProductRange();
-  model::TUnitConfiguration& settings = unit.Edited.Configuration;
-  settings.UnitAddress = (index - 1) % 127 + 1;  // addresses are 1 to 127
-  settings.Encryption = 2;
-  settings.StoredNumbers.SetEntryText(0, std::to_string(index % 127 + 1) + ",12");
-  for (int entry = 0; entry < 8; ++entry)
-    settings.RoutingPaths.SetPathText(entry, std::to_string(entry * 10) + "-" +
-                                                 std::to_string(entry * 10 + 9) + ":3," +
-                                                 std::to_string(entry + 1));
-  unit.SetSystemAddress(24, 4660);
-  for (int c = 0; c < kConnectionsPerUnit; ++c) {
-    const int reached = (index + c) % kUnits + 1;
-    tree.AddConnection(std::to_string(c + 2) + "," + std::to_string(reached),
-                       "Unit_" + std::to_string(reached));
-  }
-}
-
 const std::string& SystemFileText() {
   static const std::string text = [] {
     PlainSystemTree tree;
@@ -61,7 +35,7 @@ const std::string& SystemFileText() {
     tree.settings.Password = kPassword;
     tree.settings.SystemAddress = 4660;
     tree.settings.Encryption = 2;
-    for (int i = 1; i <= kUnits; ++i) AddUnit(tree, i);
+    for (int i = 1; i <= kUnits; ++i) bench::AddSampleUnit(tree, i, kUnits, kConnectionsPerUnit);
     TXMLConfigDocument document;
     document.SystemFile = true;
     document.NewDocument();
