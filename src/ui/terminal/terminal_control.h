@@ -23,11 +23,11 @@
 #include "capture_file.h"
 #include "portlib/base_component.h"
 #include "portlib/com_port.h"
-#include "terminal_canvas.h"
 #include "terminal_host.h"
 #include "terminal_timing.h"
 #include "terminal_viewport.h"
 #include "tty_emulator.h"
+#include "ui/terminal/terminal_canvas.h"
 
 namespace ui {
 class QtExecutor;

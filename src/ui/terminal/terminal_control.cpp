@@ -1,4 +1,4 @@
-#include "terminal_control.h"
+#include "ui/terminal/terminal_control.h"
 
 #include <QApplication>
 #include <QClipboard>
