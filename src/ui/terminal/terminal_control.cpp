@@ -110,9 +110,10 @@ TZlTerminal::~TZlTerminal() {
   if (comPort_) LeavePort();
   comPort_ = nullptr;
   SendFreeNotifications();
-  changingEmulator_ = true;
+  // Back on the control's own emulator first, so that the unpairing has nothing to show.
   emulator_->Buffer().DeregisterTerminalHandle();
-  if (emulator_ != internal_.get()) TZlTerminalEmulator::Unpair(this, true);
+  emulator_ = internal_.get();
+  TZlTerminalEmulator::Unpair(this, true);
   internal_->SetTerminal(nullptr);
 }
 
@@ -510,21 +511,28 @@ void TZlTerminal::SetLazyTimeDelay(int ms) {
 // ---- The emulator
 
 void TZlTerminal::SetEmulator(TZlTerminalEmulator* emulator) {
+  if (emulator != nullptr && !emulator->Internal()) {
+    emulator->SetTerminal(this);  // the pairing shows it here (EmulatorChanged)
+    return;
+  }
+  // An internal emulator takes no part in the pairing: the control leaves its pair and shows it.
+  TZlTerminalEmulator::Unpair(this, true);
+  if (emulator != nullptr) emulator->SetTerminal(this);
+  EmulatorChanged(emulator);
+}
+
+void TZlTerminal::EmulatorChanged(TZlTerminalEmulator* emulator) {
   TZlTerminalEmulator* target = emulator ? emulator : internal_.get();
-  if (target == emulator_ || changingEmulator_) return;
-  changingEmulator_ = true;
+  if (target == emulator_) return;
   timer_.stop();
   const TZlTerminalBuffer& old = emulator_->Buffer();
   const int scrollbackRows = old.GetSVRowCount();
   const int rows = old.GetRowCount();
   const int columns = old.GetColCount();
   emulator_->Buffer().DeregisterTerminalHandle();
-  if (emulator_ != internal_.get()) TZlTerminalEmulator::Unpair(this, true);
   emulator_ = target;
   target->Buffer().RegisterTerminalHandle(this);
-  if (target != internal_.get()) target->SetTerminal(this);
   if (scrollbackRows > 0) ApplySizes(scrollbackRows, rows, columns);
-  changingEmulator_ = false;
   timer_.start(kTick);
   UpdateLayout();
 }
