@@ -258,6 +258,7 @@ void TFrame_Modem::ShowBoundControls(const QObject* except, bool withTexts) {
     if (!withTexts && bound.row->kind == page::ControlKind::Text) continue;
     page::ControlBinder::Show(bound, unit_->Edited);
   }
+  ShowStatusSpins();
 }
 
 // --- Bound controls ---

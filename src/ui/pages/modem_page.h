@@ -306,6 +306,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void ApplyDevelopmentSwitch();
   void ClampIntoEditedBlock();
   void ShowBoundControls(const QObject* except, bool withTexts);
+  // The status-register spins from the last status read, unless it is stale.
+  void ShowStatusSpins();
   void monitorChanged() override;
 
   // Bound controls.

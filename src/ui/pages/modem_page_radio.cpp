@@ -80,7 +80,15 @@ void TFrame_Modem::ShowRadioStatistics() {
   for (QLabel* label : dutyLabels) show(label, {duty});
   const page::StatusText state = page::DigitalStateText(unit_->StateValue());
   for (QLabel* label : dioLabels) show(label, state);
+  ShowStatusSpins();
+}
+
+// The status registers are never written: their spins show the last status read, whatever the
+// edited block holds, so that an edit elsewhere does not put older values back in them.
+void TFrame_Modem::ShowStatusSpins() {
+  if (unit_->StatusStale) return;
   UpdatingScope updating(*this);
+  const auto& registers = unit_->Read.Configuration.SRegisters;
   for (int n : kStatusRegisters) c_.sRegs.spins[n]->setValue(registers[n]);
 }
 

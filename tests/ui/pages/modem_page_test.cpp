@@ -301,6 +301,16 @@ TEST_F(ModemPage, RadioStatistics) {
   EXPECT_FALSE(Control<QWidget>("Panel_DutyCycle")->isEnabled());
   EXPECT_FALSE(Control<QSpinBox>("SpinEdit_S36")->isEnabled());
 
+  // An edit of any setting leaves the status spins with the status read, as the labels are.
+  auto* unitAddress = Control<QSpinBox>("SpinEdit_UnitAddress");
+  Reveal(unitAddress);
+  uitest::TypeInto(&page, "SpinEdit_UnitAddress", "7");
+  ASSERT_EQ(edited().UnitAddress, 7);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S31")->value(), 5);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S32")->value(), 65);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S9")->value(), 87);
+  EXPECT_EQ(alarms->text(), "Temp, PLL");
+
   unit().StatusStale = true;
   page.UnitToControls();
   EXPECT_EQ(alarms->text(), "---");
