@@ -221,7 +221,6 @@ void TFrame_Modem::ApplyDevelopmentSwitch() {
   for (QWidget* widget :
        {static_cast<QWidget*>(c_.log.Edit_Command1), static_cast<QWidget*>(c_.log.Edit_Command2),
         static_cast<QWidget*>(c_.routing.Button_RoutingPaths),
-        static_cast<QWidget*>(c_.general.Button_SystemSting),
         static_cast<QWidget*>(c_.general.ComboBox_BreakSignalHandling),
         static_cast<QWidget*>(c_.general.Label_BreakSignalHandling)})
     widget->setVisible(development);

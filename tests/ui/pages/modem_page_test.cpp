@@ -354,6 +354,37 @@ TEST_F(ModemPage, StatusBar) {
       [&] { return Control<QLabel>("Panel_FileStatus")->text().isEmpty(); }));
 }
 
+// The security buttons show on every channel but "Over Radio", without the development switch;
+// "Calibrate Radio" needs a serial number and a channel other than "Over Radio".
+TEST_F(ModemPage, SecurityAndRadioButtonsByChannel) {
+  ASSERT_FALSE(services.ini.Settings.Development);
+  unit().StoredIdentity.SerialNumber = 1234567890;
+  struct Case {
+    model::TConnectionChannel channel;
+    bool securityShown;
+    bool calibrate;
+  } const cases[] = {
+      {model::TConnectionChannel::ConfigPort, true, true},
+      {model::TConnectionChannel::RS232, true, true},
+      {model::TConnectionChannel::RS485, true, true},
+      {model::TConnectionChannel::OverRadio, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.channel));
+    page.SetConfigChannel(c.channel);
+    page.UpdateButtonStates();
+    for (const char* name : {"Button_SystemSting", "Button_AESKey", "Button_SetPassword"})
+      EXPECT_EQ(!Control<QPushButton>(name)->isHidden(), c.securityShown) << name;
+    EXPECT_EQ(Control<QPushButton>("BitBtn_RadioCalibrate")->isEnabled(), c.calibrate);
+    EXPECT_TRUE(Control<QPushButton>("BitBtn_RadioReload")->isEnabled());
+  }
+  page.SetUseGlobalSecurity(true);
+  page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  page.UpdateButtonStates();
+  EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isHidden());
+  EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isEnabled());
+}
+
 // A click on "Remote Access" tells the owner at once that the unit changed.
 TEST_F(ModemPage, RemoteAccessTellsTheOwner) {
   int told = 0;
