@@ -39,6 +39,7 @@ class CommandLock {
   void Take();
   void Release(bool raise);
   std::vector<QWidget*> Parts() const;
+  static std::vector<QWidget*> EnabledWindowsIn(QWidget* part);
 
   QPointer<QWidget> window_;
   int depth_ = 0;
