@@ -67,12 +67,9 @@ SecurityEditResult SystemSecurityEdits::ChooseIndividualSecurity() {
 SecurityEditResult SystemSecurityEdits::ChooseSystemSecurity() {
   if (!ConfirmSecurityChange()) return kUnchanged;
   const bool wasProtected = PasswordProtects(record_);
-  bool chosen = false;
-  switch (prompts_.ChooseSecurity()) {
-    case kSystemString: chosen = EditSystemString(); break;
-    case kAESKey: chosen = EditAESKey(true); break;
-    default: break;
-  }
+  const int choice = prompts_.ChooseSecurity();
+  const bool chosen =
+      (choice == kSystemString && EditSystemString()) || (choice == kAESKey && EditAESKey(true));
   if (!chosen) return kUnchanged;
   // A password that protected nothing (one a new system kept from the last) does not start
   // protecting the new security unseen: the box stays unchecked.

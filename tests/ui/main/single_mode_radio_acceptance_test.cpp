@@ -576,8 +576,8 @@ TEST_F(SingleModeRadio, NoCommandStartsWhileAPageExchangeWaits) {
     uitest::ClickButton(dialog, "OK");
   };
   const uitest::WindowAct typeTwice = [](QWidget* dialog) {
-    for (const char* edit : {"Edit_SystemString", "Edit_SystemStringConfirm", "Edit_Password",
-                             "Edit_reEnterPassword"})
+    for (const char* edit :
+         {"Edit_SystemString", "Edit_SystemStringConfirm", "Edit_Password", "Edit_reEnterPassword"})
       if (dialog->findChild<QWidget*>(edit) != nullptr) uitest::TypeInto(dialog, edit, "abcdef");
     uitest::ClickButton(dialog, "OK");
   };
@@ -614,8 +614,8 @@ TEST_F(SingleModeRadio, NoCommandStartsWhileAPageExchangeWaits) {
       if (tried || !waiting) return;
       tried = true;
       EXPECT_TRUE(window().Lock().Held());
-      for (const char* name : {"ToolButton_ReadUnit", "ToolButton_WriteUnit",
-                               "ToolButton_Defaults", "ToolButton_Stats"})
+      for (const char* name : {"ToolButton_ReadUnit", "ToolButton_WriteUnit", "ToolButton_Defaults",
+                               "ToolButton_Stats"})
         QTest::mouseClick(toolBar->widgetForAction(Menu(name)), Qt::LeftButton);
       const QRect title = menuBar->actionGeometry(window().Actions().communication->menuAction());
       QTest::mouseClick(menuBar, Qt::LeftButton, {}, title.center());
