@@ -12,8 +12,8 @@
 #include <new>
 #include <optional>
 
-#include "model/text/windows1252.h"
 #include "files/xml_messages.h"
+#include "model/text/windows1252.h"
 #include "platform/system_error.h"
 
 namespace files {

@@ -2,7 +2,8 @@
 // as the whole file, or as the values of a well-formed system file's attributes (split at "|"),
 // so that the readers of every value are reached, not only the XML parser; it also chooses the
 // typed password. A load either replaces the system with one that saves and loads again alike, or
-// leaves the tree untouched; a unit file either loads or leaves the unit as it was.
+// leaves the tree untouched; a unit file either loads or leaves the unit as it was. Bytes that are
+// not XML are refused at a byte position within them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
