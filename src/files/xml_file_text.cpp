@@ -12,7 +12,7 @@
 #include <new>
 #include <optional>
 
-#include "files/xml_messages.h"
+#include "model/text/byte_position.h"
 #include "model/text/windows1252.h"
 #include "platform/system_error.h"
 
@@ -195,7 +195,7 @@ bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document
   if (!result) {
     const auto parsedOffset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
     error = std::string(result.description()) +
-            XMLMessages::AtByte(FileOffset(bytes, windows1252, result.encoding, parsedOffset));
+            model::AtByte(FileOffset(bytes, windows1252, result.encoding, parsedOffset));
     document.reset();
     return false;
   }

@@ -16,8 +16,6 @@ std::string LaterVersionQuestion(std::string_view fileVersion) {
          ") of configuration software.\r\n\r\nProceed to load this file at you own risk";
 }
 
-std::string AtByte(std::size_t offset) { return " at byte " + std::to_string(offset); }
-
 std::string WithDetails(std::string_view message, std::string_view details) {
   if (details.empty()) return std::string(message);
   return std::string(message) + "\r\n\r\n" + std::string(details);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,9 +31,6 @@ std::string NotAConfigurationFile(std::string_view file, std::string_view title)
 // The question before loading a file written by an earlier or a later program version.
 std::string EarlierVersionQuestion(std::string_view fileVersion);
 std::string LaterVersionQuestion(std::string_view fileVersion);
-// " at byte N": where reading a file or a value failed, N counted from 0 at its first byte. A
-// file that ends too soon fails at its end, byte N of a file of N bytes (byte 0 when it is empty).
-std::string AtByte(std::size_t offset);
 // A message of the files with its details after a blank line, when there are any.
 std::string WithDetails(std::string_view message, std::string_view details);
 
