@@ -362,6 +362,19 @@ TEST_F(SystemTree, SortOrdersEveryLevelAndTheSavedFileKeepsIt) {
   EXPECT_TRUE(script.Finished()) << "a sort that moved nothing leaves the system saved";
 }
 
+// Names that differ only in the case of their letters are equivalent: Sort leaves them as they
+// were, and the system saved.
+TEST_F(SystemTree, SortKeepsCaptionsThatDifferOnlyInCaseAsTheyWere) {
+  for (int i = 0; i < 3; ++i) tree.AddUnitNode();
+  ASSERT_TRUE(tree.RenameUnit(Unit(0), "pump"));
+  ASSERT_TRUE(tree.RenameUnit(Unit(1), "PUMP"));
+  ASSERT_TRUE(tree.RenameUnit(Unit(2), "Pump"));
+  ASSERT_TRUE(SaveAs(folder.path() / "pumps.762S"));
+  EXPECT_FALSE(tree.SortNodes());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"pump", "PUMP", "Pump"}));
+  EXPECT_TRUE(tree.IsSaved());
+}
+
 // A pasted configuration brings its own unit's settings, but the system's address stays.
 TEST_F(SystemTree, PasteKeepsTheSystemsAddress) {
   tree.AddUnitNode();
