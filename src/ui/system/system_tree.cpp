@@ -40,6 +40,11 @@ QString Text(std::string_view text) {
 
 std::string NodeText(const QTreeWidgetItem* node) { return node->text(0).toStdString(); }
 
+void AppendInTreeOrder(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& nodes) {
+  nodes.push_back(node);
+  for (int i = 0; i < node->childCount(); ++i) AppendInTreeOrder(node->child(i), nodes);
+}
+
 }  // namespace
 
 // Unit names are edited in place; the tree decides whether the new name is taken.
@@ -415,6 +420,21 @@ bool TFrame_Connections::RenameUnit(QTreeWidgetItem* node, const std::string& na
 void TFrame_Connections::EditUnitName(QTreeWidgetItem* node) {
   if (NodeKind(node) != TreeNodeKind::Unit || RemoteSession) return;
   TreeView_Connections->editItem(node, 0);
+}
+
+// --- Order ---
+
+bool TFrame_Connections::SortNodes() {
+  std::vector<QTreeWidgetItem*> before;
+  AppendInTreeOrder(RootNode(), before);
+  // The tree widget's own sort moves the nodes in place: the selection, the expanded nodes and a
+  // session's nodes stay as they were.
+  TreeView_Connections->sortItems(0, Qt::AscendingOrder);
+  std::vector<QTreeWidgetItem*> after;
+  AppendInTreeOrder(RootNode(), after);
+  if (after == before) return false;
+  SetModified();
+  return true;
 }
 
 // --- Selection ---

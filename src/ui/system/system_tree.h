@@ -121,6 +121,9 @@ class TFrame_Connections : public QWidget,
   void CopyConfiguration(QTreeWidgetItem* node);
   void PasteConfiguration(QTreeWidgetItem* node);
   void ClearSerialNumber(QTreeWidgetItem* node);
+  // Orders the units, and each unit's connections, by their captions (CompareCaptions; equivalent
+  // captions keep their order). The system is modified only when an order changed: true then.
+  bool SortNodes();
   // Selects the node (as the user would, through the selection guard) and shows its page.
   bool SelectNode(QTreeWidgetItem* node);
   // The settings page's buttons: a new unit on the page's COM port, selected and shown; "Load"

@@ -11,9 +11,15 @@
 #include "model/routing/routing_path_obj.h"
 #include "model/unit/unit_model.h"
 #include "ui/pages/modem_page.h"
+#include "ui/system/caption_order.h"
 #include "ui/system/system_tree.h"
 
 namespace ui {
+
+// Siblings sort by their captions: units among units, connections among a unit's connections.
+inline bool CaptionBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) {
+  return systemtree::CompareCaptions(a.text(0).toStdString(), b.text(0).toStdString()) < 0;
+}
 
 // A unit node: the unit model, alone until its page is built, then inside its page.
 class UnitItem : public QTreeWidgetItem {
@@ -22,6 +28,9 @@ class UnitItem : public QTreeWidgetItem {
     setFlags(flags() | Qt::ItemIsEditable);
   }
   ~UnitItem() override { delete page_; }
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return CaptionBefore(*this, other);
+  }
 
   model::TK762Runit& Unit() const { return page_ != nullptr ? page_->Unit() : *unit_; }
   TFrame_Modem* Page() const { return page_; }
@@ -50,6 +59,9 @@ class UnitItem : public QTreeWidgetItem {
 class ConnectionItem : public QTreeWidgetItem {
  public:
   explicit ConnectionItem(const model::TRoutingPathTreeViewObj& path) : path_(path) {}
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return CaptionBefore(*this, other);
+  }
   model::TRoutingPathTreeViewObj& Path() { return path_; }
   const model::TRoutingPathTreeViewObj& Path() const { return path_; }
   QTreeWidgetItem* Associated() const {

@@ -39,6 +39,7 @@ void TFrame_Connections::BuildPopupMenu() {
   // reports' come with them.
   static constexpr std::pair<ContextItem, const char*> kOffered[] = {
       {ContextItem::AddUnit, "Context_AddUnit"},
+      {ContextItem::Sort, "Context_Sort"},
       {ContextItem::EditUnitName, "Context_EditUnitName"},
       {ContextItem::Report, "Context_Report"},
       {ContextItem::CopyConfiguration, "Context_CopyConfiguration"},
@@ -124,6 +125,7 @@ void TFrame_Connections::RunMenuCommand(ContextItem item) {
     QTreeWidgetItem* node = MenuNode();
     switch (item) {
       case ContextItem::AddUnit: AddUnitNode(); break;
+      case ContextItem::Sort: SortNodes(); break;
       case ContextItem::EditUnitName: EditUnitName(node); break;
       case ContextItem::CopyConfiguration: CopyConfiguration(node); break;
       case ContextItem::PasteConfiguration: PasteConfiguration(node); break;

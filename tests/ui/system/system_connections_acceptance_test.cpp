@@ -1,8 +1,8 @@
 // The program in system mode with connections, against the fake modem with a remote unit: a
 // connection added with its caption (which follows the unit's name and remote access), an
 // identical path refused, an over-radio session started and ended from the menus (the File menu
-// shut and Delete refused meanwhile), the window closed during one, reports, Find and the
-// serial-number exchange.
+// shut and Delete refused meanwhile), Sort on the menu of every node and during a session, the
+// window closed during one, reports, Find and the serial-number exchange.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +13,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -32,6 +36,7 @@
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_connections.h"
 #include "ui/system/system_tree.h"
+#include "tree_context_menu.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -292,6 +297,36 @@ TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
   script.Message("The system configuration has not been saved to file\n\nSave configuration before exit?",
                  MessageAnswer::No);
   EXPECT_TRUE(window().close());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(modem.inSession());
+}
+
+// Sort is on the menu whatever a right click is on, and during a session; sorting then keeps the
+// session and its connection.
+TEST_F(ConnectionsProgram, SortIsOfferedOnEveryNodeAndDuringASession) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ASSERT_NE(connection, nullptr);
+  using Items = std::vector<std::string>;
+  const auto menuOf = [this](QTreeWidgetItem* node) {
+    return uitest::ContextMenuOf(tree().Tree(), node, tree().PopupMenu());
+  };
+  EXPECT_EQ(menuOf(nullptr), (Items{"Add Unit", "Sort"}));
+  EXPECT_EQ(menuOf(tree().RootNode()), (Items{"Add Unit", "Sort", "Report"}));
+  EXPECT_THAT(menuOf(unit1), testing::Contains("Sort"));
+  EXPECT_THAT(menuOf(connection), testing::Contains("Sort"));
+
+  ASSERT_TRUE(tree().RenameUnit(unit1, "Unit_9"));
+  ReadUnit1();
+  StartSession(connection);
+  EXPECT_EQ(menuOf(connection), (Items{"Sort", "Disconnect"}));
+  uitest::ChooseFromContextMenu(tree().Tree(), connection, tree().PopupMenu(), "Sort");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree().GetUnitNodes(), (std::vector<QTreeWidgetItem*>{unit2, unit1}));
+  EXPECT_TRUE(tree().Connections().Session().Active());
+  EXPECT_EQ(tree().SelectedNode(), connection);
+  EXPECT_EQ(page(), &PageOf(unit2));
+  uitest::ChooseFromContextMenu(tree().Tree(), connection, tree().PopupMenu(), "Disconnect");
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(modem.inSession());
 }

@@ -1,5 +1,5 @@
 // The system tree on its own (no main window, no modem): units added, deleted and renamed, the
-// captions of connections, the context menu, the modified state, and system files saved and
+// captions of connections, the context menu, Sort, the modified state, and system files saved and
 // loaded, a failed load leaving the system and its file as they were.
 #include <QAction>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/link/serial_link.h"
@@ -22,6 +23,7 @@
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
 #include "files/xml_messages.h"
+#include "tree_context_menu.h"
 #include "xml_test_support.h"
 
 namespace {
@@ -303,6 +305,74 @@ TEST_F(SystemTree, ContextMenuOffersWhatTheNodeAllows) {
   tree.ContextAction(ContextItem::CopyConfiguration)->trigger();
   tree.UpdatePopupMenu(Unit(0));
   EXPECT_TRUE(tree.ContextAction(ContextItem::PasteConfiguration)->isEnabled());
+}
+
+// The sample with its units and connections out of order by their captions: "Unit 10" before
+// "unit 9", a connection along "12" before one along "3" and one along "100" (an order that a
+// comparison with the case of letters, or of digits as text, would keep).
+std::string UnsortedSample() {
+  std::string text = filestest::Sample("mode0.762S");
+  const auto replace = [&text](std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace(R"(Name="Unit_1")", R"(Name="Unit 10")");
+  replace(R"(Name="Unit_2")", R"(Name="unit 9")");
+  replace(R"(<Con1 Path="2" Association="Unit_2"/>)",
+          R"(<Con1 Path="12"/><Con2 Path="3" Association="unit 9"/><Con3 Path="100"/>)");
+  return text;
+}
+
+// Sort from the menu orders the units and each unit's connections; the system then has unsaved
+// work, a saved file loads back sorted, and a Sort that moves nothing leaves the system saved.
+TEST_F(SystemTree, SortOrdersEveryLevelAndTheSavedFileKeepsIt) {
+  ASSERT_TRUE(Load(folder.write("unsorted.762S", UnsortedSample())));
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  const std::vector<std::string> sortedConnections = {
+      "3 (unit 9) - Remote Access is disabled", "12", "100"};
+  const auto connections = [this] {
+    std::vector<std::string> captions;
+    for (int i = 0; i < Unit(1)->childCount(); ++i) captions.push_back(Caption(1, i));
+    return captions;
+  };
+  const auto sortFromMenu = [this](QTreeWidgetItem* node) {
+    uitest::ChooseFromContextMenu(tree.Tree(), node, tree.PopupMenu(), "Sort");
+  };
+
+  sortFromMenu(tree.RootNode());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"unit 9", "Unit 10"}));
+  EXPECT_EQ(connections(), sortedConnections);
+  {
+    ModalScript script;
+    script.Message("This action will replace the current configuration", MessageAnswer::Cancel);
+    EXPECT_FALSE(tree.NewSystem());
+    EXPECT_TRUE(script.Finished()) << "a sort that moved nodes is unsaved work";
+  }
+
+  ASSERT_TRUE(SaveAs(folder.path() / "sorted.762S"));
+  ASSERT_TRUE(Load(folder.path() / "sorted.762S"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"unit 9", "Unit 10"}));
+  EXPECT_EQ(connections(), sortedConnections);
+  sortFromMenu(Unit(1)->child(0));
+  EXPECT_EQ(connections(), sortedConnections);
+  ModalScript script;
+  EXPECT_TRUE(tree.NewSystem());
+  EXPECT_TRUE(script.Finished()) << "a sort that moved nothing leaves the system saved";
+}
+
+// Names that differ only in the case of their letters are equivalent: Sort leaves them as they
+// were, and the system saved.
+TEST_F(SystemTree, SortKeepsCaptionsThatDifferOnlyInCaseAsTheyWere) {
+  for (int i = 0; i < 3; ++i) tree.AddUnitNode();
+  ASSERT_TRUE(tree.RenameUnit(Unit(0), "pump"));
+  ASSERT_TRUE(tree.RenameUnit(Unit(1), "PUMP"));
+  ASSERT_TRUE(tree.RenameUnit(Unit(2), "Pump"));
+  ASSERT_TRUE(SaveAs(folder.path() / "pumps.762S"));
+  EXPECT_FALSE(tree.SortNodes());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"pump", "PUMP", "Pump"}));
+  EXPECT_TRUE(tree.IsSaved());
 }
 
 // A pasted configuration brings its own unit's settings, but the system's address stays.
