@@ -562,6 +562,35 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.Password = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
        },
        "Error Saving file, the password: The character"},
+      // Values the reader would refuse: the save fails rather than write a file that loads nothing.
+      {"name_with_a_control_character",
+       [](PlainSystemTree& t) { t.nodes[1].unit->Name = "Pump\x1BStation"; },
+       "Error Saving file, unit 'Pump?Station': Unit2: Name holds the control character 27 at "
+       "byte 5"},
+      {"name_longer_than_a_file_takes",
+       [](PlainSystemTree& t) {
+         std::string name;
+         for (int i = 0; i < 30000; ++i) name += "\xE4\xB8\xAD";
+         t.nodes[0].unit->Name = name;
+       },
+       "Error Saving file, unit '\xE4\xB8\xAD\xE4\xB8\xAD"},
+      {"name_not_utf8", [](PlainSystemTree& t) { t.nodes[2].unit->Name = "Tow\xFFr"; },
+       "Error Saving file, unit 'Tow?r': Unit3: Name is not UTF-8 text"},
+      {"association_with_a_control_character",
+       [](PlainSystemTree& t) { t.nodes[0].connections[1].AssociatedName = "a\x01"; },
+       "Error Saving file, connection Con2: Con2: Association holds the control character 1"},
+      {"system_string_with_a_control_character",
+       [](PlainSystemTree& t) {
+         t.settings.SecurityMode = 1;
+         t.settings.Password.clear();
+         t.settings.SystemString = "Plant\x1B" "Alpha";
+       },
+       "Error Saving file, the system string holds the control character 27 at byte 6"},
+      {"retries_out_of_range", [](PlainSystemTree& t) { t.nodes[1].unit->RetryLimitOverRadio = 9; },
+       "Error Saving file, the retries of unit 'South & <east>': Unit2: Retries 9 is not a whole "
+       "number from 0 to 8"},
+      {"port_below_com1", [](PlainSystemTree& t) { t.nodes[0].unit->OwnLink->CommPort = 0; },
+       "Error Saving file, the port of unit 'North pump': Unit1: Port 0 is not a whole number"},
       {"folder_missing", nullptr,
        "Error Saving file, Cannot create " + (dir.path() / "no" / "kept.762S").string()},
   };
