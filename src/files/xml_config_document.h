@@ -192,6 +192,8 @@ class TXMLConfigDocument {
   bool CheckRootTag(SystemFileHost& tree);
   bool ReadVersions(SystemFileHost& tree, std::string& softwareText);
   bool ConfirmVersion(SystemFileHost& tree, const std::string& softwareText);
+  // Whether "Details" holds security settings, which the upgrade of an earlier file clears.
+  bool HoldsSecuritySettings() const;
   bool LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree);
   // The attributes of a unit element that a system file's load reads, found in one pass.
   enum UnitAttribute {

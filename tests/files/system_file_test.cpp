@@ -252,39 +252,53 @@ TEST_F(SystemFile, FilesOfOtherVersionsAsk) {
   ASSERT_TRUE(program.Parse(own));
   const std::string later = std::to_string(program.Parts[0] + 1) + ".0";
   struct Case {
+    std::string sample;
     std::string version;
     model::MessageAnswer answer;
     std::vector<std::string> messages;
     bool loaded;
   };
+  // The upgrade clears the security settings of a file that holds them, and the question says so.
   const Case cases[] = {
-      {own, model::MessageAnswer::Ok, {}, true},
-      {earlier,
+      {"mode2-nopw.762S", own, model::MessageAnswer::Ok, {}, true},
+      {"mode2-nopw.762S",
+       earlier,
        model::MessageAnswer::Ok,
        {"This file was created with an earlier version (V" + earlier +
-        ") of configuration software.\r\n\r\nContinue load and upgrade project version?"},
+        ") of configuration software.\r\n\r\nIts security settings will be cleared and must be "
+        "entered again.\r\n\r\nContinue load and upgrade project version?"},
        true},
-      {"0.9",
+      {"mode1-pw.762S",
+       "0.9",
        model::MessageAnswer::Cancel,
        {"This file was created with an earlier version (V0.9) of configuration "
-        "software.\r\n\r\nContinue load and upgrade project version?"},
+        "software.\r\n\r\nIts security settings will be cleared and must be entered "
+        "again.\r\n\r\nContinue load and upgrade project version?"},
        false},
-      {later,
+      {"mode0.762S",
+       "0.9",
+       model::MessageAnswer::Ok,
+       {"This file was created with an earlier version (V0.9) of configuration "
+        "software.\r\n\r\nContinue load and upgrade project version?"},
+       true},
+      {"mode2-nopw.762S",
+       later,
        model::MessageAnswer::Ok,
        {"This file was created with a later version (V" + later +
         ") of configuration software.\r\n\r\nProceed to load this file at you own risk"},
        true},
-      {"99",
+      {"mode2-nopw.762S",
+       "99",
        model::MessageAnswer::Cancel,
        {"This file was created with a later version (V99) of configuration "
         "software.\r\n\r\nProceed to load this file at you own risk"},
        false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
+    SCOPED_TRACE(c.sample + " " + c.version);
     PlainSystemTree tree;
     tree.questionAnswer = c.answer;
-    EXPECT_EQ(Open(Sample("mode2-nopw.762S", c.version), tree, ""), c.loaded);
+    EXPECT_EQ(Open(Sample(c.sample, c.version), tree, ""), c.loaded);
     EXPECT_EQ(tree.MessageTexts(), c.messages);
     EXPECT_EQ(document.Cancelled, !c.loaded);
     EXPECT_EQ(tree.replacements, c.loaded ? 1 : 0);
