@@ -157,7 +157,8 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
     if (!path)
       return Fail("connection " + std::to_string(counter) + " of " +
                   UnitSubject(unitNode.unit->Name) + " has no path");
-    if (!WriteConnection(connections, NumberedName("Con", counter).c_str(), *path)) return false;
+    if (!WriteConnection(connections, NumberedName("Con", counter).c_str(), *path))
+      return FailWriting("the connections of " + UnitSubject(unitNode.unit->Name));
   }
   return true;
 }
@@ -168,9 +169,11 @@ bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const char*
   // The path's text as AsText gives it, written in place: the element takes a copy of its own.
   std::array<char, model::RoutingPaths::kPathTextRoom> pathText;
   const char* const pathEnd = model::RoutingPaths::WritePathText(pathText.data(), path.Path);
-  return (AppendCounted(connection, "Path", std::string_view(pathText.data(), pathEnd)) &&
-          AppendCounted(connection, "Association", path.AssociatedName)) ||
-         FailWriting(std::string("connection ") + name);
+  if (AppendCounted(connection, "Path", std::string_view(pathText.data(), pathEnd)) &&
+      AppendCounted(connection, "Association", path.AssociatedName))
+    return true;
+  // A value the file cannot hold has said why, naming the element.
+  return LastError.empty() ? Fail(std::string(name) + " could not be written") : false;
 }
 
 }  // namespace files

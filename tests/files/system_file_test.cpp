@@ -592,7 +592,8 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
        "Error Saving file, unit 'Tow?r': Unit3: Name is not UTF-8 text"},
       {"association_with_a_control_character",
        [](PlainSystemTree& t) { t.nodes[0].connections[1].AssociatedName = "a\x01"; },
-       "Error Saving file, connection Con2: Con2: Association holds the control character 1"},
+       "Error Saving file, the connections of unit 'North pump': Con2: Association holds the "
+       "control character 1 at byte 2"},
       {"system_string_with_a_control_character",
        [](PlainSystemTree& t) {
          t.settings.SecurityMode = 1;
