@@ -80,6 +80,25 @@ TEST(AtomicFile, TemporaryHasTheTargetsModeAndAKilledSavesIsRemovedNextTime) {
   }
 }
 
+// The owner and group are kept too, where the user may set them: all of them for root.
+TEST(AtomicFile, TemporaryHasTheTargetsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+  testsupport::TempDir dir;
+  const fs::path target = dir.write("north.762S", "digest and key");
+  ASSERT_EQ(::chown(target.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  EXPECT_EXIT(SaveKilledAfterTheFirstMegabyte(target), ::testing::KilledBySignal(SIGXFSZ), "");
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    SCOPED_TRACE(entry.path().filename().string());
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+  EXPECT_EQ(Entries(dir.path()).size(), 2u);
+}
+
 // Only temporary files of the target that no running save holds are removed: one whose save is
 // still writing (it holds the lock) stays, as do the files of other targets.
 TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
