@@ -60,6 +60,9 @@ bool StoredSecurityOf(const TSystemSettings& record, StoredSecurity& stored, std
   }
   stored.secretName = "SS";
   if (!password) {
+    // Stored as it stands, so it must keep the rules of an attribute's text.
+    if (const TextFault fault = FindTextFault(record.SystemString))
+      return refuse("the system string " + TextFaultText(fault));
     stored.secret = record.SystemString;
     return true;
   }
@@ -82,12 +85,15 @@ bool IsValidSystemPassword(std::string_view password) {
 
 bool TXMLConfigDocument::WriteSystemConfig(SystemFileHost& tree) {
   const TSystemSettings record = tree.systemSettings();
+  const pugi::xml_node details = DetailsElement();
+  if (!InRange(details, "CommPort", record.CommPort, kCommPortRange) ||
+      !InRange(details, "ST", record.SecurityMode, kSecurityModeRange))
+    return FailWriting("the system settings");
   const bool storesSecurity = StoresSecurity(record.SecurityMode);
   StoredSecurity stored;
   std::string why;
   if (storesSecurity && !StoredSecurityOf(record, stored, why)) return Fail(why);
 
-  const pugi::xml_node details = DetailsElement();
   bool ok = SetCounted(details, "CommPort", record.CommPort) &&
             SetCounted(details, "ST", record.SecurityMode) &&
             SetCounted(details, "SA", record.SystemAddress) &&
@@ -96,7 +102,7 @@ bool TXMLConfigDocument::WriteSystemConfig(SystemFileHost& tree) {
     ok = ok && SetCounted(details, "PW", stored.digest) &&
          SetCounted(details, "SO", record.Encryption) &&
          SetCounted(details, stored.secretName, stored.secret);
-  return ok || Fail("the system settings could not be written");
+  return ok || FailWriting("the system settings");
 }
 
 bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
@@ -117,9 +123,10 @@ bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
 bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record) {
   const pugi::xml_node details = DetailsElement();
   record.CommPort = static_cast<std::int32_t>(
-      ReadAttributeInteger(details, "CommPort", 1, std::numeric_limits<std::int32_t>::max())
+      ReadAttributeInteger(details, "CommPort", kCommPortRange.min, kCommPortRange.max)
           .value_or(1));
-  const auto mode = ReadAttributeInteger(details, "ST", 0, kKeyMode);
+  const auto mode =
+      ReadAttributeInteger(details, "ST", kSecurityModeRange.min, kSecurityModeRange.max);
   if (!mode) tree.message(Kind::Error, Buttons::Ok, std::string(XMLMessages::kSecurityCorrupted));
   record.SecurityMode = static_cast<std::uint8_t>(mode.value_or(0));
   if (!StoresSecurity(record.SecurityMode)) return true;

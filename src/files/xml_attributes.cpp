@@ -6,8 +6,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "files/ini_file.h"
-#include "model/text/byte_position.h"
 #include "model/text/text_fields.h"
 
 namespace files {
@@ -29,20 +27,6 @@ class DecimalText {
   char digits_[20];  // the longest 64-bit value with its sign
   const char* end_;
 };
-
-bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-
-// Every byte looked at, with no early way out and no branch, so that the compiler runs the loop on
-// whole vectors of bytes: an "AT" value holds a unit's whole configuration, and nearly every value
-// passes. The mark is a byte, as the characters are, so that a vector holds as many of them.
-bool IsPrintableAscii(std::string_view value) {
-  std::uint8_t outside = 0;
-  for (const char c : value) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    outside |= static_cast<std::uint8_t>(byte < 0x20) | static_cast<std::uint8_t>(byte >= 0x7F);
-  }
-  return outside == 0;
-}
 
 std::string Subject(pugi::xml_node element, const char* name) {
   return std::string(element.name()) + ": " + name;
@@ -94,48 +78,16 @@ void FindAttributes(pugi::xml_node element, const char* const* names, FoundAttri
   }
 }
 
-namespace {
-
-// A value that is missing, too long or not printable ASCII: whether it may be read after all,
-// and why not. Kept apart from the common case, which then needs none of the messages' strings.
-std::optional<std::string_view> CheckValue(const FoundAttribute& found, std::string* why) {
-  const pugi::xml_node element = found.element;
-  const char* name = found.name;
+std::optional<std::string_view> ReadAttributeView(const FoundAttribute& found, std::string* why) {
   if (found.value == nullptr) {
-    Explain(why, Subject(element, name) + " is missing");
+    Explain(why, Subject(found.element, found.name) + " is missing");
     return std::nullopt;
   }
   const std::string_view value = found.value;
-  if (value.size() > kMaxAttributeLength) {
-    Explain(why, Subject(element, name) + " is longer than " + std::to_string(kMaxAttributeLength) +
-                     " bytes");
-    return std::nullopt;
-  }
-  if (!IsValidUtf8(value)) {
-    Explain(why, Subject(element, name) + " is not UTF-8 text");
-    return std::nullopt;
-  }
-  const auto control = std::find_if(value.begin(), value.end(), [](char c) {
-    return IsForbiddenControl(static_cast<unsigned char>(c));
-  });
-  if (control != value.end()) {
-    Explain(why, Subject(element, name) + " holds the control character " +
-                     std::to_string(static_cast<int>(*control)) +
-                     model::AtByte(static_cast<std::size_t>(control - value.begin())));
-    return std::nullopt;
-  }
-  return value;
-}
-
-}  // namespace
-
-std::optional<std::string_view> ReadAttributeView(const FoundAttribute& found, std::string* why) {
-  if (found.value != nullptr) {
-    const std::string_view value = found.value;
-    // Nearly every value is printable ASCII, which needs no closer look.
-    if (value.size() <= kMaxAttributeLength && IsPrintableAscii(value)) return value;
-  }
-  return CheckValue(found, why);
+  const TextFault fault = FindTextFault(value);
+  if (!fault) return value;
+  Explain(why, Subject(found.element, found.name) + " " + TextFaultText(fault));
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadAttributeText(const FoundAttribute& found, std::string* why) {

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <utility>
 
+#include "files/attribute_rules.h"
+
 namespace files {
 
 // Values of configuration files come from files that anyone may have edited: an attribute is
-// read only when it is present, at most kMaxAttributeLength bytes long, UTF-8, and free of the
-// control characters that XML text cannot hold (tab, LF and CR are allowed). The readers return
-// nothing otherwise and, when why is given, say why in a line that names the element, the
-// attribute and the value: "Unit2: SerialNumber 'abc' is not a whole number".
-inline constexpr std::size_t kMaxAttributeLength = 64 * 1024;
+// read only when it is present and its text keeps the attribute rules (attribute_rules.h). The
+// readers return nothing otherwise and, when why is given, say why in a line that names the
+// element, the attribute and the value: "Unit2: SerialNumber 'abc' is not a whole number".
 
 // An attribute of an element found beforehand (FindAttributes), with the element and the name
 // that a message about it names; the value is null when the element lacks the attribute.

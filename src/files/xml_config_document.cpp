@@ -70,6 +70,19 @@ bool TXMLConfigDocument::Fail(std::string why) {
   return false;
 }
 
+bool TXMLConfigDocument::FailWriting(std::string what) {
+  LastError = LastError.empty() ? what + " could not be written" : what + ": " + LastError;
+  return false;
+}
+
+bool TXMLConfigDocument::InRange(pugi::xml_node element, const char* name, std::int64_t value,
+                                 IntegerRange range) {
+  return range.Holds(value) ||
+         Fail(std::string(element.name()) + ": " + name + " " + std::to_string(value) +
+              " is not a whole number from " + std::to_string(range.min) + " to " +
+              std::to_string(range.max));
+}
+
 bool TXMLConfigDocument::ClearDocument() {
   pugi::xml_node root = Root();
   if (!root) return false;

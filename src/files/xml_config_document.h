@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "files/attribute_rules.h"
 #include "files/system_file_host.h"
 #include "files/xml_attributes.h"
 #include "files/xml_text_estimate.h"
@@ -37,6 +40,11 @@ class TXMLConfigDocument {
   static constexpr int kSystemStringMinimum = 34;  // scrambled system strings are padded to this
   static constexpr int kDefaultRetries = 5;
   static constexpr int kMaxRetries = 8;
+  // The numbers the reader takes back as they were written; the writer refuses others.
+  static constexpr IntegerRange kRetriesRange{0, kMaxRetries};                   // "Retries"
+  static constexpr IntegerRange kBoardTypeRange{0, 2};                           // "FrequencyModel"
+  static constexpr IntegerRange kCommPortRange{1, std::numeric_limits<std::int32_t>::max()};
+  static constexpr IntegerRange kSecurityModeRange{0, 2};                        // "ST"
 
   TXMLConfigDocument();
   ~TXMLConfigDocument();
@@ -122,7 +130,9 @@ class TXMLConfigDocument {
   bool LoadFile(SystemFileHost& tree);
   // The system settings into "Details"; the password digest and the scrambled system string or
   // key in modes 1 and 2. False, with nothing written, for a password that is not 6 to 34
-  // characters or a text with characters outside Windows-1252.
+  // characters, a text with characters outside Windows-1252, or a value the reader would not
+  // take back (a system string that breaks the rules of attribute_rules.h, a mode or port out of
+  // range).
   bool WriteSystemConfig(SystemFileHost& tree);
   // The system settings from "Details", with the password question in modes 1 and 2.
   bool ReadSystemConfig(SystemFileHost& tree);
@@ -150,15 +160,22 @@ class TXMLConfigDocument {
   pugi::xml_node DetailsElement() const;
   pugi::xml_node UnitsElement() const;
   bool Fail(std::string why);
+  // A failure of a writer: what could not be written, then the cause a step inside it gave.
+  bool FailWriting(std::string what);
 
   // The writers of the document, which keep textEstimate_ as they append an element or set or
   // append an attribute (SetAttribute and AppendAttribute otherwise). A value is a text or a
-  // whole number, as those take it.
+  // whole number, as those take it; a text the reader would refuse (attribute_rules.h) is not
+  // written, and LastError says why.
   pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
   template <typename Value>
   bool SetCounted(pugi::xml_node element, const char* name, const Value& value);
   template <typename Value>
   bool AppendCounted(pugi::xml_node element, const char* name, const Value& value);
+  template <typename Value>
+  bool Storable(pugi::xml_node element, const char* name, const Value& value);
+  // False, with LastError naming the attribute, for a number outside its range.
+  bool InRange(pugi::xml_node element, const char* name, std::int64_t value, IntegerRange range);
 
   // Writing (xml_unit_writer.cpp).
   // A unit element as AddUnitNode appends it, with "Name" and "DeviceDetails" only.
@@ -175,6 +192,8 @@ class TXMLConfigDocument {
   bool CheckRootTag(SystemFileHost& tree);
   bool ReadVersions(SystemFileHost& tree, std::string& softwareText);
   bool ConfirmVersion(SystemFileHost& tree, const std::string& softwareText);
+  // Whether "Details" holds security settings, which the upgrade of an earlier file clears.
+  bool HoldsSecuritySettings() const;
   bool LoadUnitFrames(pugi::xml_node element, SystemFileHost& tree);
   // The attributes of a unit element that a system file's load reads, found in one pass.
   enum UnitAttribute {
@@ -222,7 +241,18 @@ inline pugi::xml_node TXMLConfigDocument::AppendElement(pugi::xml_node parent, c
 }
 
 template <typename Value>
+bool TXMLConfigDocument::Storable(pugi::xml_node element, const char* name, const Value& value) {
+  if constexpr (std::is_arithmetic_v<Value>) {
+    return true;
+  } else {
+    const TextFault fault = FindTextFault(value);
+    return !fault || Fail(std::string(element.name()) + ": " + name + " " + TextFaultText(fault));
+  }
+}
+
+template <typename Value>
 bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name, const Value& value) {
+  if (!Storable(element, name, value)) return false;
   textEstimate_.AddAttribute(name, value);
   return SetAttribute(element, name, value);
 }
@@ -230,6 +260,7 @@ bool TXMLConfigDocument::SetCounted(pugi::xml_node element, const char* name, co
 template <typename Value>
 bool TXMLConfigDocument::AppendCounted(pugi::xml_node element, const char* name,
                                        const Value& value) {
+  if (!Storable(element, name, value)) return false;
   textEstimate_.AddAttribute(name, value);
   return AppendAttribute(element, name, value);
 }

@@ -6,9 +6,11 @@ std::string NotAConfigurationFile(std::string_view file, std::string_view title)
   return "'" + std::string(file) + "' is not a " + std::string(title) + " configuration file";
 }
 
-std::string EarlierVersionQuestion(std::string_view fileVersion) {
+std::string EarlierVersionQuestion(std::string_view fileVersion, bool clearsSecurity) {
   return "This file was created with an earlier version (V" + std::string(fileVersion) +
-         ") of configuration software.\r\n\r\nContinue load and upgrade project version?";
+         ") of configuration software.\r\n\r\n" +
+         (clearsSecurity ? std::string(kSecurityCleared) + "\r\n\r\n" : std::string()) +
+         "Continue load and upgrade project version?";
 }
 
 std::string LaterVersionQuestion(std::string_view fileVersion) {

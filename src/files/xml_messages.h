@@ -28,8 +28,12 @@ inline constexpr std::string_view kSystemAddress =
 
 // "'" + file + "' is not a " + title + " configuration file"
 std::string NotAConfigurationFile(std::string_view file, std::string_view title);
-// The question before loading a file written by an earlier or a later program version.
-std::string EarlierVersionQuestion(std::string_view fileVersion);
+inline constexpr std::string_view kSecurityCleared =
+    "Its security settings will be cleared and must be entered again.";
+
+// The question before loading a file written by an earlier or a later program version; the
+// upgrade of a file that holds security settings clears them, and the question says so.
+std::string EarlierVersionQuestion(std::string_view fileVersion, bool clearsSecurity);
 std::string LaterVersionQuestion(std::string_view fileVersion);
 // A message of the files with its details after a blank line, when there are any.
 std::string WithDetails(std::string_view message, std::string_view details);

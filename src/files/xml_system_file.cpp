@@ -174,12 +174,20 @@ bool TXMLConfigDocument::ConfirmVersion(SystemFileHost& tree, const std::string&
   const int order = SoftwareVersion.Compare(program);
   if (order == 0) return true;
   UpgradeFile = order < 0;
-  const std::string question = UpgradeFile ? XMLMessages::EarlierVersionQuestion(softwareText)
-                                           : XMLMessages::LaterVersionQuestion(softwareText);
+  const std::string question =
+      UpgradeFile ? XMLMessages::EarlierVersionQuestion(softwareText, HoldsSecuritySettings())
+                  : XMLMessages::LaterVersionQuestion(softwareText);
   if (tree.message(Kind::Warning, Buttons::OkCancel, question) == model::MessageAnswer::Ok)
     return true;
   Cancelled = true;
   return false;
+}
+
+// A system string or key mode, or any of the values those store.
+bool TXMLConfigDocument::HoldsSecuritySettings() const {
+  const pugi::xml_node details = DetailsElement();
+  return ReadAttributeInteger(details, "ST", 1, kSecurityModeRange.max).has_value() ||
+         details.attribute("PW") || details.attribute("SS") || details.attribute("AK");
 }
 
 void TXMLConfigDocument::ReportSkippedConnections(SystemFileHost& tree) {

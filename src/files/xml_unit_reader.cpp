@@ -12,8 +12,6 @@ namespace files {
 
 namespace {
 
-constexpr std::uint8_t kLastBoardType = 2;
-
 // Why the configuration text of the element was refused.
 std::string ConfigurationTextError(pugi::xml_node element, const model::TK762Runit& unit) {
   const std::string subject = std::string(element.name()) + ": AT";
@@ -130,7 +128,8 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
   ReadIdentityText(detail[kModemFirmware], identity.ModemFirmware);
   ReadIdentityText(detail[kDate], identity.Date);
   ReadIdentityText(detail[kRadioFirmware], identity.RadioFirmware);
-  const auto boardType = ReadAttributeInteger(detail[kFrequencyModel], 0, kLastBoardType);
+  const auto boardType =
+      ReadAttributeInteger(detail[kFrequencyModel], kBoardTypeRange.min, kBoardTypeRange.max);
   identity.RadioBoardType = static_cast<std::uint8_t>(boardType.value_or(0));
 
   // The flags are true when they cannot be read.
@@ -216,7 +215,8 @@ void TXMLConfigDocument::ReadPort(const FoundAttribute& port, model::TK762Runit&
 
 void TXMLConfigDocument::ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit) {
   unit.RetryLimitOverRadio =
-      static_cast<int>(ReadAttributeInteger(retries, 0, kMaxRetries).value_or(kDefaultRetries));
+      static_cast<int>(ReadAttributeInteger(retries, kRetriesRange.min, kRetriesRange.max)
+                           .value_or(kDefaultRetries));
 }
 
 }  // namespace files

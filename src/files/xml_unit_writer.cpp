@@ -63,6 +63,9 @@ class NumberedName {
   char text_[32];  // the longest prefix here with the longest 64-bit number
 };
 
+// A unit as a message about writing it names it.
+std::string UnitSubject(std::string_view name) { return "unit '" + ShownText(name) + "'"; }
+
 }  // namespace
 
 bool TXMLConfigDocument::AddUnitElement(const std::string& name) {
@@ -72,14 +75,14 @@ bool TXMLConfigDocument::AddUnitElement(const std::string& name) {
   pugi::xml_node unit = AppendElement(UnitsElement(), elementName);
   CurrentUnitNode = unit;
   return (AppendCounted(unit, "Name", name) && AppendElement(unit, "DeviceDetails")) ||
-         Fail("the element of unit '" + name + "' could not be added");
+         FailWriting(UnitSubject(name));
 }
 
 bool TXMLConfigDocument::AddUnitNode(const std::string& name) {
   return AddUnitElement(name) &&
          ((AppendAttributes(CurrentUnitNode, kUnitAttributes) &&
            AppendAttributes(CurrentUnitNode.child("DeviceDetails"), kDeviceDetailsAttributes)) ||
-          Fail("the element of unit '" + name + "' could not be added"));
+          FailWriting(UnitSubject(name)));
 }
 
 // A new element takes each attribute with its value in one step, in the order AddUnitNode would
@@ -90,18 +93,22 @@ bool TXMLConfigDocument::WriteUnit(pugi::xml_node& node, bool addNew,
   if (addNew) {
     if (!AddUnitElement(unit.Name)) return false;
     node = CurrentUnitNode;
-    // "DeviceDetails" is the new element's only child.
-    ok = PutUnitValues(node, node.first_child(), unit,
+  }
+  const pugi::xml_node details = node.child("DeviceDetails");
+  if (!InRange(details, "FrequencyModel", unit.StoredIdentity.RadioBoardType, kBoardTypeRange))
+    return FailWriting(UnitSubject(unit.Name));
+  if (addNew) {
+    ok = PutUnitValues(node, details, unit,
                        [this](pugi::xml_node element, const char* name, auto value) {
                          return AppendCounted(element, name, value);
                        });
   } else {
-    ok = PutUnitValues(node, node.child("DeviceDetails"), unit,
+    ok = PutUnitValues(node, details, unit,
                        [this](pugi::xml_node element, const char* name, auto value) {
                          return SetCounted(element, name, value);
                        });
   }
-  return ok || Fail("unit '" + unit.Name + "' could not be written");
+  return ok || FailWriting(UnitSubject(unit.Name));
 }
 
 bool TXMLConfigDocument::SaveSystem(SystemFileHost& tree) {
@@ -117,21 +124,25 @@ bool TXMLConfigDocument::WriteUnitFrame(const SystemFileUnit& unitNode, std::siz
     return Fail("unit node " + std::to_string(index + 1) + " of the tree has no unit page");
   const model::TK762Runit& unit = *unitNode.unit;
   pugi::xml_node element;
-  const bool written = WriteUnit(element, true, unit);
-  // Port and retries go in even when the unit failed, as they always did; the save fails anyway.
-  const bool linkWritten = WritePort(element, unit) && WriteRetries(element, unit);
-  return written && linkWritten && WriteConnections(element, unitNode);
+  // A unit that failed fails the save, which then writes nothing: its port and retries would
+  // only hide the cause.
+  return WriteUnit(element, true, unit) && WritePort(element, unit) &&
+         WriteRetries(element, unit) && WriteConnections(element, unitNode);
 }
 
 // The unit element is new: its port and retries are appended after the attributes it has.
 bool TXMLConfigDocument::WritePort(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return AppendCounted(unitElement, "Port", std::int64_t{unit.OwnLink->CommPort} - 1) ||
-         Fail("the port of unit '" + unit.Name + "' could not be written");
+  // The reader gives COM1 for a negative "Port": a port below 1 would not load as it was.
+  const std::int64_t port = unit.OwnLink->CommPort;
+  return (InRange(unitElement, "Port", port, kCommPortRange) &&
+          AppendCounted(unitElement, "Port", port - 1)) ||
+         FailWriting("the port of " + UnitSubject(unit.Name));
 }
 
 bool TXMLConfigDocument::WriteRetries(pugi::xml_node unitElement, const model::TK762Runit& unit) {
-  return AppendCounted(unitElement, "Retries", unit.RetryLimitOverRadio) ||
-         Fail("the retries of unit '" + unit.Name + "' could not be written");
+  return (InRange(unitElement, "Retries", unit.RetryLimitOverRadio, kRetriesRange) &&
+          AppendCounted(unitElement, "Retries", unit.RetryLimitOverRadio)) ||
+         FailWriting("the retries of " + UnitSubject(unit.Name));
 }
 
 bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
@@ -139,14 +150,15 @@ bool TXMLConfigDocument::WriteConnections(pugi::xml_node unitElement,
   // Present even when the unit has no connection.
   const pugi::xml_node connections = AppendElement(unitElement, "Connections");
   if (!connections)
-    return Fail("the connections of unit '" + unitNode.unit->Name + "' could not be written");
+    return FailWriting("the connections of " + UnitSubject(unitNode.unit->Name));
   int counter = 0;
   for (const model::TRoutingPathTreeViewObj* path : unitNode.connections) {
     ++counter;
     if (!path)
-      return Fail("connection " + std::to_string(counter) + " of unit '" + unitNode.unit->Name +
-                  "' has no path");
-    if (!WriteConnection(connections, NumberedName("Con", counter).c_str(), *path)) return false;
+      return Fail("connection " + std::to_string(counter) + " of " +
+                  UnitSubject(unitNode.unit->Name) + " has no path");
+    if (!WriteConnection(connections, NumberedName("Con", counter).c_str(), *path))
+      return FailWriting("the connections of " + UnitSubject(unitNode.unit->Name));
   }
   return true;
 }
@@ -157,9 +169,11 @@ bool TXMLConfigDocument::WriteConnection(pugi::xml_node connections, const char*
   // The path's text as AsText gives it, written in place: the element takes a copy of its own.
   std::array<char, model::RoutingPaths::kPathTextRoom> pathText;
   const char* const pathEnd = model::RoutingPaths::WritePathText(pathText.data(), path.Path);
-  return (AppendCounted(connection, "Path", std::string_view(pathText.data(), pathEnd)) &&
-          AppendCounted(connection, "Association", path.AssociatedName)) ||
-         Fail(std::string("connection ") + name + " could not be written");
+  if (AppendCounted(connection, "Path", std::string_view(pathText.data(), pathEnd)) &&
+      AppendCounted(connection, "Association", path.AssociatedName))
+    return true;
+  // A value the file cannot hold has said why, naming the element.
+  return LastError.empty() ? Fail(std::string(name) + " could not be written") : false;
 }
 
 }  // namespace files

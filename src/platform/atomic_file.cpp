@@ -1,12 +1,15 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/system_error.h"
 
@@ -19,13 +22,59 @@ namespace {
   throw SystemError("Cannot " + std::string(action) + " " + file.string(), errorCode);
 }
 
-// Owns the temporary file until it has been renamed into place.
+// A temporary file of the target is named "." + its name + ".tmp" + pid + "-" + a number.
+std::string temporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp";
+}
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  name.remove_prefix(prefix.size());
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t dash = name.find('-');
+  return dash != std::string_view::npos && digits(name.substr(0, dash)) &&
+         digits(name.substr(dash + 1));
+}
+
+// Whether the file at the path is the one open as fd, and a regular file.
+bool isSameRegularFile(int fd, const std::filesystem::path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+         ::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+         named.st_dev == opened.st_dev;
+}
+
+// Removes the temporary files that saves of the target left behind when they were killed. A
+// save holds a lock on its temporary file from its creation on, and the lock ends with the
+// process, so a file whose lock can be taken belongs to no running save.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.parent_path();
+  const std::string prefix = temporaryPrefix(target);
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+    const std::filesystem::path path = entry.path();
+    if (!isTemporaryName(path.filename().string(), prefix)) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isSameRegularFile(fd, path)) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+// Owns the temporary file until it has been renamed into place. The file has the target's
+// permissions, owner and group (as far as the user may set them) before a byte is written, so
+// the content is never readable by more users than the target's; a new target gets the usual
+// 0666 less the umask.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& target) : target_(target) { create(); }
   ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!path_.empty()) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -39,30 +88,32 @@ class TemporaryFile {
     }
   }
 
-  // Flushes, closes and renames over the target; afterwards the temporary is the target.
+  // Flushes and renames over the target; afterwards the temporary is the target. The lock is
+  // held until the file has its final name.
   void commit() {
-    keepTargetPermissions();
     if (::fsync(fd_) != 0) raiseFileError(target_, "write", errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) raiseFileError(target_, "write", errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) raiseFileError(target_, "replace", errno);
     path_.clear();
+    if (::close(std::exchange(fd_, -1)) != 0) raiseFileError(target_, "write", errno);
     syncFolder();
   }
 
  private:
   void create() {
+    struct stat existing {};
+    const bool replaces = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const mode_t mode = replaces ? existing.st_mode & 0777 : 0666;
     const std::filesystem::path folder = target_.parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::string name = ".";
-      name += target_.filename().string();
-      name += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
-      const std::filesystem::path candidate = folder / name;
-      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      const std::filesystem::path candidate =
+          folder / (temporaryPrefix(target_) + std::to_string(::getpid()) + "-" +
+                    std::to_string(random()));
+      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         path_ = candidate;
+        ::flock(fd_, LOCK_EX);
+        if (replaces) takeTargetPermissions(existing);
         return;
       }
       if (errno != EEXIST) raiseFileError(target_, "create", errno);
@@ -70,10 +121,13 @@ class TemporaryFile {
     raiseFileError(target_, "create", EEXIST);
   }
 
-  void keepTargetPermissions() {
-    struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-      ::fchmod(fd_, existing.st_mode & 07777);
+  // The owner is kept only by a user allowed to give files away, the group by its members; the
+  // mode is set last, as a change of owner clears the set-user-ID bits. The mode given to open
+  // was narrowed by the umask, which the target's mode does not know of.
+  void takeTargetPermissions(const struct stat& existing) {
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
+      static_cast<void>(::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid));
+    ::fchmod(fd_, existing.st_mode & 07777);
   }
 
   // The rename is durable only once the folder itself is on disk; failing that is not an error.
@@ -99,7 +153,9 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view con
   const std::filesystem::path target = std::filesystem::is_symlink(file, error)
                                            ? std::filesystem::weakly_canonical(file, error)
                                            : file;
-  TemporaryFile temporary(target.empty() ? file : target);
+  const std::filesystem::path& replaced = target.empty() ? file : target;
+  removeStaleTemporaries(replaced);
+  TemporaryFile temporary(replaced);
   temporary.write(content);
   temporary.commit();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/system_file_host.h"
+#include "model/link/serial_link.h"
 #include "model/unit/unit_host.h"
 #include "model/unit/unit_model.h"
 
@@ -97,5 +98,21 @@ class PlainSystemTree : public files::SystemFileHost {
   std::deque<std::optional<std::string>> passwords;
   int passwordQuestions = 0;
 };
+
+// The values a file keeps of a unit: its configuration (as its text), identity and flags, port,
+// retries and connections.
+inline std::string UnitRecord(const model::TK762Runit& unit,
+                              const std::vector<model::TRoutingPathTreeViewObj>& connections) {
+  const model::TUnitIdentification& id = unit.StoredIdentity;
+  std::string record =
+      unit.Name + "|" + std::to_string(id.SerialNumber) + "|" + std::to_string(id.RadioVariant) +
+      "|" + std::to_string(id.RadioBoardType) + "|" + id.ModemFirmware + "|" + id.Date + "|" +
+      id.RadioFirmware + "|" + std::to_string(unit.ConfigurationRead) +
+      std::to_string(unit.Firmware3Features) + "|COM" + std::to_string(unit.OwnLink->CommPort) +
+      "|" + std::to_string(unit.RetryLimitOverRadio) + "|" + unit.ConfigurationText();
+  for (const auto& connection : connections)
+    record += "|" + connection.AsText() + ">" + connection.AssociatedName;
+  return record;
+}
 
 }  // namespace filestest

@@ -252,39 +252,53 @@ TEST_F(SystemFile, FilesOfOtherVersionsAsk) {
   ASSERT_TRUE(program.Parse(own));
   const std::string later = std::to_string(program.Parts[0] + 1) + ".0";
   struct Case {
+    std::string sample;
     std::string version;
     model::MessageAnswer answer;
     std::vector<std::string> messages;
     bool loaded;
   };
+  // The upgrade clears the security settings of a file that holds them, and the question says so.
   const Case cases[] = {
-      {own, model::MessageAnswer::Ok, {}, true},
-      {earlier,
+      {"mode2-nopw.762S", own, model::MessageAnswer::Ok, {}, true},
+      {"mode2-nopw.762S",
+       earlier,
        model::MessageAnswer::Ok,
        {"This file was created with an earlier version (V" + earlier +
-        ") of configuration software.\r\n\r\nContinue load and upgrade project version?"},
+        ") of configuration software.\r\n\r\nIts security settings will be cleared and must be "
+        "entered again.\r\n\r\nContinue load and upgrade project version?"},
        true},
-      {"0.9",
+      {"mode1-pw.762S",
+       "0.9",
        model::MessageAnswer::Cancel,
        {"This file was created with an earlier version (V0.9) of configuration "
-        "software.\r\n\r\nContinue load and upgrade project version?"},
+        "software.\r\n\r\nIts security settings will be cleared and must be entered "
+        "again.\r\n\r\nContinue load and upgrade project version?"},
        false},
-      {later,
+      {"mode0.762S",
+       "0.9",
+       model::MessageAnswer::Ok,
+       {"This file was created with an earlier version (V0.9) of configuration "
+        "software.\r\n\r\nContinue load and upgrade project version?"},
+       true},
+      {"mode2-nopw.762S",
+       later,
        model::MessageAnswer::Ok,
        {"This file was created with a later version (V" + later +
         ") of configuration software.\r\n\r\nProceed to load this file at you own risk"},
        true},
-      {"99",
+      {"mode2-nopw.762S",
+       "99",
        model::MessageAnswer::Cancel,
        {"This file was created with a later version (V99) of configuration "
         "software.\r\n\r\nProceed to load this file at you own risk"},
        false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
+    SCOPED_TRACE(c.sample + " " + c.version);
     PlainSystemTree tree;
     tree.questionAnswer = c.answer;
-    EXPECT_EQ(Open(Sample("mode2-nopw.762S", c.version), tree, ""), c.loaded);
+    EXPECT_EQ(Open(Sample(c.sample, c.version), tree, ""), c.loaded);
     EXPECT_EQ(tree.MessageTexts(), c.messages);
     EXPECT_EQ(document.Cancelled, !c.loaded);
     EXPECT_EQ(tree.replacements, c.loaded ? 1 : 0);
@@ -562,6 +576,36 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.Password = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
        },
        "Error Saving file, the password: The character"},
+      // Values the reader would refuse: the save fails rather than write a file that loads nothing.
+      {"name_with_a_control_character",
+       [](PlainSystemTree& t) { t.nodes[1].unit->Name = "Pump\x1BStation"; },
+       "Error Saving file, unit 'Pump?Station': Unit2: Name holds the control character 27 at "
+       "byte 5"},
+      {"name_longer_than_a_file_takes",
+       [](PlainSystemTree& t) {
+         std::string name;
+         for (int i = 0; i < 30000; ++i) name += "\xE4\xB8\xAD";
+         t.nodes[0].unit->Name = name;
+       },
+       "Error Saving file, unit '\xE4\xB8\xAD\xE4\xB8\xAD"},
+      {"name_not_utf8", [](PlainSystemTree& t) { t.nodes[2].unit->Name = "Tow\xFFr"; },
+       "Error Saving file, unit 'Tow?r': Unit3: Name is not UTF-8 text"},
+      {"association_with_a_control_character",
+       [](PlainSystemTree& t) { t.nodes[0].connections[1].AssociatedName = "a\x01"; },
+       "Error Saving file, the connections of unit 'North pump': Con2: Association holds the "
+       "control character 1 at byte 1"},
+      {"system_string_with_a_control_character",
+       [](PlainSystemTree& t) {
+         t.settings.SecurityMode = 1;
+         t.settings.Password.clear();
+         t.settings.SystemString = "Plant\x1B" "Alpha";
+       },
+       "Error Saving file, the system string holds the control character 27 at byte 5"},
+      {"retries_out_of_range", [](PlainSystemTree& t) { t.nodes[1].unit->RetryLimitOverRadio = 9; },
+       "Error Saving file, the retries of unit 'South & <east>': Unit2: Retries 9 is not a whole "
+       "number from 0 to 8"},
+      {"port_below_com1", [](PlainSystemTree& t) { t.nodes[0].unit->OwnLink->CommPort = 0; },
+       "Error Saving file, the port of unit 'North pump': Unit1: Port 0 is not a whole number"},
       {"folder_missing", nullptr,
        "Error Saving file, Cannot create " + (dir.path() / "no" / "kept.762S").string()},
   };

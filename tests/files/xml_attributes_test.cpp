@@ -75,4 +75,44 @@ TEST(XmlAttributes, SetAndAppend) {
   EXPECT_FALSE(files::AppendAttribute(pugi::xml_node(), "Name", std::int64_t{1}));
 }
 
+// The rules of an attribute's text, as the file's messages and the user's entries word them: a
+// file counts bytes, a user characters.
+TEST(AttributeRules, TextsAndWhyTheyBreakTheRules) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string fileWords;
+    std::string entryWords;
+  } cases[] = {
+      {"plain", "North pump", "", ""},
+      {"tab_and_line_ends", "a\tb\r\nc", "", ""},
+      {"every_plane", "\xC3\x84\xE4\xB8\xAD\xEF\xBF\xBF\xF4\x8F\xBF\xBF", "", ""},
+      {"escape_after_an_umlaut", "\xC3\x84\x1B", "holds the control character 27 at byte 2",
+       "The name holds the control character 27 at character 2, which a file cannot hold. Only "
+       "tab and line ends are allowed."},
+      {"nul", std::string("a\0b", 3), "holds the control character 0 at byte 1",
+       "The name holds the control character 0 at character 2, which a file cannot hold. Only "
+       "tab and line ends are allowed."},
+      {"not_utf8", "Tow\xFFr", "is not UTF-8 text", "The name is not valid text."},
+      {"longest", std::string(files::kMaxAttributeLength, 'x'), "", ""},
+      {"too_long", std::string(files::kMaxAttributeLength + 1, 'x'), "is longer than 65536 bytes",
+       "The name is longer than the 65536 bytes that a file can hold."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::TextFaultText(files::FindTextFault(c.text)), c.fileWords);
+    EXPECT_EQ(files::EntryFaultText("The name", c.text), c.entryWords);
+  }
+}
+
+// A value in a message: cut at a whole character, what cannot be shown as '?'.
+TEST(AttributeRules, ShownText) {
+  std::string cjk;
+  for (int i = 0; i < 20; ++i) cjk += "\xE4\xB8\xAD";
+  EXPECT_EQ(files::ShownText("Pump\x1BStation"), "Pump?Station");
+  EXPECT_EQ(files::ShownText("Tow\xFFr\xE4\xB8"), "Tow?r??");
+  EXPECT_EQ(files::ShownText(cjk), cjk.substr(0, 39) + "...");
+  EXPECT_EQ(files::ShownText(std::string(40, 'x')), std::string(40, 'x'));
+}
+
 }  // namespace

@@ -32,22 +32,6 @@ inline std::string MaskDate(const std::string& text) {
                             std::regex_constants::format_first_only);
 }
 
-// The values a file keeps of a unit: its configuration (as its text), identity and flags, port,
-// retries and connections.
-inline std::string UnitRecord(const model::TK762Runit& unit,
-                              const std::vector<model::TRoutingPathTreeViewObj>& connections) {
-  const model::TUnitIdentification& id = unit.StoredIdentity;
-  std::string record =
-      unit.Name + "|" + std::to_string(id.SerialNumber) + "|" + std::to_string(id.RadioVariant) +
-      "|" + std::to_string(id.RadioBoardType) + "|" + id.ModemFirmware + "|" + id.Date + "|" +
-      id.RadioFirmware + "|" + std::to_string(unit.ConfigurationRead) +
-      std::to_string(unit.Firmware3Features) + "|COM" + std::to_string(unit.OwnLink->CommPort) +
-      "|" + std::to_string(unit.RetryLimitOverRadio) + "|" + unit.ConfigurationText();
-  for (const auto& connection : connections)
-    record += "|" + connection.AsText() + ">" + connection.AssociatedName;
-  return record;
-}
-
 inline void ExpectSameSystem(const PlainSystemTree& expected, const PlainSystemTree& actual) {
   EXPECT_EQ(actual.settings, expected.settings);
   EXPECT_EQ(actual.advanced, expected.advanced);

@@ -4,6 +4,9 @@
 // typed password. A load either replaces the system with one that saves and loads again alike, or
 // leaves the tree untouched; a unit file either loads or leaves the unit as it was. Bytes that are
 // not XML are refused at a byte position within them.
+// Or the rest is the choices of a system built as a user could build it: every save of it that
+// succeeds loads back as the same system.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +17,7 @@
 #include "model/link/serial_link.h"
 #include "model/program/version.h"
 #include "plain_system_tree.h"
+#include "system_generator.h"
 
 namespace {
 
@@ -170,12 +174,49 @@ void FuzzUnitFile(const std::string& text) {
   }
 }
 
+// Two bytes a choice, in order; zero once they run out.
+std::function<std::uint64_t()> Choices(std::string_view bytes) {
+  return [bytes]() mutable {
+    std::uint64_t value = 0;
+    const std::size_t taken = std::min<std::size_t>(bytes.size(), 2);
+    for (std::size_t i = 0; i < taken; ++i)
+      value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
+    bytes.remove_prefix(taken);
+    return value;
+  };
+}
+
+void FuzzGeneratedSystem(std::string_view bytes) {
+  filestest::SystemGenerator choices(Choices(bytes));
+  PlainSystemTree original;
+  filestest::BuildSystem(choices, original);
+  TXMLConfigDocument writer;
+  writer.SystemFile = true;
+  writer.ClearDocument();
+  if (!writer.NewDocument() || !writer.SaveSystem(original)) return;
+  TXMLConfigDocument reader;
+  std::string error;
+  Require(reader.LoadFromText(writer.SaveToText(), error));
+  PlainSystemTree loaded;
+  loaded.passwords.push_back(original.settings.Password);
+  Require(reader.LoadFile(loaded) && loaded.messages.empty());
+  Require(loaded.settings == original.settings && loaded.advanced == original.advanced);
+  Require(loaded.nodes.size() == original.nodes.size());
+  for (std::size_t i = 0; i < original.nodes.size(); ++i)
+    Require(filestest::UnitRecord(*loaded.nodes[i].unit, loaded.nodes[i].connections) ==
+            filestest::UnitRecord(*original.nodes[i].unit, original.nodes[i].connections));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t control = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (control & 8) {
+    FuzzGeneratedSystem(rest);
+    return 0;
+  }
   const std::string text = (control & 1) ? TemplatedFile(rest) : std::string(rest);
   FuzzSystemFile(text, static_cast<std::uint8_t>((control >> 1) & 3));
   FuzzUnitFile(text);

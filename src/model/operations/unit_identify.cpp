@@ -1,10 +1,12 @@
 // What a unit says of itself: the "ATI4" identification, its key lines, the firmware version,
 // the radio board, and the shorter "ATI" model check.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "model/link/serial_link.h"
 #include "model/text/text_fields.h"
+#include "model/text/windows1252.h"
 #include "model/unit/unit_model.h"
 
 namespace model {
@@ -18,6 +20,16 @@ constexpr int kMaxModelCheckLength = 40;
 constexpr int kMaxVersionPart = 255;  // each part of a version is below this
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+// A text of the identification as the program keeps it, shows it and stores it in files: a unit
+// sends the bytes of an 8-bit set, read as Windows-1252, and a control character inside a line
+// is line noise, dropped.
+std::string DeviceText(std::string_view bytes) {
+  std::string kept;
+  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
+               [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+  return Windows1252Text::FromBytes(kept).ToUtf8();
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -84,11 +96,11 @@ bool TK762Runit::Identify(TUnitIdentification& record) {
   if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) return false;
   line = Trimmed(line);
   if (line.find(kModelMarker) == std::string::npos) return false;
-  answer.ModemFirmware = Trimmed(std::string_view(line).substr(kModelMarker.size()));
+  answer.ModemFirmware = DeviceText(Trimmed(std::string_view(line).substr(kModelMarker.size())));
   answer.FirmwareVersion = ParseFirmwareVersion(answer.ModemFirmware);
 
   if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
-  answer.Date = Trimmed(line);
+  answer.Date = DeviceText(Trimmed(line));
   for (int i = 0; i < kKeyLines; ++i) {
     if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
     ParseIdentificationLine(Trimmed(line), answer);
@@ -125,7 +137,7 @@ bool TK762Runit::ParseIdentificationLine(std::string_view line, TUnitIdentificat
   for (const IdentificationKeyRule& rule : kIdentificationKeys) {
     if (rule.key != key) continue;
     if (rule.field == IdentificationKey::SerialNumber) return ParseSerialNumber(value, record);
-    record.RadioFirmware = std::string(value);
+    record.RadioFirmware = DeviceText(value);
   }
   return true;
 }

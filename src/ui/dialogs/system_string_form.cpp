@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "files/attribute_rules.h"
 #include "model/text/windows1252.h"
 #include "ui/dialogs/prompt_rules.h"
 #include "ui/dialogs/prompt_texts.h"
@@ -74,9 +75,14 @@ bool TForm_SystemString::Execute(std::string& text) {
 
 void TForm_SystemString::accept() {
   if (!Button_OK->isEnabled()) return;
-  std::string message;
-  const auto text =
-      model::Windows1252Text::FromUtf8(Edit_SystemString->text().toStdString(), &message);
+  const std::string typed = Edit_SystemString->text().toStdString();
+  // The system file stores the string as typed when no password protects it.
+  std::string message = files::EntryFaultText("The system string", typed);
+  if (!message.empty()) {
+    ShowError(this, message);
+    return;
+  }
+  const auto text = model::Windows1252Text::FromUtf8(typed, &message);
   if (!text) {
     ShowError(this, message);
     return;

@@ -2,7 +2,8 @@
 // "Enter System String": the text, 6 to 34 characters, from which every unit of a system derives
 // its radio key. In confirm mode the text is masked and typed twice. The key is derived from the
 // text's Windows-1252 bytes, as keys already in units were, so a character outside that set is
-// refused with a message and the dialog stays open.
+// refused with a message and the dialog stays open; so is a control character, which the system
+// file could not hold.
 
 #include <QString>
 
@@ -36,8 +37,8 @@ class TForm_SystemString : public PromptDialog {
   // The key derived at the last OK.
   const model::TAESKey& Key() const { return key_; }
 
-  // Derives the key from the text and closes; a text outside Windows-1252 shows why and keeps
-  // the dialog open.
+  // Derives the key from the text and closes; a text with a control character or outside
+  // Windows-1252 shows why and keeps the dialog open.
   void accept() override;
 
  private:

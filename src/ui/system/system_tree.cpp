@@ -16,6 +16,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "files/attribute_rules.h"
 #include "model/program/unique_name.h"
 #include "ui/dialogs/aes_form.h"
 #include "ui/pages/modem_page.h"
@@ -398,17 +399,19 @@ bool TFrame_Connections::RenameUnit(QTreeWidgetItem* node, const std::string& na
   model::TK762Runit& unit = item->Unit();
   const QString text = QString::fromStdString(name);
   if (name == unit.Name) return false;
-  for (QTreeWidgetItem* other : GetUnitNodes()) {
-    if (other != node && other->text(0) == text) {
-      node->setText(0, QString::fromStdString(unit.Name));
-      ShowError(this, SystemTexts::kMustUseUniqueName);
-      return false;
-    }
-  }
-  if (name.find_first_not_of(" \t") == std::string::npos) {
+  // The node shows the old name again, with the reason when there is one.
+  const auto refuse = [&](std::string_view reason) {
     node->setText(0, QString::fromStdString(unit.Name));
+    if (!reason.empty()) ShowError(this, reason);
     return false;
+  };
+  // A name the system file could not hold would make the next save fail.
+  if (const std::string fault = files::EntryFaultText("The unit name", name); !fault.empty())
+    return refuse(fault);
+  for (QTreeWidgetItem* other : GetUnitNodes()) {
+    if (other != node && other->text(0) == text) return refuse(SystemTexts::kMustUseUniqueName);
   }
+  if (name.find_first_not_of(" \t") == std::string::npos) return refuse({});
   unit.Name = name;
   node->setText(0, text);
   RefreshUnitConnections(node);

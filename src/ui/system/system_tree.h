@@ -114,8 +114,9 @@ class TFrame_Connections : public QWidget,
   QTreeWidgetItem* AddUnitNode();
   // Asks, then deletes a unit node (with its connections) or a connection node.
   bool DeleteNode(QTreeWidgetItem* node);
-  // Renames a unit node: refused ("Must use a unique name") when another unit has the name, and
-  // left as it was for a blank name. True when the name changed.
+  // Renames a unit node: refused ("Must use a unique name") when another unit has the name, with
+  // the reason when the system file could not hold it (a control character, too long), and left
+  // as it was for a blank name. True when the name changed.
   bool RenameUnit(QTreeWidgetItem* node, const std::string& name);
   void EditUnitName(QTreeWidgetItem* node);
   void CopyConfiguration(QTreeWidgetItem* node);

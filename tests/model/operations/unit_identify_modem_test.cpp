@@ -71,6 +71,24 @@ TEST_F(Identification, WhatUnitsSayOfThemselves) {
   }
 }
 
+// The texts of the identification are kept as text a system file can hold: the unit's bytes read
+// as Windows-1252, control characters inside a line (line noise) dropped.
+TEST_F(Identification, TextsAreKeptAsTextWithoutControlCharacters) {
+  openLocal();
+  modem.editLocal([](testsupport::FakeUnit& unit) {
+    unit.identity.firmware = "3.1\x1B" "0";
+    unit.identity.date = "Date: 2011\x01-03-14 \xB0";
+    unit.identity.radioBoard = "Q310W\x07 V1.07";
+  });
+  ASSERT_TRUE(local.IdentifyIntoStored());
+  const TUnitIdentification& id = local.StoredIdentity;
+  EXPECT_EQ(id.ModemFirmware, "-M V3.10");
+  EXPECT_EQ(id.FirmwareVersion, 778);
+  EXPECT_EQ(id.Date, "Date: 2011-03-14 \u00B0");
+  EXPECT_EQ(id.RadioFirmware, " Q310W V1.07");
+  EXPECT_EQ(id.RadioVariant, 1);
+}
+
 // The identification of a unit reached over the radio comes from that unit; only its result
 // line carries its address.
 TEST_F(Identification, ATI4OverTheRadio) {

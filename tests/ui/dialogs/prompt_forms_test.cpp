@@ -3,6 +3,8 @@
 // of the connection-change warning.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -163,26 +165,44 @@ TEST(SystemStringForm, TheKeyComesFromTheWindows1252Bytes) {
   EXPECT_EQ(key, expected);
 }
 
-TEST(SystemStringForm, ACharacterOutsideWindows1252IsRefusedAndTheDialogStaysOpen) {
-  ui::TForm_SystemString form;
-  uitest::ModalScript script;
-  bool stillOpen = false;
-  script
-      .Dialog("Form_SystemString",
-              [&](QWidget* w) {
-                TypeText(w, "Edit_SystemString", "abcdefĀ");
-                uitest::ClickButton(w, "OK");
-                stillOpen = w->isVisible();
-                uitest::ClickButton(w, "Cancel");
-              })
-      .Message("The character 'Ā' (U+0100) cannot be used here: only characters of the "
-               "Windows-1252 (Western European) set are allowed.",
-               model::MessageAnswer::Ok, model::MessageKind::Error);
-  model::TAESKey key{};
-  EXPECT_FALSE(form.ExecuteForKey(key));
-  EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(key, model::TAESKey{});
+// A text the key or the system file cannot take is refused with a message, pasted or typed, and
+// the dialog stays open.
+TEST(SystemStringForm, TextThatCannotBeKeptIsRefusedAndTheDialogStaysOpen) {
+  const struct {
+    const char* name;
+    QString text;
+    std::string message;
+  } cases[] = {
+      {"outside_windows_1252", "abcdefĀ",
+       "The character 'Ā' (U+0100) cannot be used here: only characters of the "
+       "Windows-1252 (Western European) set are allowed."},
+      {"control_character", "Plant\x1B" "Alpha",
+       "The system string holds the control character 27 at character 6, which a file cannot "
+       "hold. Only tab and line ends are allowed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TForm_SystemString form;
+    uitest::ModalScript script;
+    bool stillOpen = false;
+    script
+        .Dialog("Form_SystemString",
+                [&](QWidget* w) {
+                  uitest::TypeInto(w, "Edit_SystemString", "");
+                  QGuiApplication::clipboard()->setText(c.text);
+                  QTest::keyClick(w->findChild<QLineEdit*>("Edit_SystemString"), Qt::Key_V,
+                                  Qt::ControlModifier);
+                  uitest::ClickButton(w, "OK");
+                  stillOpen = w->isVisible();
+                  uitest::ClickButton(w, "Cancel");
+                })
+        .Message(c.message, model::MessageAnswer::Ok, model::MessageKind::Error);
+    model::TAESKey key{};
+    EXPECT_FALSE(form.ExecuteForKey(key));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(key, model::TAESKey{});
+  }
 }
 
 TEST(SystemStringForm, ExecuteOffersTheTextAndReturnsTheEditedOne) {

@@ -2,6 +2,8 @@
 // captions of connections, the context menu, Sort, the modified state, and system files saved and
 // loaded, a failed load leaving the system and its file as they were.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -178,7 +180,25 @@ TEST_F(SystemTree, RenameRules) {
     EXPECT_TRUE(script.Finished());
   }
   EXPECT_FALSE(tree.RenameUnit(Unit(1), "   "));
+  // A name the system file could not hold is refused where it is typed, not at the next save.
+  std::string longName;
+  for (int i = 0; i < 30000; ++i) longName += "\xE4\xB8\xAD";
+  const struct {
+    std::string name, message;
+  } unsavable[] = {
+      {"Pump\x1BStation",
+       "The unit name holds the control character 27 at character 5, which a file cannot hold. "
+       "Only tab and line ends are allowed."},
+      {longName, "The unit name is longer than the 65536 bytes that a file can hold."},
+  };
+  for (const auto& c : unsavable) {
+    ModalScript script;
+    script.Message(c.message, MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(tree.RenameUnit(Unit(1), c.name));
+    EXPECT_TRUE(script.Finished());
+  }
   EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  EXPECT_EQ(Unit(1)->text(0), "Unit_2");
   EXPECT_TRUE(tree.IsSaved()) << "a refused name changes nothing";
 
   EXPECT_TRUE(tree.RenameUnit(Unit(1), "North mast"));
@@ -228,6 +248,34 @@ TEST_F(SystemTree, KeysRenameAndDelete) {
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1"}));
+}
+
+// A name pasted into the tree's editor with a control character is refused when Enter ends the
+// edit: the message says why, the unit keeps its name, and the system stays as saved.
+TEST_F(SystemTree, APastedNameTheFileCannotHoldIsRefused) {
+  ASSERT_TRUE(Load(WriteSample()));
+  tree.show();
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  QTreeWidget* view = tree.Tree();
+  view->setFocus();
+  ASSERT_TRUE(tree.SelectNode(Unit(1)));
+  QTest::keyClick(view, Qt::Key_F2);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QGuiApplication::clipboard()->setText("Pump\x1BStation");
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(editor->text(), "Pump\x1BStation");
+  ModalScript script;
+  script.Message(
+      "The unit name holds the control character 27 at character 5, which a file cannot hold. "
+      "Only tab and line ends are allowed.",
+      MessageAnswer::Ok, MessageKind::Error);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
+  EXPECT_TRUE(tree.IsSaved());
 }
 
 // A unit that refuses remote access (as the sample's do) is named so in the captions of the
