@@ -25,8 +25,8 @@ namespace testsupport {
 // the fake answers AT commands from its own thread, as the local unit of a simulated radio
 // network would. It echoes each byte at once; on CR it echoes CR LF and answers with information
 // lines "text\r\n" and a result "OK\r\n" or "ERROR\r\n" ("<d>OK" in a radio session). Every byte
-// both ways goes into transcript(). Knobs make it slow, silent, late, garbled, chattering or vanish.
-// Serving starts in the constructor and stops (joined) in the destructor; every call is
+// both ways goes into transcript(). Knobs make it slow, silent, late, garbled, chattering or
+// vanish. Serving starts in the constructor and stops (joined) in the destructor; every call is
 // thread-safe. Prompts, streams and ATD take over the line until their result (interaction.h).
 //
 //   FakeModem modem;                                   // local unit with factory settings

@@ -123,10 +123,10 @@ bool TK762Runit::SendAndReadReply(const std::string& command, std::string& echo,
   return RunTries(limit, [&] {
     const Clock::time_point end = Clock::now() + AnswerTimeout(kSilenceReplyLines);
     bool cut = false;
-    if (!Link->Write(command) ||
-        Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar, Ms(Left(end)), &cut) == 0 ||
-        cut)
-      return TryEnd::Retry;
+    const bool echoed =
+        Link->Write(command) &&
+        Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar, Ms(Left(end)), &cut) > 0;
+    if (!echoed || cut) return TryEnd::Retry;
     // An echo that already holds the answer has its reply in it.
     reply.clear();
     if (!WaitForOK(echo) && !WaitForError(echo)) {
@@ -146,8 +146,7 @@ bool TK762Runit::QueryLines(const std::string& command, std::string& reply, int 
   return RunTries(RetryLimit, [&] {
     const Clock::time_point end = Clock::now() + AnswerTimeout(lines);
     std::string echo;
-    if (!Link->Write(command) || !ReadLine(echo, maxEcho, FirstLineTimeout()))
-      return TryEnd::Retry;
+    if (!Link->Write(command) || !ReadLine(echo, maxEcho, FirstLineTimeout())) return TryEnd::Retry;
     if (WaitForError(Trimmed(echo))) return TryEnd::Failed;
     return ReadReplyLines(command, echo, reply, lines, end);
   });

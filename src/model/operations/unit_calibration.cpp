@@ -125,9 +125,8 @@ bool TK762Runit::CalibrationStep(int step) {
   std::string answer;
   // A unit that talks on without end shows no dialog; it is still told to restore its value.
   const bool menu = Link->ReadAll(answer, kMaxMenu, Ms(AnswerTimeout(kCalibrationAnswerLines)));
-  const int value = menu && answer.find(texts.prompt) != std::string::npos
-                        ? CalibrationPromptIndex(answer)
-                        : -1;
+  const int value =
+      menu && answer.find(texts.prompt) != std::string::npos ? CalibrationPromptIndex(answer) : -1;
   // A step whose dialog could not be shown counts as cancelled: the unit restores its value.
   bool saved = false;
   if (value >= 0) {

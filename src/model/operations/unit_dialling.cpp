@@ -72,8 +72,8 @@ bool TK762Runit::DialAndAnswer() {
   std::string echo;
   std::string answer;
   if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0) ||
-      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()),
-                             Ms(FirstLineTimeout()), Ms(AnswerTimeout(1))) < kAnswerStart)
+      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()), Ms(FirstLineTimeout()),
+                             Ms(AnswerTimeout(1))) < kAnswerStart)
     return false;
   std::string rest;
   switch (answer[0]) {
@@ -138,7 +138,8 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
   std::string second;
   // A part still coming at its cap, or a line's wait after its first character could come, is
   // not the unit's greeting.
-  auto readPart = [this](std::string& text, const SilenceRead& read, std::chrono::milliseconds wait) {
+  auto readPart = [this](std::string& text, const SilenceRead& read,
+                         std::chrono::milliseconds wait) {
     bool cut = false;
     return Link->ReadWithTimeouts(text, kMaxPasswordAnswer, Ms(read.silence), Ms(wait),
                                   Ms(wait + FurtherLineTimeout()), &cut) > 0 &&

@@ -81,10 +81,9 @@ TEST_F(EndlessAnswers, EachOperationEndsWithinItsBound) {
     bool ok = true;
     const milliseconds took = Timed([&] { ok = c.operation(local); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(std::ranges::count_if(modem.transcript().commandLines(),
-                                    [&c](const std::string& line) {
-                                      return line.starts_with(c.chattering);
-                                    }),
+    EXPECT_EQ(std::ranges::count_if(
+                  modem.transcript().commandLines(),
+                  [&c](const std::string& line) { return line.starts_with(c.chattering); }),
               1);
     EXPECT_LT(took, Bound(kCheckLines) + Bound(c.lines));
     EXPECT_TRUE(host.messages.empty());

@@ -66,9 +66,8 @@ class EndlessAnswersProgram : public ::testing::Test {
   // The longest Read Unit may take against a unit that talks on: the checks and the settings
   // query, each within its overall time-out on the cable.
   static std::chrono::milliseconds ReadBound() {
-    const model::ChannelTimings t = model::ProtocolTimings::Production()
-                                        .Scaled(uitest::ProgramFixture::kTimingDivisor)
-                                        .For(0);
+    const model::ChannelTimings t =
+        model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor).For(0);
     const std::chrono::milliseconds first(t.firstLine);
     const std::chrono::milliseconds further(t.furtherLine);
     return first * 2 + further * (kCheckLines + kSettingsLines);
