@@ -102,7 +102,7 @@ void BM_IdleReadUntilChar(benchmark::State& state) {
 void BM_IdleReadWithTimeouts(benchmark::State& state) {
   MeasureIdleWait(state, [](model::TVVComm2& link) {
     std::string text;
-    benchmark::DoNotOptimize(link.ReadWithTimeouts(text, 1120, 200, kWaitMs));
+    benchmark::DoNotOptimize(link.ReadWithTimeouts(text, 1120, 200, kWaitMs, kWaitMs));
   });
 }
 

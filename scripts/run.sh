@@ -3,7 +3,9 @@
 #   scripts/run.sh [--fake-modem] [PROGRAM ARGUMENTS...]
 # e.g. "scripts/run.sh /single" for single mode. With --fake-modem a fake modem is served on a
 # pseudo-terminal as COM1 (K762_PORTS) while the program runs, so every command can be tried
-# without a modem; it stops when the program ends.
+# without a modem; it stops when the program ends. K762_FAKE_MODEM_OPTIONS adds options of the
+# fake, split at blanks ("fake_modem --help" lists them), e.g. "--chatter 500:AT&V" for a modem
+# that answers Read Unit by talking on without end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${K762_RUN_BUILD:-build/release}
@@ -23,7 +25,8 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 if $fake; then
   output=$(mktemp)
-  "$build/tests/support/fake_modem" --com 1 </dev/null >"$output" &
+  read -ra fake_options <<<"${K762_FAKE_MODEM_OPTIONS:-}"
+  "$build/tests/support/fake_modem" --com 1 "${fake_options[@]}" </dev/null >"$output" &
   fake_pid=$!
   trap 'kill "$fake_pid" 2>/dev/null || true; wait "$fake_pid" 2>/dev/null || true; rm -f "$output"' EXIT
   # The fake prints its K762_PORTS entry once its pseudo-terminal is ready.

@@ -161,6 +161,21 @@ void FakeModem::answerWith(std::string bytes, int after) {
   knobs_.scriptedAfter = after;
 }
 
+void FakeModem::chatterAfter(std::string command, std::chrono::milliseconds period,
+                             std::string line) {
+  std::lock_guard lock(mutex_);
+  knobs_.chatter = Knobs::Chatter{std::move(command), period, std::move(line)};
+}
+
+// Returns once the serving thread has silenced the chatter: from then on nothing of it is sent.
+void FakeModem::chatterOff() {
+  std::unique_lock lock(mutex_);
+  knobs_.chatter.reset();
+  knobs_.silenceChatter = true;
+  wake();
+  worked_.wait(lock, [this] { return !knobs_.silenceChatter || vanished_; });
+}
+
 void FakeModem::vanishDuringNextReply(std::size_t answerBytes) {
   std::lock_guard lock(mutex_);
   knobs_.vanishAfter = answerBytes;
@@ -197,6 +212,7 @@ void FakeModem::serve() {
       std::lock_guard lock(mutex_);
       work(Clock::now());
     }
+    worked_.notify_all();
     if (!waitForEvents()) return;
   }
 }
@@ -257,6 +273,13 @@ void FakeModem::work(Clock::time_point now) {
     if (readerHasTaken(now)) vanish();
     return;
   }
+  // A unit that talks on stops when it hears the next command (or is told to), even while the
+  // line is too full to take more of its talk.
+  bool heard = inputPos_ < input_.size();
+  if (interaction_ && interaction_->endsOnInput() && (heard || knobs_.silenceChatter)) {
+    endChatter();
+  }
+  knobs_.silenceChatter = false;
   Clock::duration byteTime{};
   if (knobs_.pacing) byteTime = characterTime(pty_.keeperFd());
   auto write = [this](std::string_view bytes) { return writeToMaster(bytes); };
@@ -276,6 +299,7 @@ void FakeModem::work(Clock::time_point now) {
 }
 
 void FakeModem::handleByte(char byte, Clock::time_point now) {
+  if (interaction_ && interaction_->endsOnInput()) endChatter();
   if (interaction_) {
     interact(byte, now);
     return;
@@ -328,10 +352,14 @@ void FakeModem::finishLine(Clock::time_point now) {
     return;
   }
   echo(knobs_.framing == Framing::Compact ? "\r\n" : "\r", now);
-  auto chunks =
-      line_.scripted
-          ? std::vector<OutputQueue::Chunk>{{std::move(*line_.scripted), knobs_.replyDelay}}
-          : answer(line_.bytes);
+  std::vector<OutputQueue::Chunk> chunks;
+  if (line_.scripted) {
+    chunks.push_back({std::move(*line_.scripted), knobs_.replyDelay});
+  } else if (chatters(line_.bytes)) {
+    startInteraction(chatter(knobs_.chatter->line, knobs_.chatter->period));
+  } else {
+    chunks = answer(line_.bytes);
+  }
   if (knobs_.vanishAfter) cutForVanishing(chunks);
   if (line_.late) {
     for (const auto& chunk : chunks) line_.heldBack += chunk.bytes;
@@ -398,6 +426,16 @@ void FakeModem::startInteraction(std::unique_ptr<Interaction> interaction) {
   if (auto every = interaction_->tickEvery()) nextTick_ = Clock::now() + *every;
 }
 
+bool FakeModem::chatters(const std::string& line) const {
+  return knobs_.chatter && line.starts_with(knobs_.chatter->command);
+}
+
+// What the chatter had not sent yet is dropped with it: late answers, if any, go too.
+void FakeModem::endChatter() {
+  interaction_.reset();
+  output_.clear();
+}
+
 void FakeModem::addStep(AnswerBuilder& answer, const InteractionStep& step) {
   answer.raw(step.text);
   answer.pause(step.pause);
@@ -447,7 +485,8 @@ void FakeModem::emitStep(const InteractionStep& step, Clock::time_point now) {
 void FakeModem::tickInteraction(Clock::time_point now) {
   auto every = interaction_ ? interaction_->tickEvery() : std::nullopt;
   if (!every || now < nextTick_) return;
-  nextTick_ += *every;
+  // Periods the full line held up are not made up for with a burst.
+  nextTick_ = nextTick_ + *every < now ? now + *every : nextTick_ + *every;
   emitStep(interaction_->tick(network_), now);
 }
 

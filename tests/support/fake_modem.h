@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "port_holder.h"
 #include "pty_pair.h"
 #include "radio_network.h"
+#include "streams.h"
 #include "transcript.h"
 
 namespace testsupport {
@@ -23,8 +25,8 @@ namespace testsupport {
 // the fake answers AT commands from its own thread, as the local unit of a simulated radio
 // network would. It echoes each byte at once; on CR it echoes CR LF and answers with information
 // lines "text\r\n" and a result "OK\r\n" or "ERROR\r\n" ("<d>OK" in a radio session). Every byte
-// both ways goes into transcript(). Knobs make it slow, silent, late, garbled or vanish.
-// Serving starts in the constructor and stops (joined) in the destructor; every call is
+// both ways goes into transcript(). Knobs make it slow, silent, late, garbled, chattering or
+// vanish. Serving starts in the constructor and stops (joined) in the destructor; every call is
 // thread-safe. Prompts, streams and ATD take over the line until their result (interaction.h).
 //
 //   FakeModem modem;                                   // local unit with factory settings
@@ -82,6 +84,13 @@ class FakeModem {
   // The command after the next `after` commands is echoed but not run; these bytes are its whole
   // answer, as a faulty unit might send (cut short, no result, garbage, overlong lines).
   void answerWith(std::string bytes, int after = 0);
+  // Every command line that starts with `command` ("AT&V", "AT#C0") is echoed but not run:
+  // instead the unit talks on, a line each period (zero: line after line, as fast as the line
+  // takes them), never a result, until the next byte arrives. Holds until chatterOff(), which
+  // also silences a chatter under way and drops what it had still to send.
+  void chatterAfter(std::string command, std::chrono::milliseconds period,
+                    std::string line = std::string(kChatterLine));
+  void chatterOff();
   // During the next answer the master closes after this many answer bytes, as an unplugged
   // adapter vanishes; the fake serves no more.
   void vanishDuringNextReply(std::size_t answerBytes = 4);
@@ -117,6 +126,13 @@ class FakeModem {
     bool vanishNow = false;
     int scriptedAfter = 0;
     std::optional<std::string> scripted;
+    struct Chatter {
+      std::string command;
+      std::chrono::milliseconds period;
+      std::string line;
+    };
+    std::optional<Chatter> chatter;
+    bool silenceChatter = false;
   };
   // The command line being received and what the knobs made of it at its first byte.
   struct LineState {
@@ -142,6 +158,8 @@ class FakeModem {
   void addStep(AnswerBuilder& answer, const InteractionStep& step);
   void addResult(AnswerBuilder& answer, InteractionResult result);
   void startInteraction(std::unique_ptr<Interaction> interaction);
+  bool chatters(const std::string& line) const;
+  void endChatter();
   void interact(char byte, Clock::time_point now);
   void emitStep(const InteractionStep& step, Clock::time_point now);
   void tickInteraction(Clock::time_point now);
@@ -155,6 +173,7 @@ class FakeModem {
   PtyPair pty_;
   Transcript transcript_;
   mutable std::mutex mutex_;
+  std::condition_variable worked_;  // the serving thread has acted on the knobs
   RadioNetwork network_;
   Knobs knobs_;
   std::optional<PortHolder> holder_;

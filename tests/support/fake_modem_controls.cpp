@@ -193,6 +193,19 @@ constexpr Control kControls[] = {
        auto [after, text] = countAndRest(v, "N:TEXT");
        t.modem.answerWith(unescapeLineEnds(text), after);
      }},
+    {"chatter", "MS:COMMAND", ControlValue::Value, ControlUse::Both,
+     "answer each command line starting with COMMAND by talking on instead, a line each MS "
+     "(0: line after line) and never a result, until the next byte comes",
+     [](ControlTarget& t, std::string_view v) {
+       auto [period, command] = countAndRest(v, "MS:COMMAND");
+       if (period < 0 || command.empty()) {
+         throw std::invalid_argument("needs MS:COMMAND, not '" + std::string(v) + "'");
+       }
+       t.modem.chatterAfter(std::string(command), milliseconds(period));
+     }},
+    {"chatter-off", "", ControlValue::None, ControlUse::Running,
+     "stop chattering, a chatter under way included",
+     [](ControlTarget& t, std::string_view) { t.modem.chatterOff(); }},
     {"vanish", "BYTES", ControlValue::Value, ControlUse::Both,
      "vanish after this many bytes of the next answer",
      [](ControlTarget& t, std::string_view v) {

@@ -45,6 +45,10 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
       {"session_ends", {"remote 12", "session 12", "end-session"}, "ATS7?\r",
        "ATS7?\r\n005\r\nOK\r\n"},
       {"scripted_answer", {"answer 0:S7:x\\r\\nOK\\r\\n"}, "ATS7?\r", "ATS7?\r\nS7:x\r\nOK\r\n"},
+      {"chatter_then_off", {"chatter 0:AT&V", "chatter-off"}, "ATS7?\r",
+       "ATS7?\r\n005\r\nOK\r\n"},
+      {"chatter_after_another_command", {"chatter 50:AT&V"}, "ATS7?\r",
+       "ATS7?\r\n005\r\nOK\r\n"},
       {"switch_on_and_off", {"hayes-framing", "hayes-framing off"}, "AT\r", "AT\r\nOK\r\n"},
       {"switch_on", {"hayes-framing on"}, "AT\r", "AT\r\r\nOK\r\n"},
   };
@@ -87,6 +91,8 @@ TEST_F(FakeModemControls, RefusedCommandsSayWhy) {
       {"switch_value", "pacing maybe", "error: pacing: takes on or off, not 'maybe'"},
       {"action_value", "release now", "error: release takes no value"},
       {"count_without_time", "late 2", "error: late: needs N:MS, not '2'"},
+      {"chatter_without_command", "chatter 500:", "error: chatter: needs MS:COMMAND, not '500:'"},
+      {"chatter_without_period", "chatter AT&V", "error: chatter: needs MS:COMMAND, not 'AT&V'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

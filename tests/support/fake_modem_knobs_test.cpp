@@ -97,6 +97,44 @@ TEST_F(FakeModemKnobs, ScriptedAnswerStandsInForOneCommand) {
   EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\nOK\r\n");
 }
 
+// A chattering command is echoed, never run or answered: its line comes each period until the
+// next byte, which the unit takes as the start of its next command.
+TEST_F(FakeModemKnobs, ChatterTalksOnUntilTheNextByte) {
+  modem.chatterAfter("ATS7", milliseconds(30));
+  port.write("ATS7=9\r");
+  std::string talk = port.readUntil("\r\n");
+  for (int i = 0; i < 3; ++i) talk += port.readUntil("\r\n");
+  EXPECT_EQ(talk, "ATS7=9\r\nRSSI -80 dBm\r\nRSSI -80 dBm\r\nRSSI -80 dBm\r\n");
+  EXPECT_GE(sentTimeOf(talk) - sentTimeOf("ATS7=9\r\n"), milliseconds(90));
+  EXPECT_EQ(modem.local().settings.registers[7], 5);
+
+  port.write("AT\r");
+  const std::string rest = port.readUntil("AT\r\nOK\r\n");
+  ASSERT_TRUE(rest.ends_with("AT\r\nOK\r\n")) << rest;
+  // Whole lines of talk that came before it heard, then the answer.
+  std::string talkBefore = rest.substr(0, rest.size() - 8);
+  EXPECT_EQ(talkBefore.size() % 14, 0u) << talkBefore;
+  for (std::size_t at = 0; at + 14 <= talkBefore.size(); at += 14) {
+    EXPECT_EQ(talkBefore.substr(at, 14), "RSSI -80 dBm\r\n");
+  }
+  modem.chatterOff();
+  EXPECT_EQ(exchange("ATS7=9\r"), "ATS7=9\r\nOK\r\n");
+}
+
+// A zero period floods the line, and chatterOff() silences a chatter under way at once.
+TEST_F(FakeModemKnobs, FloodUntilSilenced) {
+  modem.chatterAfter("AT&V", milliseconds(0));
+  port.write("AT&V\r");
+  std::string flood = port.readCount(4000);
+  ASSERT_EQ(flood.size(), 4000u);
+  EXPECT_TRUE(flood.starts_with("AT&V\r\nRSSI -80 dBm\r\nRSSI -80 dBm\r\n"));
+  EXPECT_EQ(flood.find("OK"), std::string::npos);
+  modem.chatterOff();
+  port.write("AT\r");
+  EXPECT_TRUE(port.readUntil("AT\r\nOK\r\n").ends_with("AT\r\nOK\r\n"));
+  EXPECT_TRUE(exchange("AT&V\r").starts_with("AT&V\r\nE")) << "answered again";
+}
+
 // What the fake sent waits at the program's end of the line until the program reads it.
 TEST_F(FakeModemKnobs, UnreadBytesAtTheProgramsEnd) {
   EXPECT_EQ(modem.unread(), 0u);

@@ -48,6 +48,9 @@ class Interaction {
   // A stream's period between lines; nullopt for prompts.
   virtual std::optional<std::chrono::milliseconds> tickEvery() const { return std::nullopt; }
   virtual InteractionStep tick(RadioNetwork&) { return {}; }
+  // True for a unit that talks on until it hears anything: the first byte it receives ends the
+  // interaction, what it had still to send is dropped, and the byte starts the next command.
+  virtual bool endsOnInput() const { return false; }
 };
 
 }  // namespace testsupport

@@ -26,7 +26,27 @@ class LineStream : public Interaction {
   std::chrono::milliseconds period_;
 };
 
+class Chatter : public Interaction {
+ public:
+  Chatter(std::string line, std::chrono::milliseconds period)
+      : line_(std::move(line)), period_(period) {}
+
+  InteractionStep start(RadioNetwork&) override { return {}; }
+  InteractionStep receive(char, RadioNetwork&) override { return {}; }
+  std::optional<std::chrono::milliseconds> tickEvery() const override { return period_; }
+  InteractionStep tick(RadioNetwork&) override { return sayLines({line_}); }
+  bool endsOnInput() const override { return true; }
+
+ private:
+  std::string line_;
+  std::chrono::milliseconds period_;
+};
+
 }  // namespace
+
+std::unique_ptr<Interaction> chatter(std::string line, std::chrono::milliseconds period) {
+  return std::make_unique<Chatter>(std::move(line), period);
+}
 
 std::unique_ptr<Interaction> signalStrengthStream(std::chrono::milliseconds period) {
   return std::make_unique<LineStream>(

@@ -106,6 +106,10 @@ milliseconds TK762Runit::FurtherLineTimeout() const {
   return Timings.For(static_cast<int>(ConnectionChannel)).furtherLine + radio + LongerWait;
 }
 
+milliseconds TK762Runit::AnswerTimeout(int lines) const {
+  return FirstLineTimeout() + FurtherLineTimeout() * lines;
+}
+
 bool TK762Runit::ReadLine(std::string& line, int max, milliseconds deadline) {
   return Link->ReadUntilChar(line, '\n', max, static_cast<int>(deadline.count()));
 }

@@ -1,5 +1,7 @@
 // The AT command engine's sends: tries with the retries dialog, echoes, replies read by line and
 // by silence, and the steps a write is made of.
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "model/link/serial_link.h"
@@ -9,10 +11,22 @@
 namespace model {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 constexpr int kMaxLineLength = 200;
 constexpr int kMaxReplyLength = 1120;
+// The most lines of an answer read by silence: the values of the status query and its result.
+constexpr int kSilenceReplyLines = 8;
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+int Ms(milliseconds ms) { return static_cast<int>(ms.count()); }
+
+// The time left until the end, at least 1 ms (a read given 0 ms would wait without deadline).
+milliseconds Left(Clock::time_point end) {
+  return std::max(std::chrono::ceil<milliseconds>(end - Clock::now()), milliseconds(1));
+}
 
 }  // namespace
 
@@ -69,25 +83,30 @@ bool TK762Runit::SendLine(const std::string& command, std::string& echo) {
   return SendWithRetries(command, echo, RetryLimit);
 }
 
-bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
+bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
   RetryCount = 0;
-  bool echoed = false;
+  TryEnd end = TryEnd::Retry;
   {
     RetriesDialog dialog(Host, limit);
-    const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
     while (RetryCount <= limit && !dialog.aborted()) {
       // Purge first, so a late answer to an earlier command or try is never read as this one's.
       Link->PurgeInput();
-      if (Link->Write(command) && ReadLine(echo, maxEcho, FirstLineTimeout())) {
-        echoed = true;
-        break;
-      }
+      end = attempt();
+      if (end != TryEnd::Retry) break;
       ++RetryCount;
       dialog.failed(RetryCount);
     }
   }
   RestorePortTimeouts();
-  return echoed;
+  return end == TryEnd::Answered;
+}
+
+bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
+  const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
+  return RunTries(limit, [&] {
+    return Link->Write(command) && ReadLine(echo, maxEcho, FirstLineTimeout()) ? TryEnd::Answered
+                                                                               : TryEnd::Retry;
+  });
 }
 
 bool TK762Runit::SendAndRead(const std::string& command, std::string& echo, std::string& reply) {
@@ -96,65 +115,72 @@ bool TK762Runit::SendAndRead(const std::string& command, std::string& echo, std:
 
 bool TK762Runit::SendAndReadReply(const std::string& command, std::string& echo, int limit,
                                   std::string& reply) {
-  RetryCount = 0;
-  bool echoed = false;
-  {
-    RetriesDialog dialog(Host, limit);
-    Link->SetNonBlocking();
-    Link->AllowAppProcessMessages = true;
-    const int echoGap = static_cast<int>(Timings.echoGap.count());
-    const int firstChar = static_cast<int>((EchoTimeout + LongerWait).count());
-    while (RetryCount <= limit && !dialog.aborted()) {
-      Link->PurgeInput();
-      if (Link->Write(command) &&
-          Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar) > 0) {
-        echoed = true;
-        break;
-      }
-      ++RetryCount;
-      dialog.failed(RetryCount);
+  Link->SetNonBlocking();
+  Link->AllowAppProcessMessages = true;
+  const int echoGap = Ms(Timings.echoGap);
+  const int replyGap = Ms(ReplyGapTimeout);
+  const int firstChar = Ms(EchoTimeout + LongerWait);
+  return RunTries(limit, [&] {
+    const Clock::time_point end = Clock::now() + AnswerTimeout(kSilenceReplyLines);
+    bool cut = false;
+    const bool echoed =
+        Link->Write(command) &&
+        Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar, Ms(Left(end)), &cut) > 0;
+    if (!echoed || cut) return TryEnd::Retry;
+    // An echo that already holds the answer has its reply in it.
+    reply.clear();
+    if (!WaitForOK(echo) && !WaitForError(echo)) {
+      Link->ReadWithTimeouts(reply, kMaxReplyLength, replyGap, firstChar, Ms(Left(end)), &cut);
+      if (cut) return TryEnd::Retry;
     }
-    if (echoed) {
-      // An echo that already holds the answer has its reply in it.
-      reply.clear();
-      if (!WaitForOK(echo) && !WaitForError(echo)) {
-        Link->ReadWithTimeouts(reply, kMaxReplyLength, static_cast<int>(ReplyGapTimeout.count()),
-                               firstChar);
-      }
-      const std::string joined = echo + reply;
-      const std::size_t cr = joined.find('\r');
-      echo = joined.substr(0, cr);
-      reply = cr == std::string::npos ? std::string() : joined.substr(cr + 1);
-    }
-  }
-  RestorePortTimeouts();
-  return echoed;
+    const std::string joined = echo + reply;
+    const std::size_t cr = joined.find('\r');
+    echo = joined.substr(0, cr);
+    reply = cr == std::string::npos ? std::string() : joined.substr(cr + 1);
+    return TryEnd::Answered;
+  });
 }
 
-bool TK762Runit::QueryLines(const std::string& command, std::string& reply) {
-  std::string echo;
-  if (!SendLine(command, echo)) return false;
-  if (WaitForError(Trimmed(echo))) return false;
+bool TK762Runit::QueryLines(const std::string& command, std::string& reply, int lines) {
+  const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
+  return RunTries(RetryLimit, [&] {
+    const Clock::time_point end = Clock::now() + AnswerTimeout(lines);
+    std::string echo;
+    if (!Link->Write(command) || !ReadLine(echo, maxEcho, FirstLineTimeout())) return TryEnd::Retry;
+    if (WaitForError(Trimmed(echo))) return TryEnd::Failed;
+    return ReadReplyLines(command, echo, reply, lines, end);
+  });
+}
 
-  enum class End { None, Ok, Error };
+TK762Runit::TryEnd TK762Runit::ReadReplyLines(const std::string& command, const std::string& echo,
+                                              std::string& reply, int lines,
+                                              Clock::time_point end) {
+  enum class Line { Other, Ok, Error };
   reply.clear();
+  int filled = 0;
+  int empty = 0;  // some units put an empty line before each line
   auto take = [&](const std::string& line) {
     if (!reply.empty()) reply += '\n';
     reply += line;
     const std::string trimmed = Trimmed(line);
-    if (WaitForOK(trimmed)) return End::Ok;
-    if (WaitForError(trimmed)) return End::Error;
-    return End::None;
+    ++(trimmed.empty() ? empty : filled);
+    if (WaitForOK(trimmed)) return Line::Ok;
+    if (WaitForError(trimmed)) return Line::Error;
+    return Line::Other;
   };
   // A first line that is not the echo belongs to the reply.
-  End end = Trimmed(echo) == Trimmed(command) ? End::None : take(echo);
-  while (end == End::None) {
+  Line last = Trimmed(echo) == Trimmed(command) ? Line::Other : take(echo);
+  while (last == Line::Other) {
+    // A unit still talking after as many lines as the reply can have, or after their time, is
+    // not answering this command: the try has failed.
+    if (filled >= lines || empty > lines || Clock::now() >= end) return TryEnd::Retry;
     std::string line;
-    if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) break;
-    end = take(line);
+    if (!ReadLine(line, kMaxLineLength, std::min(FirstLineTimeout(), Left(end))))
+      return Clock::now() >= end ? TryEnd::Retry : TryEnd::Failed;
+    last = take(line);
   }
   // A reply cut short is a failure, not a success.
-  return end == End::Ok;
+  return last == Line::Ok ? TryEnd::Answered : TryEnd::Failed;
 }
 
 bool TK762Runit::SendAndExpectOK(const std::string& command) {

@@ -95,8 +95,10 @@ class TVVComm2 {
   int Read(int n, std::string* received = nullptr);
   // One read of one byte; returns 0 or 1. A read of nothing yields a blank.
   int ReadChar(char& c);
-  // Reads single bytes until a read returns nothing; returns them.
-  std::string ReadAll();
+  // Reads single bytes into text until a read returns nothing, max bytes came or timeoutMs
+  // passed. True only when it ended in silence: a unit still sending after max bytes or
+  // timeoutMs talks without end.
+  bool ReadAll(std::string& text, int max, int timeoutMs);
   // Reads byte by byte until the terminator (not added to text): false when a read returns
   // nothing, when max > 0 bytes were gathered, or, with a time-out of 1 ms or more, once its
   // deadline has passed.
@@ -104,12 +106,16 @@ class TVVComm2 {
   // As ReadUntilChar, but the terminator is a string; the text is cut before it.
   bool ReadUntilString(std::string& text, const std::string& terminator, int max, int timeoutMs);
   // Waits up to firstCharMs for a first byte, then gathers bytes until interCharMs pass without
-  // one or max bytes came; returns the count. Received bytes are handed to DataReceived while it
-  // waits. The time-outs in force are put back afterwards.
-  int ReadWithTimeouts(std::string& text, int max, int interCharMs, int firstCharMs);
-  // Skips bytes of the skip set, then gathers decimal digits; true when there was at least one.
-  // The byte that ends the number is lost.
-  bool ReadNumber(std::string& text, std::string_view skipSet);
+  // one, max bytes came or totalMs passed since the call; returns the count. When cut is given,
+  // it tells whether the bytes still came when max or totalMs stopped the read (more than one
+  // byte asked for), so that the answer never ended. Received bytes are handed to DataReceived
+  // while it waits. The time-outs in force are put back afterwards.
+  int ReadWithTimeouts(std::string& text, int max, int interCharMs, int firstCharMs, int totalMs,
+                       bool* cut = nullptr);
+  // Skips bytes of the skip set, then gathers decimal digits; true when there was at least one
+  // and the number ended (a byte that is not a digit, which is lost, or silence) within max bytes
+  // read and timeoutMs: a unit sending digits without end gives false.
+  bool ReadNumber(std::string& text, std::string_view skipSet, int max, int timeoutMs);
   // Discards what was received and not yet read; the output side is left alone.
   void PurgeInput();
 
@@ -152,6 +158,9 @@ class TVVComm2 {
   void pumpIfDue();
   // Reads what is there now, without waiting; false when the device has gone or failed.
   bool readAvailable(std::string& text, std::size_t max);
+  // The gathering of ReadWithTimeouts after its first byte; true when a silence ended it.
+  bool gatherUntilSilence(std::string& text, std::size_t limit, std::chrono::milliseconds gap,
+                          std::chrono::steady_clock::time_point end, bool& alive);
   platform::LineSettings lineSettings() const;
   void applyLineState(const std::string& deviceName, platform::SerialDevice& device,
                       TCommsDebugger& debugger) const;

@@ -47,11 +47,15 @@ int TVVComm2::ReadChar(char& c) {
   return count;
 }
 
-std::string TVVComm2::ReadAll() {
-  std::string text;
+bool TVVComm2::ReadAll(std::string& text, int max, int timeoutMs) {
+  text.clear();
+  const auto deadline = Clock::now() + milliseconds(timeoutMs);
   char c = 0;
-  while (ReadChar(c) == 1) text += c;
-  return text;
+  while (static_cast<int>(text.size()) < max && Clock::now() < deadline) {
+    if (ReadChar(c) == 0) return true;
+    text += c;
+  }
+  return false;
 }
 
 bool TVVComm2::ReadUntilChar(std::string& text, char terminator, int max, int timeoutMs) {
@@ -102,15 +106,18 @@ void TVVComm2::noteReadFailure(const platform::IoResult& result) {
     debugger_->LogError(result.error, "Error reading from CommFile");
 }
 
-int TVVComm2::ReadWithTimeouts(std::string& text, int max, int interCharMs, int firstCharMs) {
+int TVVComm2::ReadWithTimeouts(std::string& text, int max, int interCharMs, int firstCharMs,
+                               int totalMs, bool* cut) {
   text.clear();
+  if (cut != nullptr) *cut = false;
   if (!IsOpen()) return 0;
   TCommTimeouts saved;
   GetTimeouts(saved);
   SetNonBlocking();
+  const auto end = Clock::now() + milliseconds(totalMs);
   bool alive = true;
   if (max >= 1) {
-    const auto deadline = Clock::now() + milliseconds(firstCharMs);
+    const auto deadline = std::min(Clock::now() + milliseconds(firstCharMs), end);
     while (alive && text.empty() && Clock::now() < deadline) {
       platform::waitForInput(device_, Remaining(deadline), pumpHook());
       alive = readAvailable(text, 1);
@@ -119,40 +126,59 @@ int TVVComm2::ReadWithTimeouts(std::string& text, int max, int interCharMs, int 
   const int count = static_cast<int>(text.size());
   if (count == 1 && max == 1) DataReceived(text);
   if (count == 1 && max > 1) {
-    const auto limit = static_cast<std::size_t>(max);
-    std::string pending = text;
-    auto deadline = Clock::now() + milliseconds(interCharMs);
-    while (alive && text.size() < limit && Clock::now() < deadline) {
-      const std::size_t before = text.size();
-      alive = readAvailable(text, limit - before);
-      if (text.size() > before) {
-        pending.append(text, before);
-        deadline = Clock::now() + milliseconds(interCharMs);
-        pumpIfDue();
-        continue;
-      }
-      // A pause: show what came so far, then wait for more.
-      if (!pending.empty()) DataReceived(pending);
-      pending.clear();
-      if (alive) platform::waitForInput(device_, Remaining(deadline), pumpHook());
-    }
-    if (!pending.empty()) DataReceived(pending);
+    const bool endedInSilence = gatherUntilSilence(text, static_cast<std::size_t>(max),
+                                                   milliseconds(interCharMs), end, alive);
+    if (cut != nullptr) *cut = alive && !endedInSilence;
   }
   SetTimeoutsRecord(saved);
   return static_cast<int>(text.size());
 }
 
-bool TVVComm2::ReadNumber(std::string& text, std::string_view skipSet) {
+// Gathers bytes after the first until a silence of gap, limit bytes or the end; true when a
+// silence ended it.
+bool TVVComm2::gatherUntilSilence(std::string& text, std::size_t limit, milliseconds gap,
+                                  Clock::time_point end, bool& alive) {
+  std::string pending = text;
+  auto deadline = std::min(Clock::now() + gap, end);
+  while (alive && text.size() < limit && Clock::now() < deadline) {
+    const std::size_t before = text.size();
+    alive = readAvailable(text, limit - before);
+    if (text.size() > before) {
+      pending.append(text, before);
+      deadline = std::min(Clock::now() + gap, end);
+      pumpIfDue();
+      continue;
+    }
+    // A pause: show what came so far, then wait for more.
+    if (!pending.empty()) DataReceived(pending);
+    pending.clear();
+    if (alive) platform::waitForInput(device_, Remaining(deadline), pumpHook());
+  }
+  if (!pending.empty()) DataReceived(pending);
+  return text.size() < limit && deadline < end;
+}
+
+bool TVVComm2::ReadNumber(std::string& text, std::string_view skipSet, int max, int timeoutMs) {
   text.clear();
+  const auto deadline = Clock::now() + milliseconds(timeoutMs);
+  int taken = 0;
+  // One more byte, within the bounds; false when a read returns nothing.
+  auto next = [&](char& c, bool& bounded) {
+    bounded = taken < max && Clock::now() < deadline;
+    if (!bounded || ReadChar(c) == 0) return false;
+    ++taken;
+    return true;
+  };
   char c = 0;
+  bool bounded = true;
   do {
-    if (ReadChar(c) == 0) return false;
+    if (!next(c, bounded)) return false;
   } while (skipSet.find(c) != std::string_view::npos);
   while (c >= '0' && c <= '9') {
     text += c;
-    if (ReadChar(c) == 0) break;
+    if (!next(c, bounded)) break;
   }
-  return !text.empty();
+  return bounded && !text.empty();
 }
 
 }  // namespace model

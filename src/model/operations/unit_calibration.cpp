@@ -19,8 +19,15 @@ constexpr std::string_view kValueMarker = "<ESC>:   exit and restore";
 // While the dialog runs the unit's answers are read with this constant time-out.
 constexpr std::uint32_t kDialogReadMs = 500;
 constexpr std::string_view kNumberSkipSet = "\r\n\t ";
-// The answer after the final key: up to this much, with these gaps.
+// The calibration menu a step or the probe brings, and the answer after the final key: at most
+// this many lines within AnswerTimeout of the lines; the menu at most this many lines' bytes,
+// the answer this much.
+constexpr int kCalibrationAnswerLines = 16;
+constexpr int kMaxLineLength = 200;
+constexpr int kMaxMenu = kCalibrationAnswerLines * kMaxLineLength;
 constexpr int kMaxAnswer = 10000;
+// The value a key brings back, the line ends around it included.
+constexpr int kMaxValueAnswer = 16;
 constexpr int kFinalAnswerGapMs = 5;
 constexpr int kFinalAnswerFirstMs = 2000;
 // The probe's answer: the calibration menu comes at once, or not at all.
@@ -54,7 +61,8 @@ bool Expect(TVVComm2& link, std::string_view text, int max, milliseconds deadlin
 // read back as the new value.
 class CalibrationKeys : public CalibrationControl {
  public:
-  CalibrationKeys(TVVComm2& link, int value) : link_(link), value_(value) {}
+  CalibrationKeys(TVVComm2& link, int value, milliseconds answerWait)
+      : link_(link), value_(value), answerWait_(answerWait) {}
 
   int value() const override { return value_; }
 
@@ -67,7 +75,8 @@ class CalibrationKeys : public CalibrationControl {
       key = position == value_ + 1 ? '.' : '>';
     std::string digits;
     std::int32_t reported = 0;
-    if (link_.Write(std::string(1, key)) && link_.ReadNumber(digits, kNumberSkipSet) &&
+    if (link_.Write(std::string(1, key)) &&
+        link_.ReadNumber(digits, kNumberSkipSet, kMaxValueAnswer, Ms(answerWait_)) &&
         TextFields::ParseDecimal(digits, reported))
       value_ = reported;
     return value_;
@@ -76,6 +85,7 @@ class CalibrationKeys : public CalibrationControl {
  private:
   TVVComm2& link_;
   int value_;
+  milliseconds answerWait_;
 };
 
 }  // namespace
@@ -112,26 +122,32 @@ bool TK762Runit::CalibrationStep(int step) {
       step <= kLastPowerStep ? CalibrationCaption(step) : std::string(texts.caption);
 
   Link->SetTimeouts(0, 0, kDialogReadMs, 0, 0);
-  const std::string answer = Link->ReadAll();
+  std::string answer;
+  // A unit that talks on without end shows no dialog; it is still told to restore its value.
+  const bool menu = Link->ReadAll(answer, kMaxMenu, Ms(AnswerTimeout(kCalibrationAnswerLines)));
   const int value =
-      answer.find(texts.prompt) != std::string::npos ? CalibrationPromptIndex(answer) : -1;
+      menu && answer.find(texts.prompt) != std::string::npos ? CalibrationPromptIndex(answer) : -1;
   // A step whose dialog could not be shown counts as cancelled: the unit restores its value.
   bool saved = false;
   if (value >= 0) {
-    CalibrationKeys keys(*Link, value);
+    CalibrationKeys keys(*Link, value, FurtherLineTimeout());
     saved = Host.calibrate(caption, keys);
   }
 
   // The number reads leave the end of the last value line behind; it must not cut the answer.
   Link->PurgeInput();
   Link->SetNonBlocking();
-  std::string reply;
-  const bool ok = Link->Write(saved ? "\r" : std::string(1, kEscape)) &&
-                  Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs,
-                                         kFinalAnswerFirstMs) > 0 &&
-                  WaitForOK(TextFields::TrimControls(reply));
+  const bool ok = Link->Write(saved ? "\r" : std::string(1, kEscape)) && FinalAnswerIsOK() && menu;
   RestorePortTimeouts();
   return ok;
+}
+
+bool TK762Runit::FinalAnswerIsOK() {
+  std::string reply;
+  bool cut = false;
+  return Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs, kFinalAnswerFirstMs,
+                                Ms(AnswerTimeout(kCalibrationAnswerLines)), &cut) > 0 &&
+         !cut && WaitForOK(TextFields::TrimControls(reply));
 }
 
 bool TK762Runit::CalibrateSignalStrength() {
@@ -158,14 +174,13 @@ bool TK762Runit::ProbeCalibration() {
   if (!Link->Write("AT#C0\r")) return false;
   Link->SetNonBlocking();
   std::string answer;
-  Link->ReadWithTimeouts(answer, kMaxAnswer, kProbeGapMs, kProbeFirstMs);
-  bool ok = true;
-  if (answer.find("Calibra") != std::string::npos) {
+  bool cut = false;
+  Link->ReadWithTimeouts(answer, kMaxAnswer, kProbeGapMs, kProbeFirstMs,
+                         Ms(AnswerTimeout(kCalibrationAnswerLines)), &cut);
+  bool ok = !cut;
+  if (ok && answer.find("Calibra") != std::string::npos) {
     CalibrationAccess = true;
-    std::string reply;
-    ok = Link->Write(std::string(1, kEscape)) &&
-         Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs, kFinalAnswerFirstMs) > 0 &&
-         WaitForOK(TextFields::TrimControls(reply));
+    ok = Link->Write(std::string(1, kEscape)) && FinalAnswerIsOK();
   }
   RestorePortTimeouts();
   return ok;

@@ -72,8 +72,8 @@ bool TK762Runit::DialAndAnswer() {
   std::string echo;
   std::string answer;
   if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0) ||
-      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()),
-                             Ms(FirstLineTimeout())) < kAnswerStart)
+      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()), Ms(FirstLineTimeout()),
+                             Ms(AnswerTimeout(1))) < kAnswerStart)
     return false;
   std::string rest;
   switch (answer[0]) {
@@ -136,11 +136,17 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
   Link->AllowAppProcessMessages = false;
   std::string first;
   std::string second;
-  const bool answered =
-      Link->ReadWithTimeouts(first, kMaxPasswordAnswer, Ms(lineEnd.silence),
-                             Ms(lineEnd.firstCharacter)) > 0 &&
-      Link->ReadWithTimeouts(second, kMaxPasswordAnswer, Ms(connect.silence),
-                             Ms(connect.firstCharacter + LongerWait)) > 0;
+  // A part still coming at its cap, or a line's wait after its first character could come, is
+  // not the unit's greeting.
+  auto readPart = [this](std::string& text, const SilenceRead& read,
+                         std::chrono::milliseconds wait) {
+    bool cut = false;
+    return Link->ReadWithTimeouts(text, kMaxPasswordAnswer, Ms(read.silence), Ms(wait),
+                                  Ms(wait + FurtherLineTimeout()), &cut) > 0 &&
+           !cut;
+  };
+  const bool answered = readPart(first, lineEnd, lineEnd.firstCharacter) &&
+                        readPart(second, connect, connect.firstCharacter + LongerWait);
   Link->AllowAppProcessMessages = true;
   RestorePortTimeouts();
   const std::string answer = first + second;

@@ -2,6 +2,7 @@
 // status items, the status registers, and the checks after a read.
 #include <string>
 
+#include "model/routing/routing_tables.h"
 #include "model/text/text_fields.h"
 #include "model/unit/frequency_model.h"
 #include "model/unit/unit_model.h"
@@ -17,6 +18,10 @@ constexpr int kLastStatusRegisterBeforeV3 = 35;
 // The status registers in the order the status query asks for them.
 constexpr int kStatusQuery[] = {31, 9, 32, 34, 35, 33};
 constexpr int kUnknownBoardProduct = 2;
+// The most lines the answers to "AT&V" and "AT&P?" may have, their result line included: the
+// settings take about half as many, the routing table one line per entry.
+constexpr int kSettingsReplyLines = 16;
+constexpr int kRoutingReplyLines = TRoutingPathsObj::kCount + 1;
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
 
@@ -43,7 +48,7 @@ bool TK762Runit::ReadConfiguration() {
   UnknownTokenText.clear();
   ClampedTokenText.clear();
   std::string settings;
-  if (!QueryLines("AT&V\r", settings)) return false;
+  if (!QueryLines("AT&V\r", settings, kSettingsReplyLines)) return false;
   ReplyText = settings;
   // The read block changes only when the whole read succeeded.
   TReadBlock block = Read;
@@ -52,7 +57,7 @@ bool TK762Runit::ReadConfiguration() {
   block.Configuration.RoutingPaths.Clear();
 
   std::string routing;
-  if (!QueryLines("AT&P?\r", routing)) return false;
+  if (!QueryLines("AT&P?\r", routing, kRoutingReplyLines)) return false;
   ReplyText += " " + routing;
   if (!ParseReplyText(routing, block)) return false;
 
@@ -89,7 +94,7 @@ bool TK762Runit::ReadRadioAndStatus() {
   ProductIndex = ProductIndexOf(LinkIdentity);
   std::string settings;
   // Only a reply that ended on "OK" is parsed: a reply cut short is a failure.
-  if (!QueryLines("AT&V\r", settings)) return false;
+  if (!QueryLines("AT&V\r", settings, kSettingsReplyLines)) return false;
   ReplyText = settings;
   // Items the reply lacks keep the values read before.
   TReadBlock scratch = Read;

@@ -138,14 +138,17 @@ class TK762Runit {
   bool SendWithRetries(const std::string& command, std::string& echo, int limit);
   // Writes the command and reads its echo and reply by silence (EchoTimeout for the first
   // character, ReplyGapTimeout between characters); echo is the text before the first CR,
-  // reply what follows it.
+  // reply what follows it. An echo or reply that is still coming at its cap or at the try's
+  // overall time-out (AnswerTimeout of a few lines) fails the try.
   bool SendAndRead(const std::string& command, std::string& echo, std::string& reply);
   bool SendAndReadReply(const std::string& command, std::string& echo, int limit,
                         std::string& reply);
   // Sends a query and collects its reply lines, joined by LF, up to and including its answer
   // line; true only when the reply ended on "OK". When the first line is not the echo of the
-  // command, it is the reply's first line.
-  bool QueryLines(const std::string& command, std::string& reply);
+  // command, it is the reply's first line. A reply that runs past `lines` lines (its answer
+  // line included; as many empty ones besides) or AnswerTimeout(lines) fails the try, which is
+  // tried again as a command whose echo never came is.
+  bool QueryLines(const std::string& command, std::string& reply, int lines);
   // One line of a write: sent, then "OK" required. A line holding "&P=" (clearing the routing
   // table) is given the longer wait of ProtocolTimings::routingClearWait.
   bool SendAndExpectOK(const std::string& command);
@@ -629,6 +632,9 @@ class TK762Runit {
   // Engine internals (unit_engine.cpp).
   std::chrono::milliseconds FirstLineTimeout() const;
   std::chrono::milliseconds FurtherLineTimeout() const;
+  // The overall time-out of an answer of up to `lines` lines: each line's wait, and the first
+  // line's wait once more as a margin. An answer still coming then talks without end.
+  std::chrono::milliseconds AnswerTimeout(int lines) const;
   // Reads one line up to its LF (not kept) within the deadline; false when a read fails, the
   // line reaches max characters or the deadline passes.
   bool ReadLine(std::string& line, int max, std::chrono::milliseconds deadline);
@@ -638,6 +644,14 @@ class TK762Runit {
   void EndLongerWait();
   class LongerWaitScope;
   class RetriesDialog;
+  // How one try of a command ended: answered, failed for good, or to be tried again.
+  enum class TryEnd { Answered, Failed, Retry };
+  // Runs tries until one does not ask to be tried again, at most limit + 1, with the retries
+  // dialog and its abort button; the input is purged before each. True when a try answered.
+  bool RunTries(int limit, const std::function<TryEnd()>& attempt);
+  // One try of QueryLines, after the echo: the lines up to the answer.
+  TryEnd ReadReplyLines(const std::string& command, const std::string& echo, std::string& reply,
+                        int lines, std::chrono::steady_clock::time_point end);
 
   // Radio connection internals (unit_dialling.cpp, unit_radio_config.cpp).
   bool CheckDialPath();
@@ -651,6 +665,8 @@ class TK762Runit {
   // Opens the link of the channel; false when it does not open (an open failure is shown).
   bool OpenLink();
   bool CalibrationStep(int step);
+  // The unit's answer after the key that ends a calibration menu ends in silence and holds "OK".
+  bool FinalAnswerIsOK();
   bool StreamLoop();
   bool OptsCursorShown = false;
 };

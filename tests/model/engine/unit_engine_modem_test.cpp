@@ -295,7 +295,7 @@ TEST_F(Tries, RepliesThatCannotBeTrusted) {
     EXPECT_EQ(local.LinkIdentity, identity);
     // What is left of a faulty answer is not the next case's.
     std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100) > 0) {
+    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
     }
   }
   EXPECT_TRUE(host.messages.empty());
@@ -337,7 +337,7 @@ TEST_F(Tries, SendOperationsOnTheWire) {
     EXPECT_EQ(modem.transcript().received(), c.received);
     EXPECT_TRUE(modem.transcript().sent().starts_with(c.sent)) << modem.transcript().sent();
     std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100) > 0) {
+    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
     }
   }
   EXPECT_EQ(modem.local().settings.registers[7], 6);
@@ -369,7 +369,7 @@ TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
     SCOPED_TRACE(std::string(c.name));
     c.fault();
     std::string reply = "stale";
-    ASSERT_TRUE(local.QueryLines("AT&P?\r", reply));
+    ASSERT_TRUE(local.QueryLines("AT&P?\r", reply, 3));
     EXPECT_EQ(reply, c.reply);
   }
 }

@@ -81,13 +81,15 @@ TEST_F(SerialLinkReads, ReadWithTimeoutsStopConditions) {
     std::string waiting;
     int max, interMs, firstMs;
     std::string text;
+    bool cut;  // still coming when the read stopped
   };
   const Case cases[] = {
-      {"max_one_returns_at_the_first_byte", "ABC", 1, 60000, 60000, "A"},
-      {"max_reached", "0123456789", 4, 60000, 60000, "0123"},
-      {"gap_ends_the_reply", "007\r\n009\r\nOK\r\n", 1120, 50, 60000, "007\r\n009\r\nOK\r\n"},
-      {"nothing_by_the_first_deadline", "", 100, 60000, 50, ""},
-      {"max_zero_reads_nothing", "ABC", 0, 60000, 60000, ""},
+      {"max_one_returns_at_the_first_byte", "ABC", 1, 60000, 60000, "A", false},
+      {"max_reached", "0123456789", 4, 60000, 60000, "0123", true},
+      {"gap_ends_the_reply", "007\r\n009\r\nOK\r\n", 1120, 50, 60000, "007\r\n009\r\nOK\r\n",
+       false},
+      {"nothing_by_the_first_deadline", "", 100, 60000, 50, "", false},
+      {"max_zero_reads_nothing", "ABC", 0, 60000, 60000, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,9 +98,12 @@ TEST_F(SerialLinkReads, ReadWithTimeoutsStopConditions) {
     handedOver_.clear();
     std::string text = "old";
     int count = -1;
-    const auto took = timed([&] { count = link_.ReadWithTimeouts(text, c.max, c.interMs, c.firstMs); });
+    bool cut = !c.cut;
+    const auto took = timed(
+        [&] { count = link_.ReadWithTimeouts(text, c.max, c.interMs, c.firstMs, 60000, &cut); });
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(count, static_cast<int>(c.text.size()));
+    EXPECT_EQ(cut, c.cut);
     EXPECT_LT(took, 30s);
     // Every byte reaches DataReceived once, in order, and no hand-over is empty.
     std::string joined;
@@ -117,7 +122,7 @@ TEST_F(SerialLinkReads, ReadWithTimeoutsPumpsWhileWaitingAndPutsTheTimeoutsBack)
     if (pump == 3) (void)!::write(pty_.masterFd(), "OK\r\n", 4);
   };
   std::string text;
-  EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 100, 60000), 4);
+  EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 100, 60000, 60000), 4);
   EXPECT_EQ(text, "OK\r\n");
   EXPECT_GE(host_.pumps, 3);
   platform::CommTimeouts now;
@@ -127,7 +132,7 @@ TEST_F(SerialLinkReads, ReadWithTimeoutsPumpsWhileWaitingAndPutsTheTimeoutsBack)
   // Without AllowAppProcessMessages the wait still sleeps, but never pumps.
   link_.AllowAppProcessMessages = false;
   host_.pumps = 0;
-  EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 100, 30), 0);
+  EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 100, 30, 60000), 0);
   EXPECT_EQ(host_.pumps, 0);
 }
 
@@ -154,18 +159,20 @@ TEST_F(SerialLinkReads, SingleReadsAndNumbers) {
   link_.SetTimeouts(0, 0, 50, 0, 0);
   feed(" \r\n123X45");
   std::string number;
-  EXPECT_TRUE(link_.ReadNumber(number, " \r\n"));
+  EXPECT_TRUE(link_.ReadNumber(number, " \r\n", 100, 60000));
   EXPECT_EQ(number, "123");
   char c = 0;
   EXPECT_EQ(link_.ReadChar(c), 1);
   EXPECT_EQ(c, '4');  // the X that ended the number is lost
-  EXPECT_EQ(link_.ReadAll(), "5");
+  std::string all;
+  EXPECT_TRUE(link_.ReadAll(all, 100, 60000));
+  EXPECT_EQ(all, "5");
   EXPECT_EQ(link_.ReadChar(c), 0);
   EXPECT_EQ(c, ' ');
   feed("  ");
-  EXPECT_FALSE(link_.ReadNumber(number, " "));
+  EXPECT_FALSE(link_.ReadNumber(number, " ", 100, 60000));
   feed("abc");
-  EXPECT_FALSE(link_.ReadNumber(number, " "));
+  EXPECT_FALSE(link_.ReadNumber(number, " ", 100, 60000));
   EXPECT_EQ(number, "");
 
   link_.PurgeInput();
@@ -174,6 +181,62 @@ TEST_F(SerialLinkReads, SingleReadsAndNumbers) {
   EXPECT_EQ(link_.Read(3, &received), 3);
   EXPECT_EQ(received, "Hel");
   EXPECT_EQ(handedOver_.back(), "Hel");
+}
+
+// A unit that sends without end, a flood waiting in full or a byte at every turn of the window's
+// events, ends each read at its cap or its deadline; the read says it did not end and keeps no
+// more than its cap.
+TEST_F(SerialLinkReads, EndlessSendingEndsAtTheCapOrTheDeadline) {
+  enum class Read { All, Number, Silence };
+  struct Case {
+    std::string_view name;
+    Read read;
+    std::string flood;    // waiting before the read
+    std::string trickle;  // one byte per pump, for ever
+    int max;
+  };
+  const Case cases[] = {
+      {"all_flood", Read::All, std::string(1000, 'x'), "", 100},
+      {"all_trickle", Read::All, "", "RSSI -80 dBm\r\n", 1 << 20},
+      {"number_flood", Read::Number, std::string(1000, '7'), "", 16},
+      {"number_trickle", Read::Number, "", "7", 1 << 20},
+      {"number_after_endless_line_ends", Read::Number, std::string(1000, '\n'), "", 16},
+      {"silence_read_flood", Read::Silence, std::string(1000, 'x'), "", 100},
+      {"silence_read_trickle", Read::Silence, "", "x", 1 << 20},
+  };
+  constexpr int kDeadlineMs = 300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.onPump = nullptr;
+    link_.PurgeInput();
+    feed(c.flood);
+    if (!c.trickle.empty()) trickleOnPumps(c.trickle);
+    link_.SetTimeouts(0, 0, 60000, 0, 0);
+    std::string text;
+    bool ended = true;
+    const auto took = timed([&] {
+      switch (c.read) {
+        case Read::All:
+          ended = link_.ReadAll(text, c.max, kDeadlineMs);
+          break;
+        case Read::Number:
+          ended = link_.ReadNumber(text, "\r\n", c.max, kDeadlineMs);
+          break;
+        case Read::Silence: {
+          bool cut = false;
+          link_.ReadWithTimeouts(text, c.max, 60000, 60000, kDeadlineMs, &cut);
+          ended = !cut;
+          break;
+        }
+      }
+    });
+    EXPECT_FALSE(ended);
+    EXPECT_LE(text.size(), static_cast<std::size_t>(c.max));
+    EXPECT_LT(took, 10s);
+    if (!c.trickle.empty()) {
+      EXPECT_GE(took, std::chrono::milliseconds(kDeadlineMs));
+    }
+  }
 }
 
 TEST_F(SerialLinkReads, NonBlockingReadsReturnAtOnceAndPurgeDropsInput) {
@@ -196,9 +259,9 @@ TEST_F(SerialLinkReads, AVanishedModemEndsEveryRead) {
   std::string text;
   const auto took = timed([&] {
     EXPECT_FALSE(link_.ReadUntilChar(text, '\n', 0, 0));
-    EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 60000, 60000), 0);
+    EXPECT_EQ(link_.ReadWithTimeouts(text, 100, 60000, 60000, 60000), 0);
     EXPECT_EQ(link_.Read(5), 0);
-    EXPECT_FALSE(link_.ReadNumber(text, ""));
+    EXPECT_FALSE(link_.ReadNumber(text, "", 100, 60000));
     EXPECT_FALSE(link_.Write("ATI\r"));
   });
   EXPECT_LT(took, 30s);

@@ -256,7 +256,8 @@ TEST_F(SerialLinkTest, TheMonitorMirrorsReceivedTextWithinItsLineLimit) {
   ASSERT_TRUE(link_.Open());
   link_.SetTimeouts(0, 0, 50, 0, 0);
   feed("RSSI -87\r\nRSSI -90\nab\rX");
-  link_.ReadAll();
+  std::string all;
+  EXPECT_TRUE(link_.ReadAll(all, 100, 60000));
   // Normalising keeps every line break and drops a lone CR on its own.
   EXPECT_EQ(monitor.lines(), (std::vector<std::string>{"RSSI -87", "RSSI -90", "abX"}));
   EXPECT_EQ(monitor.column(), 3);

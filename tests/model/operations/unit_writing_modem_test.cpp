@@ -81,7 +81,7 @@ class Writing : public UnitOnFakeModem {
   // What the unit answered to a last group that nobody awaited is no answer to the next command.
   void drain(model::TK762Runit& unit) {
     std::string rest;
-    while (unit.Link->ReadWithTimeouts(rest, 1120, 100, 100) > 0) {
+    while (unit.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
     }
   }
 
