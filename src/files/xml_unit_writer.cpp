@@ -118,7 +118,8 @@ bool TXMLConfigDocument::WriteUnitFrame(const SystemFileUnit& unitNode, std::siz
   const model::TK762Runit& unit = *unitNode.unit;
   pugi::xml_node element;
   const bool written = WriteUnit(element, true, unit);
-  // Port and retries go in even when the unit failed, as they always did; the save fails anyway.
+  // Port and retries go in even when the unit failed, so the element stays whole; the save fails
+  // anyway.
   const bool linkWritten = WritePort(element, unit) && WriteRetries(element, unit);
   return written && linkWritten && WriteConnections(element, unitNode);
 }
