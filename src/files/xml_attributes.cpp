@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "files/ini_file.h"
+#include "model/text/byte_position.h"
 #include "model/text/text_fields.h"
 
 namespace files {
@@ -119,8 +120,8 @@ std::optional<std::string_view> CheckValue(const FoundAttribute& found, std::str
   });
   if (control != value.end()) {
     Explain(why, Subject(element, name) + " holds the control character " +
-                     std::to_string(static_cast<int>(*control)) + " at byte " +
-                     std::to_string(control - value.begin() + 1));
+                     std::to_string(static_cast<int>(*control)) +
+                     model::AtByte(static_cast<std::size_t>(control - value.begin())));
     return std::nullopt;
   }
   return value;

@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
 
+#include "model/text/byte_position.h"
 #include "model/text/windows1252.h"
 #include "platform/system_error.h"
 
@@ -61,6 +66,98 @@ class StringWriter : public pugi::xml_writer {
   std::string& text_;
 };
 
+// A NUL in each encoding the parser tells by the first bytes: one UTF-32 unit, two UTF-16 units,
+// four UTF-8 bytes.
+constexpr std::size_t kEndMark = 4;
+
+// Parses a copy of the text with a NUL after it, which the document owns. The parser reads the
+// last byte of its buffer apart from the rest, so that a text that ends too soon would fail one
+// byte before or after its end, depending on where it stops; after the NUL every such text fails
+// at its end.
+pugi::xml_parse_result ParseWithEndMark(std::string_view text, pugi::xml_document& document,
+                                        pugi::xml_encoding encoding) {
+  const std::size_t size = text.size() + kEndMark;
+  auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size));
+  if (buffer == nullptr) throw std::bad_alloc();
+  if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+  std::memset(buffer + text.size(), 0, kEndMark);
+  return document.load_buffer_inplace_own(buffer, size, pugi::parse_default, encoding);
+}
+
+// One character of a file: its bytes there, and its bytes in the UTF-8 text the parser reads;
+// zero file bytes for a character cut off by the end of the file.
+struct CharacterSizes {
+  std::size_t file = 0;
+  std::size_t parsed = 0;
+};
+
+std::size_t Utf8Length(std::uint32_t codePoint) {
+  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+std::uint32_t Unit(std::string_view bytes, std::size_t size, bool bigEndian) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[bigEndian ? i : size - 1 - i]);
+    value = (value << 8) | byte;
+  }
+  return value;
+}
+
+CharacterSizes Utf16Character(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() < 2) return {};
+  const std::uint32_t unit = Unit(bytes, 2, bigEndian);
+  if (unit < 0xD800 || unit > 0xDFFF) return {2, Utf8Length(unit)};
+  const bool pair = unit < 0xDC00 && bytes.size() >= 4 &&
+                    (Unit(bytes.substr(2), 2, bigEndian) & 0xFC00) == 0xDC00;
+  return pair ? CharacterSizes{4, 4} : CharacterSizes{2, 0};  // a lone surrogate is dropped
+}
+
+CharacterSizes Windows1252Character(unsigned char byte) {
+  static const std::array<std::uint8_t, 256> lengths = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+      const char c = static_cast<char>(b);
+      table[b] = static_cast<std::uint8_t>(
+          model::Windows1252Text::FromBytes(std::string_view(&c, 1)).ToUtf8().size());
+    }
+    return table;
+  }();
+  return {1, lengths[byte]};
+}
+
+CharacterSizes NextCharacter(std::string_view bytes, bool windows1252,
+                             pugi::xml_encoding encoding) {
+  const auto first = static_cast<unsigned char>(bytes.front());
+  if (windows1252) return Windows1252Character(first);
+  switch (encoding) {
+    case pugi::encoding_latin1: return {1, first < 0x80 ? 1u : 2u};
+    case pugi::encoding_utf16_le: return Utf16Character(bytes, false);
+    case pugi::encoding_utf16_be: return Utf16Character(bytes, true);
+    case pugi::encoding_utf32_le:
+    case pugi::encoding_utf32_be:
+      if (bytes.size() < 4) return {};
+      return {4, Utf8Length(Unit(bytes, 4, encoding == pugi::encoding_utf32_be))};
+    default: return {1, 1};  // UTF-8: the file's own bytes
+  }
+}
+
+// The parser counts its error offset in the UTF-8 text it read: the file's own bytes for a UTF-8
+// file, a conversion of them otherwise. This is the offset in the file's bytes, never past them.
+std::size_t FileOffset(std::string_view bytes, bool windows1252, pugi::xml_encoding encoding,
+                       std::size_t parsedOffset) {
+  if (!windows1252 && encoding == pugi::encoding_utf8)
+    return std::min(parsedOffset, bytes.size());
+  std::size_t file = 0;
+  for (std::size_t parsed = 0; file < bytes.size() && parsed < parsedOffset;) {
+    const CharacterSizes sizes = NextCharacter(bytes.substr(file), windows1252, encoding);
+    if (sizes.file == 0) break;
+    file += sizes.file;
+    parsed += sizes.parsed;
+  }
+  return std::min(file, bytes.size());
+}
+
 }  // namespace
 
 bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes,
@@ -90,17 +187,15 @@ bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes
 
 bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document,
                             std::string& error) {
-  pugi::xml_parse_result result;
-  if (IsWindows1252(bytes)) {
-    const std::string utf8 = model::Windows1252Text::FromBytes(bytes).ToUtf8();
-    result =
-        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
-  } else {
-    result =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-  }
+  const bool windows1252 = IsWindows1252(bytes);
+  const pugi::xml_parse_result result =
+      windows1252 ? ParseWithEndMark(model::Windows1252Text::FromBytes(bytes).ToUtf8(), document,
+                                     pugi::encoding_utf8)
+                  : ParseWithEndMark(bytes, document, pugi::encoding_auto);
   if (!result) {
-    error = std::string(result.description()) + " at byte " + std::to_string(result.offset + 1);
+    const auto parsedOffset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    error = std::string(result.description()) +
+            model::AtByte(FileOffset(bytes, windows1252, result.encoding, parsedOffset));
     document.reset();
     return false;
   }

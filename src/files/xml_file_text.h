@@ -21,7 +21,10 @@ bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes
 // or Latin-1 (stored system files may hold either) is read as Windows-1252; other files by their
 // byte order mark or declaration, UTF-8 by default. False,
 // with the document empty and the cause and byte position in error, for bytes that are not
-// well-formed XML or hold no element.
+// well-formed XML or hold no element: "Start-end tags mismatch at byte 700". The position is
+// counted in the file's bytes from 0 (model::AtByte), whatever the encoding: the byte where
+// the parser stopped, or where a value or tag that never ends starts; a file that ends too soon
+// stops at its length.
 bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document,
                             std::string& error);
 

@@ -2,7 +2,8 @@
 // as the whole file, or as the values of a well-formed system file's attributes (split at "|"),
 // so that the readers of every value are reached, not only the XML parser; it also chooses the
 // typed password. A load either replaces the system with one that saves and loads again alike, or
-// leaves the tree untouched; a unit file either loads or leaves the unit as it was.
+// leaves the tree untouched; a unit file either loads or leaves the unit as it was. Bytes that are
+// not XML are refused at a byte position within them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -105,10 +106,21 @@ void QueuePassword(PlainSystemTree& tree, std::uint8_t choice) {
   if (choice == 2) tree.passwords.push_back("wrong12");
 }
 
+// A text that is not XML is refused at a byte of it or at its end.
+void RequirePositionWithin(const std::string& error, std::size_t size) {
+  constexpr std::string_view kAtByte = " at byte ";
+  const std::size_t at = error.rfind(kAtByte);
+  Require(at != std::string::npos);
+  Require(std::stoull(error.substr(at + kAtByte.size())) <= size);
+}
+
 void FuzzSystemFile(const std::string& text, std::uint8_t passwordChoice) {
   TXMLConfigDocument document;
   std::string error;
-  if (!document.LoadFromText(text, error)) return;
+  if (!document.LoadFromText(text, error)) {
+    RequirePositionWithin(error, text.size());
+    return;
+  }
   PlainSystemTree tree;
   QueuePassword(tree, passwordChoice);
   if (!document.LoadFile(tree)) {

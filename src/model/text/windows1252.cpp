@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/text/byte_position.h"
+
 namespace model {
 namespace {
 
@@ -90,7 +92,7 @@ std::optional<Windows1252Text> Windows1252Text::FromUtf8(std::string_view utf8,
     const auto cp = DecodeUtf8(utf8, pos);
     if (!cp) {
       if (message) {
-        *message = "The text is not valid UTF-8 (at byte " + std::to_string(start + 1) + ").";
+        *message = "The text is not valid UTF-8" + AtByte(start) + ".";
       }
       return std::nullopt;
     }

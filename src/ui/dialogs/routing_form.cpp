@@ -35,10 +35,7 @@ TForm_Routing::TForm_Routing(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr(RoutingTexts::kRoutingCaption));
   BuildControls();
   connect(CheckBox_ProtAddrEnd, &QCheckBox::clicked, this, &TForm_Routing::CheckBox_ProtAddrEndClick);
-  connect(SpinEdit_ProtAddr, &QSpinBox::valueChanged, this, [this] {
-    if (!loading_) firstTouched_ = true;
-    SpinEdit_ProtAddrChange();
-  });
+  connect(SpinEdit_ProtAddr, &QSpinBox::valueChanged, this, &TForm_Routing::SpinEdit_ProtAddrChange);
   connect(SpinEdit_ProtAddrEnd, &QSpinBox::valueChanged, this, &TForm_Routing::UpdateDestinationRange);
   connect(Frame_Routing, &TFrame_Routing::OnChange, this, &TForm_Routing::UpdateDestinationRange);
   connect(Button_OK, &QPushButton::clicked, this, [this] {
@@ -112,20 +109,16 @@ bool TForm_Routing::EditRoute(model::TRoutingTableEntry& entry, bool excludeZero
   Panel_Protocol->show();
   Label_DestinationRange->clear();
   PrepareFrame(excludeZero, kRouteDefaultDestination, entry.Hops);
-  loading_ = true;
-  firstUnset_ = entry.SourceAddress < 0;
-  firstTouched_ = false;
   SpinEdit_ProtAddrEnd->setMinimum(0);  // the range of the previous entry does not clamp this one
   SpinEdit_ProtAddr->setValue(entry.SourceAddress);  // -1 shows as 0
   CheckBox_ProtAddrEnd->setChecked(entry.SecondAddress > -1);
   if (entry.SecondAddress > -1) SpinEdit_ProtAddrEnd->setValue(entry.SecondAddress);
-  loading_ = false;
   CheckBox_ProtAddrEndClick();
   exec();
   if (!Accepted_) return false;
   entry.Hops = Frame_Routing->GetPath();
   entry.Used = 1;
-  entry.SourceAddress = firstUnset_ && !firstTouched_ ? -1 : SpinEdit_ProtAddr->value();
+  entry.SourceAddress = SpinEdit_ProtAddr->value();
   entry.SecondAddress = CheckBox_ProtAddrEnd->isChecked() ? SpinEdit_ProtAddrEnd->value() : -1;
   return true;
 }

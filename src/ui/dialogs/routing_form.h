@@ -26,8 +26,9 @@ class TForm_Routing : public QDialog {
   // opens with destination 0. Returns Accepted(); only then is the path replaced.
   bool EditPath(model::TRoutingPath& path, bool excludeZero);
   // Edits a routing table entry, modally: its path, its first protocol address and, when given,
-  // its last one. An empty path opens with destination 1. When accepted the entry is marked used
-  // and takes the dialog's values. Returns Accepted().
+  // its last one. An empty path opens with destination 1, an entry without a first address
+  // (a new one) with first address 0. When accepted the entry is marked used and takes the
+  // dialog's values, so it always has a first address. Returns Accepted().
   bool EditRoute(model::TRoutingTableEntry& entry, bool excludeZero);
   bool Accepted() const { return Accepted_; }
 
@@ -55,11 +56,6 @@ class TForm_Routing : public QDialog {
   QPushButton* Button_OK;
   QPushButton* Button_Cancel;
   bool Accepted_ = false;
-  // An entry without a first address keeps it so unless the user sets one: the spin box can only
-  // show 0 for it, and an OK without changes must give back the entry it was given.
-  bool firstUnset_ = false;
-  bool firstTouched_ = false;
-  bool loading_ = false;
 };
 
 }  // namespace ui

@@ -73,6 +73,9 @@ void TForm_TextReport::SetReport(std::unique_ptr<model::TSimpleReport> report) {
   if (!report_) return;
   QString text = QString::fromStdString(report_->GetText("", ""));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The report ends each line with a break; the one after its last line starts no line of the
+  // memo's, so the memo and a saved file end with the last line.
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   Memo->setPlainText(text);
 }
 

@@ -36,7 +36,8 @@ class TForm_TextReport : public QWidget {
 
   // The memo's lines, as they are saved.
   std::vector<std::string> Lines() const;
-  // Writes the memo's lines joined by CR LF; throws model::EInOutError.
+  // Writes the memo's lines joined by CR LF, with no line break after the last one; throws
+  // model::EInOutError.
   void SaveToFile(const QString& fileName) const;
 
  protected:

@@ -45,7 +45,7 @@ TEST(Windows1252Text, RefusesWhatItCannotHoldWithAReason) {
       {"cyrillic", "ab\xD0\x96", "'\xD0\x96' (U+0416)"},
       {"emoji", "\xF0\x9F\x98\x80", "U+1F600"},
       {"c1_control_not_in_set", "\xC2\x80", "U+0080"},
-      {"lone_continuation", "a\x80", "not valid UTF-8 (at byte 2)"},
+      {"lone_continuation", "a\x80", "not valid UTF-8 at byte 1."},
       {"cut_sequence", "a\xE2\x82", "not valid UTF-8"},
       {"overlong_slash", "\xC0\xAF", "not valid UTF-8"},
       {"surrogate", "\xED\xA0\x80", "not valid UTF-8"},

@@ -164,25 +164,31 @@ TEST(RoutingForm, TheLastAddressStaysAboveTheFirst) {
   EXPECT_EQ(entry.SecondAddress, -1) << "without the box there is no last address";
 }
 
-// An entry read as ":2" has no first address; OK without a change must give it back as it was,
-// not as "0:2".
-TEST(RoutingForm, AnEntryWithoutFirstAddressKeepsItUntilTheUserSetsOne) {
+// An entry without a first address (a new one, or one read as ":2") opens at 0 and is stored
+// with the first address the dialog showed, so that its range has a start.
+TEST(RoutingForm, AnEntryWithoutFirstAddressTakesTheOneShown) {
   ui::TForm_Routing form;
   model::TRoutingTableEntry entry{1, -1, -1, Path({2})};
   ModalScript script;
-  script.Dialog("Form_Routing", [](QWidget* w) { ClickButton(w, "OK"); });
-  EXPECT_TRUE(form.EditRoute(entry, true));
-  EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(entry, (model::TRoutingTableEntry{1, -1, -1, Path({2})}));
-
   script.Dialog("Form_Routing", [](QWidget* w) {
-    TypeInto(w, "SpinEdit_ProtAddr", "3");
-    TypeInto(w, "SpinEdit_ProtAddr", "0");
+    EXPECT_EQ(Child<QSpinBox>(w, "SpinEdit_ProtAddr")->text(), "0");
     ClickButton(w, "OK");
   });
   EXPECT_TRUE(form.EditRoute(entry, true));
   EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(entry.SourceAddress, 0) << "typed by the user, 0 is a first address";
+  EXPECT_EQ(entry, (model::TRoutingTableEntry{1, 0, -1, Path({2})}));
+
+  model::TRoutingTableEntry added;
+  model::RoutingPaths::ClearRoutingEntry(added);
+  script.Dialog("Form_Routing", [](QWidget* w) {
+    QTest::mouseClick(Child<QCheckBox>(w, "CheckBox_ProtAddrEnd"), Qt::LeftButton);
+    TypeInto(w, "SpinEdit_ProtAddrEnd", "10");
+    EXPECT_EQ(Child<QLabel>(w, "Label_DestinationRange")->text(), "Destination units: 1 to 11");
+    ClickButton(w, "OK");
+  });
+  EXPECT_TRUE(form.EditRoute(added, true));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(added, (model::TRoutingTableEntry{1, 0, 10, Path({1})}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,8 +40,9 @@ TEST(TextReportForm, SaveToFileWritesTheMemoLinesWithCRLF) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   auto report = Report("Summary - North");
-  const std::string text = report->GetText("", "");
-  ASSERT_NE(text.find("\r\n"), std::string::npos);
+  std::string text = report->GetText("", "");
+  ASSERT_TRUE(text.ends_with("a note\r\n"));
+  text.resize(text.size() - 2);  // no line break after the last line
 
   QWidget owner;
   QPointer<ui::TForm_TextReport> window = ui::ShowTextReport(&owner, std::move(report));
@@ -48,13 +50,14 @@ TEST(TextReportForm, SaveToFileWritesTheMemoLinesWithCRLF) {
   auto* memo = window->findChild<QPlainTextEdit*>("Memo");
   EXPECT_TRUE(memo->isReadOnly());
   EXPECT_EQ(memo->toPlainText().toStdString().find('\r'), std::string::npos);
+  EXPECT_EQ(memo->document()->lastBlock().text().toStdString(), "a note") << "no empty line after the last";
 
   const QString path = dir.filePath("north.txt");
   ModalScript script;
   script.Dialog("SaveDialog", uitest::ChooseFile(path));
   ClickButton(window, "Save to File");
   EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(FileBytes(path).toStdString(), text);
+  EXPECT_EQ(FileBytes(path).toStdString(), text) << "the lines joined by CR LF, the last one alone";
 
   // A file that cannot be written is said so, and the window stays.
   script.Dialog("SaveDialog", uitest::ChooseFile(dir.filePath("missing/north.txt")));

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -288,6 +289,34 @@ TEST_F(SystemModeProgram, LoadANewModemSaveAndReopen) {
   EXPECT_EQ(start_.program->RecentFiles().RecentFiles,
             (std::vector<std::string>{File("b.762S").string(), File("a.762S").string()}));
   EXPECT_TRUE(window().close());
+}
+
+// Advanced mode switched on from the tool bar is saved with the system, and the system opened
+// again comes back in advanced mode, its menu item and tool button checked.
+TEST_F(SystemModeProgram, AdvancedModeIsSavedAndComesBackWithTheSystem) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  tree().AddNewConfiguration();
+  auto* button = qobject_cast<QToolButton*>(
+      window().findChild<QWidget*>("ToolButton_Advanced", Qt::FindChildrenRecursively));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(tree().AdvancedMode());
+  SaveAs(File("advanced.762S"));
+  EXPECT_NE(ReadFile(File("advanced.762S")).find("AdvancedUser=\"True\""), std::string::npos);
+
+  {
+    ModalScript script;
+    Action("ToolButton_New")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  ASSERT_FALSE(tree().AdvancedMode());
+  Action("MenuFileName1")->trigger();
+  ASSERT_EQ(tree().UnitCount(), 1);
+  EXPECT_TRUE(tree().AdvancedMode());
+  EXPECT_TRUE(Action("MenuAdvanced")->isChecked());
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_TRUE(tree().UnitFrameOfNode(tree().GetUnitNodes()[0])->HasAdvancedAccess());
 }
 
 // The modem on the cable is another unit's: Read asks, and "Go to configuration && Load"

@@ -538,4 +538,60 @@ TEST_F(PageOnFakeModem, OprTableEditedAboveAnEntryIsWrittenInPriorityOrder) {
                              }()}));
 }
 
+// Entries added to an empty table open at first address 0, as the dialog shows them: one alone
+// and one with a last address reach the unit with their whole protocol range, and are listed so
+// when the table is read back.
+TEST_F(PageOnFakeModem, AddedOprEntriesKeepTheFirstAddressTheDialogShowed) {
+  QApplication::setActiveWindow(&page);
+  SetFake({{"&M", 2}});
+  ASSERT_TRUE(ReadWithNoBox());
+  auto* button = Control<QPushButton>("Button_Routingpaths2");
+  Reveal(button);
+
+  QString firstShown;
+  QString range;
+  ModalScript script;
+  script.Dialog("Form_RoutingPaths", [](QWidget* w) {
+    QTest::mouseClick(w->findChild<QPushButton*>("Button_Add"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>("Button_Add"), Qt::LeftButton);
+    ClickButton(w, "OK");
+  });
+  script.Dialog("Form_Routing", [&firstShown](QWidget* w) {
+    firstShown = w->findChild<QSpinBox*>("SpinEdit_ProtAddr")->text();
+    ClickButton(w, "OK");
+  });
+  script.Dialog("Form_Routing", [&range](QWidget* w) {
+    QTest::mouseClick(w->findChild<QCheckBox*>("CheckBox_ProtAddrEnd"), Qt::LeftButton);
+    TypeInto(w, "SpinEdit_ProtAddrEnd", "10");
+    range = w->findChild<QLabel*>("Label_DestinationRange")->text();
+    ClickButton(w, "OK");
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(firstShown, "0");
+  EXPECT_EQ(range, "Destination units: 1 to 11");
+
+  ASSERT_TRUE(WriteChanges());
+  const std::vector<std::string> written{"&P0=0:1", "&P1=0-10:1"};
+  EXPECT_EQ(FakeRouting(), written);
+  page.NewConfiguration();
+  ASSERT_TRUE(ReadWithNoBox());
+  script.Dialog("Form_RoutingPaths", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView_RoutingPaths");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // Priority, protocol addresses, destinations and port.
+    const auto row = [list](int i) {
+      QTreeWidgetItem* item = list->topLevelItem(i);
+      return QStringList{item->text(0), item->text(1), item->text(8), item->text(9)}
+          .join(" | ")
+          .toStdString();
+    };
+    EXPECT_EQ(row(0), "0 | 0 | 1 | RS232");
+    EXPECT_EQ(row(1), "1 | 0 to 10 | 1 to 11 | RS232");
+    ClickButton(w, "Cancel");
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(script.Finished());
+}
+
 }  // namespace

@@ -1,0 +1,86 @@
+// Files that are not well-formed XML: the parser's cause, and the byte of the file where reading
+// failed, counted from 0 in the file's own bytes whatever its encoding, never past its end.
+#include "files/xml_file_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml_test_support.h"
+
+namespace filestest {
+namespace {
+
+constexpr std::string_view kRoot = "<_762RMConfig>\n  <Units>\n";
+
+// The root and "Units", padded with blanks to `size` bytes by an element cut off in an
+// attribute name.
+std::string CutInAttributeName(std::size_t size) {
+  const std::string cut = "    <Unit1 Name";
+  std::string text(kRoot);
+  text.append(size - text.size() - cut.size(), ' ');
+  return text + cut;
+}
+
+std::string Utf16Le(std::string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+std::string Parse(const std::string& bytes) {
+  pugi::xml_document document;
+  std::string error;
+  EXPECT_FALSE(files::ParseConfigurationText(bytes, document, error));
+  EXPECT_FALSE(document.first_child()) << "a failed parse leaves the document empty";
+  return error;
+}
+
+TEST(ConfigurationText, BrokenFilesGiveTheCauseAndTheByteWhereReadingFailed) {
+  const std::string windows1252 =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+      "<_762RMConfig Name=\"\xE9\xE9\xE9\"></Units>";
+  struct Case {
+    std::string name, bytes, error;
+  };
+  const Case cases[] = {
+      {"empty", "", "No document element found at byte 0"},
+      {"blank_lines", "\r\n\r\n", "No document element found at byte 4"},
+      {"not_xml", "this is not a file of ours", "No document element found at byte 26"},
+      {"cut_in_an_attribute_name", CutInAttributeName(700),
+       "Error parsing element attribute at byte 700"},
+      {"cut_after_a_start_tag", std::string(kRoot), "Start-end tags mismatch at byte 25"},
+      {"cut_in_a_declaration", "<?xml version=\"1.0\"",
+       "Error parsing document declaration/processing instruction at byte 19"},
+      {"value_never_closed", "<_762RMConfig Name=\"Sys", "Error parsing element attribute at byte 20"},
+      {"wrong_end_tag", "<_762RMConfig></Units>", "Start-end tags mismatch at byte 16"},
+      {"byte_order_mark_counts", "\xEF\xBB\xBF<_762RMConfig></Units>",
+       "Start-end tags mismatch at byte 19"},
+      {"windows_1252_counts_its_own_bytes", windows1252,
+       "Start-end tags mismatch at byte " + std::to_string(windows1252.find("Units"))},
+      {"utf16_counts_its_own_bytes", Utf16Le("<_762RMConfig></Units>"),
+       "Start-end tags mismatch at byte 34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Parse(c.bytes), c.error);
+  }
+}
+
+// Every cut of a real system file fails, at a byte of it or at its end, never after it.
+TEST(ConfigurationText, EveryCutOfASystemFileFailsWithinIt) {
+  const std::string whole = Sample("mode1.762S");
+  const std::string lastElement = "</_762RMConfig>";
+  ASSERT_NE(whole.rfind(lastElement), std::string::npos);
+  const std::size_t complete = whole.rfind(lastElement) + lastElement.size();
+  for (std::size_t size = 0; size < complete; ++size) {
+    SCOPED_TRACE(size);
+    const std::string error = Parse(whole.substr(0, size));
+    const std::size_t at = error.rfind(" at byte ");
+    ASSERT_NE(at, std::string::npos) << error;
+    EXPECT_LE(std::stoul(error.substr(at + 9)), size) << error;
+  }
+}
+
+}  // namespace
+}  // namespace filestest
