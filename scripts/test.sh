@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; then the threaded tests under ThreadSanitizer and the fuzz targets side by side.
+# every test; builds everything optimised (warnings fail the run in both builds); then the threaded
+# tests under ThreadSanitizer and the fuzz targets side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -14,9 +15,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp}
 
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/ci-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK762_SANITIZE=ON
+cmake -S . -B build/ci-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK762_SANITIZE=ON -DK762_WERROR=ON
 cmake --build build/ci-asan -j "$jobs"
 ctest --test-dir build/ci-asan --output-on-failure -j "$jobs"
+
+echo "== Release build: the optimiser's warnings are errors too"
+cmake -S . -B build/ci-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DK762_WERROR=ON
+cmake --build build/ci-release -j "$jobs"
 
 echo "== Threaded tests with ThreadSanitizer"
 cmake -S . -B build/ci-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK762_TSAN=ON -DK762_UI=OFF \

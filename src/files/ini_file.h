@@ -16,7 +16,7 @@ class EIniReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An INI file read with the rules of the Windows profile functions that the settings rely on:
+// An INI file read with the rules that the settings files rely on:
 // section and key names compare case-insensitively, the first section of a name is the one read
 // and its first key of a name wins, values are trimmed of blanks and tabs and lose one pair of
 // enclosing quotes, lines starting with ";" are comments. CR LF, LF and CR all end lines; a UTF-8
@@ -27,7 +27,8 @@ class IniFile {
   static constexpr std::size_t kMaxFileSize = 1024 * 1024;
 
   static IniFile Parse(std::string_view bytes);
-  // A missing file reads as an empty one, as on Windows; an unreadable one throws EIniReadError.
+  // A missing file reads as an empty one (every key takes its default); an unreadable one throws
+  // EIniReadError.
   static IniFile Load(const std::filesystem::path& file);
 
   // The value, or nothing when the section or the key is missing.

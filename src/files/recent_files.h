@@ -7,12 +7,12 @@
 
 namespace files {
 
-// The recent system files, kept in the per-user store (the registry of the Windows version)
+// The recent system files, kept in the per-user store
 // under the key "\Software\" + RegKeyBase + "\" + RegProg, subkey "RecientFiles": the values
 // "File0".."File3" hold the list, most recent first, and "File_0".."File_3" a second list of the
 // same shape that is loaded and saved but that nothing adds to or shows.
 //
-// Linux difference: paths compare case-sensitively (trimmed), as Linux paths are.
+// On Linux: paths compare case-sensitively (trimmed), as Linux paths are.
 class TK762RMCFGRegEntries {
  public:
   static constexpr std::string_view kSubKey = "RecientFiles";

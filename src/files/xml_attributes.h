@@ -61,8 +61,8 @@ std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const 
 std::optional<std::int64_t> ReadAttributeInteger(pugi::xml_node element, const char* name,
                                                  std::int64_t min, std::int64_t max,
                                                  std::string* why = nullptr);
-// "True" or "False" in any case, or a whole number (0 is false), as the Windows version's
-// variant conversion read them.
+// "True" or "False" in any case, or a whole number (0 is false): stored files hold booleans
+// in both forms.
 std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* name,
                                          std::string* why = nullptr);
 

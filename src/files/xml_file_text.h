@@ -18,8 +18,8 @@ bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes
                            std::string& error);
 
 // Parses the bytes into the document, replacing what it held. A file declared as Windows-1252
-// or Latin-1 (as the Windows version of this program may have written them) is read as
-// Windows-1252; other files by their byte order mark or declaration, UTF-8 by default. False,
+// or Latin-1 (stored system files may hold either) is read as Windows-1252; other files by their
+// byte order mark or declaration, UTF-8 by default. False,
 // with the document empty and the cause and byte position in error, for bytes that are not
 // well-formed XML or hold no element: "Start-end tags mismatch at byte 700". The position is
 // counted in the file's bytes from 0 (model::AtByte), whatever the encoding: the byte where

@@ -5,7 +5,7 @@
 
 namespace files {
 
-// The messages of unit and system files, word for word as users of the Windows version know them.
+// The messages of unit and system files, defined once and spelt exactly as users see them.
 namespace XMLMessages {
 
 inline constexpr std::string_view kVersionInformation = "Error reading version information";

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// The Windows time-out record of a serial port, in milliseconds, emulated with poll():
+// The time-out record of a serial port, in milliseconds, as the port settings and the unit
+// model's protocol timings give it, carried out with poll():
 // - a read ends when all bytes came, when the total time multiplier x n + constant ran out
 //   (both 0: no total limit), or when the interval after a byte passed with no further byte
 //   (0: no interval limit; it starts with the first byte);

@@ -22,7 +22,7 @@ namespace portlib {
 
 class TZlBaseDispatcher;
 
-// The line settings of a device, as the Windows device control block held them.
+// The line settings of a device: baud rate, framing, flow control and the special characters.
 struct TZlDcb {
   static constexpr uint8_t kDtrDisable = 0, kDtrEnable = 1, kDtrHandshake = 2;
   static constexpr uint8_t kRtsDisable = 0, kRtsEnable = 1, kRtsHandshake = 2, kRtsToggle = 3;
@@ -162,7 +162,7 @@ struct TZlTriggerMethod {
 // supplies the device operations and the read, write and status threads.
 //
 // Results are 0 or a count on success and negative codes on failure (see the message table);
-// nothing throws but StartWorkers ("Dispatcher already started."). Differences from Windows:
+// nothing throws but StartWorkers ("Dispatcher already started."). Delivery and threads:
 // - Window handlers are TZlWindow objects; a delivery posts to the window's executor and waits
 //   up to the send time-out (3000 ms), and a stop cancels a send that has not started.
 // - Workers are stopped and joined before the device is closed, never while a lock is held.

@@ -19,8 +19,8 @@ class TZlExecutor {
   virtual void Post(std::function<void()> task) = 0;
 };
 
-// Stands for a window handle: it receives trigger messages on its executor's thread. On Windows
-// the dispatcher sent these to a window; here the dispatcher posts them to the executor and waits.
+// Stands for a window handle: it receives trigger messages on its executor's thread. The
+// dispatcher posts each message to the executor and waits for it to be handled.
 class TZlWindow {
  public:
   explicit TZlWindow(TZlExecutor& executor) : executor_(executor) {}

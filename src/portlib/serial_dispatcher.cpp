@@ -13,7 +13,8 @@ namespace portlib {
 
 namespace {
 
-// The Windows system errors that the com port component turns into its own codes.
+// The system error numbers the com port component turns into its own codes (its message table
+// is keyed on them).
 constexpr int32_t kErrorNotFound = 2;
 constexpr int32_t kErrorAccessDenied = 5;
 constexpr std::chrono::milliseconds kPurgeWait{5000};

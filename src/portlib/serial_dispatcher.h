@@ -12,14 +12,14 @@
 
 namespace portlib {
 
-// The serial device layer of the dispatcher (the Windows library's Win32 layer, kept under its
-// name): a serial device opened exclusively through the platform layer, driven by a read, a
-// write and a status thread that wait in poll() and are woken by their own eventfds.
+// The serial device layer of the dispatcher: a serial device opened exclusively through the
+// platform layer, driven by a read, a write and a status thread that wait in poll() and are woken
+// by their own eventfds.
 //
-// Linux differences:
+// On Linux:
 // - The device name is "COMn" (or "\\.\COMn"), mapped to a device through the COM map, or a
-//   device path beginning with "/". Open failures give the Windows system errors the component
-//   expects: 2 no such device (also: not a serial device, gone), 5 held by anyone (the flock
+//   device path beginning with "/". Open failures give the system error numbers the component's
+//   message table is keyed on: 2 no such device (also: not a serial device, gone), 5 held by anyone (the flock
 //   that the unit model's serial link takes too), 13 no permission; else the errno value.
 // - Modem and line status come from TIOCMGET and TIOCGICOUNT, polled every 50 ms; a device
 //   without them (a pseudo-terminal) gives no events, not an error.
@@ -99,7 +99,7 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
 };
 
 // The telephony device layer: the device comes from a telephony call, which Linux cannot make.
-// Opening always fails with -2007, as it does on Windows without a handle.
+// Opening always fails with -2007, the code for a telephony port without a call.
 class TZlTAPI32Dispatcher : public TZlWin32Dispatcher {
  public:
   using TZlWin32Dispatcher::TZlWin32Dispatcher;

@@ -40,7 +40,7 @@ class EZlSocketException : public std::runtime_error {
 // Each operation raises EZlSocketException when the start-up failed (9002 the library could not be
 // loaded, 9003 the wrong version). A call that fails returns -1 and reports the Winsock error
 // through OnError, except "would block" (10035) for connect, listen, recv and send; without an
-// OnError handler the error raises EZlSocketException. Linux differences: sockets are the C
+// OnError handler the error raises EZlSocketException. On Linux: sockets are the C
 // library's descriptors, and selected sockets are watched by a thread of the component that posts
 // their events (read, write, accept, connect, close) the way the window messages came, each once
 // until the call that consumes it (recv, send that would block, accept) asks for it again.

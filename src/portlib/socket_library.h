@@ -23,9 +23,9 @@ struct TZlSocketApi {
   int (*Socket)(int domain, int type, int protocol);
 };
 
-// The socket library of the process. On Windows it was loaded by name and its entry points looked
-// up one by one; on Linux the sockets are the C library's, so loading always finds every entry.
-// Loading and freeing happen on the program's main thread.
+// The socket library of the process. The sockets are the C library's, so loading always finds
+// every entry point; the table stays so tests can put failing entries behind it. Loading and
+// freeing happen on the program's main thread.
 class TZlSocketLibrary {
  public:
   // Winsock 1.1, the version the layer asks for and accepts.

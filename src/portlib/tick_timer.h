@@ -6,8 +6,8 @@
 
 namespace portlib {
 
-// Milliseconds of the monotonic clock (steady_clock), 64 bits: it does not wrap in the life of
-// a program, unlike the 32-bit count the Windows library used.
+// Milliseconds of the monotonic clock (steady_clock), 64 bits, so the time-outs and trace
+// stamps never wrap in the life of a program.
 uint64_t MillisecondClock();
 
 // One tick is 55 ms; a timer runs for at most kMaxTicks ticks (the largest span below 2^31 ms).

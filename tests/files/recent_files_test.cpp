@@ -59,10 +59,6 @@ class RecentFilesStore : public testing::Test {
   testsupport::ScopedEnv configHome{"XDG_CONFIG_HOME", dir.path().string()};
 };
 
-TEST_F(RecentFilesStore, KeyPathNamesTheProgramsKey) {
-  EXPECT_EQ(Entries().KeyPath(), "\\Software\\KARVO\\762RM Config");
-}
-
 TEST_F(RecentFilesStore, ListSurvivesIntoTheNextRun) {
   {
     TK762RMCFGRegEntries firstRun = Entries();

@@ -105,7 +105,7 @@ TEST_F(ShippedSet, EachBrokenSettingStopsWithItsMessage) {
   }
 }
 
-TEST_F(ShippedSet, ChecksRunInTheWindowsOrder) {
+TEST_F(ShippedSet, ChecksRunInTheirFixedOrder) {
   ReplaceLine("Title=", "Title=");
   EXPECT_EQ(StartupError(false), std::string(files::kINIInvalid));
   dir.write(std::string(kProgramName) + ".INI", mainText);

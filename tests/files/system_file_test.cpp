@@ -155,7 +155,7 @@ TEST_F(SystemFile, WritesEveryElementAndAttributeInItsPlace) {
   EXPECT_EQ(MaskDate(dir.read("s.762S")), expected);
 }
 
-// The sample files of the file format, as the Windows version wrote them.
+// Sample files of the stored file format, of every version the reader takes.
 TEST_F(SystemFile, SampleFilesLoad) {
   struct Case {
     std::string file;

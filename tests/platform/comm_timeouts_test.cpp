@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -93,22 +94,23 @@ TEST_F(CommTimeoutsTest, IntervalStartsWithTheFirstByteAndIdleRunsWhileWaiting) 
   EXPECT_GE(idleCalls_, 5);
 }
 
-// Bytes arriving every 2 ms never leave a quiet wait; the window must still get its turns.
+// Bytes arriving every 2 ms never leave a quiet wait; the window must still get its turns. The
+// modem keeps sending until the window has had five turns, so the turns can only have come while
+// bytes were arriving; had they not, the read would take every byte the modem can send.
 TEST_F(CommTimeoutsTest, IdleRunsWhileBytesKeepArriving) {
-  constexpr int kBytes = 60;
-  std::jthread modem([this] {
-    for (int i = 0; i < kBytes; ++i) {
+  constexpr int kMostBytes = 2000;
+  constexpr int kTurns = 5;
+  std::atomic<int> turns{0};
+  std::jthread modem([this, &turns] {
+    for (int i = 0; i < kMostBytes && turns.load() < kTurns; ++i) {
       (void)!::write(pty_.masterFd(), "x", 1);
       std::this_thread::sleep_for(2ms);
     }
   });
-  const Read got = read(kBytes, {50, 0, 0}, [&] { ++idleCalls_; });
-  EXPECT_EQ(got.result.status, IoStatus::Done);
-  EXPECT_EQ(got.bytes.size(), static_cast<std::size_t>(kBytes));
-  // About one turn per 10 ms of the read.
-  const auto turns = std::chrono::duration_cast<std::chrono::milliseconds>(got.took) / 10ms;
-  EXPECT_GE(idleCalls_, turns / 2) << "the read took " << turns * 10 << " ms";
-  EXPECT_GE(idleCalls_, 5);
+  const Read got = read(kMostBytes, {50, 0, 0}, [&] { ++turns; });
+  EXPECT_EQ(got.result.status, IoStatus::TimedOut);
+  EXPECT_LT(got.bytes.size(), static_cast<std::size_t>(kMostBytes));
+  EXPECT_GE(turns.load(), kTurns);
 }
 
 TEST_F(CommTimeoutsTest, AllZeroWaitsForEveryByte) {

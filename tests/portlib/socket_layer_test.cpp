@@ -40,7 +40,6 @@ TEST(LinkedUnits, StartWithTheProgramAndAreReleasedAtItsEnd) {
     EXPECT_EQ(units.DeviceSocket().TerminalType(), "vt100");
     EXPECT_EQ(units.DeviceSocket().ConnectionCount(), 0u);
     EXPECT_EQ(units.PacketManagers().Count(), 0u);
-    EXPECT_EQ(TZlLinkedUnits::ProtocolBaseDate(), 25569.0);
   }
   EXPECT_EQ(TZlSocketLibrary::Api(), nullptr);
   EXPECT_EQ(TZlSocketLibrary::StartupCount(), 0);

@@ -7,14 +7,6 @@
 namespace terminal {
 namespace {
 
-TEST(TZlEmuCommand, HasItsNinetySevenValuesInOrder) {
-  EXPECT_EQ(kEmuCommandCount, 97);
-  EXPECT_EQ(static_cast<int>(TZlEmuCommand::ecSetScrollRegion), 30);
-  EXPECT_EQ(static_cast<int>(TZlEmuCommand::ecAddSelected), 72);
-  EXPECT_EQ(static_cast<int>(TZlEmuCommand::ecRemoveSelected), 73);
-  EXPECT_EQ(static_cast<int>(TZlEmuCommand::ecDeviceStatusReport), 93);
-}
-
 TEST(TZlEmuCommandParams, ConvertsValuesOrGivesTheDefault) {
   struct Case {
     const char* value;

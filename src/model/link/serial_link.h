@@ -29,11 +29,11 @@ enum class TStopBits { _1, _1_5, _2 };
 int BaudRateBitsPerSecond(TBaudRate rate);
 
 using TReceiveDataEvent = std::function<void(const std::string& Buffer, std::uint16_t BufferLength)>;
-// The five port time-outs, in the order of the Windows record (read interval, read total
-// multiplier, read total constant, write total multiplier, write total constant).
+// The five port time-outs (read interval, read total multiplier, read total constant, write
+// total multiplier, write total constant), in the order the protocol timings list them.
 using TCommTimeouts = platform::CommTimeouts;
 
-// Bits of the flow-control template, where the Windows control block keeps them.
+// Bits of the flow-control template: the link's line settings keep the flow options as flags.
 namespace DcbFlag {
 inline constexpr std::uint32_t OutxCtsFlow = 0x0004;
 inline constexpr std::uint32_t OutxDsrFlow = 0x0008;

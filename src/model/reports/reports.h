@@ -7,8 +7,8 @@
 #include <vector>
 
 // The report model from which every text report is produced: field rows, free notes and
-// sections, turned into plain text with aligned columns. Lines end in CR LF, as the saved
-// reports of the Windows version did. Nothing here throws but std::bad_alloc.
+// sections, turned into plain text with aligned columns. Lines end in CR LF, the line end of the
+// report files users keep and exchange. Nothing here throws but std::bad_alloc.
 namespace model {
 
 inline constexpr std::string_view kReportLineEnd = "\r\n";

@@ -40,7 +40,7 @@ struct TRoutingTableEntry {
 // that do not parse give false or an error position with a message, and leave the path as it was.
 namespace RoutingPaths {
 
-// The messages of a path typed by the user, word for word.
+// The messages shown for a path typed by the user; tests and users compare them as they stand.
 inline constexpr std::string_view kInvalidCharacter = "Invalid character";
 inline constexpr std::string_view kTooManyHops = "Error\r\nTo many hops in path\r\nLimit of seven hops";
 inline constexpr std::string_view kInvalidAddress = "Invalid address value.\r\n\r\n Valid range is (0 -127)";

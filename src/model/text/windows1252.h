@@ -7,13 +7,12 @@
 namespace model {
 
 // Text held as the Windows-1252 bytes that keys, digests and scrambled security values are
-// computed from. Files written by the Windows version of this program hold values computed from
-// those bytes, so a non-ASCII system string must give the same key here as it did there; the
-// program's own strings are UTF-8 and must come through this type before they feed a key.
+// computed from. Stored system files and the units in the field hold values computed from those
+// bytes, so a non-ASCII system string must always give the same key; the program's own strings are
+// UTF-8 and must come through this type before they feed a key.
 //
 // The five bytes that Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D) stand for the control
-// characters U+0081 and so on, as the Windows conversion does, so every byte string converts
-// to UTF-8 and back unchanged.
+// characters U+0081 and so on, so every byte string converts to UTF-8 and back unchanged.
 class Windows1252Text {
  public:
   Windows1252Text() = default;

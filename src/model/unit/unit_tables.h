@@ -7,7 +7,7 @@
 
 // The fixed tables of a unit's settings: the S-registers and the option lists. Pages, reports,
 // the reply parser and the write builder all loop over these rows, so each fact lives once. The
-// texts are the system's own, misspellings included.
+// texts are kept exactly as users see them in reports and on the pages, spelling and all.
 namespace model {
 
 inline constexpr int kSRegisterCount = 37;

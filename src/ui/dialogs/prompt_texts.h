@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the prompt dialogs and the calibration dialog, defined once: captions, labels and
-// buttons, spelt as the program has always shown them. Each is marked for translation in the
+// buttons, spelt exactly as users see them. Each is marked for translation in the
 // context "Prompts"; PromptText() gives the translated text.
 
 #include <QString>

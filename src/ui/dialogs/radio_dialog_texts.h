@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the radio calibration and radio configuration dialogs and of the modem page's radio
-// buttons that open them, word for word as the program has always shown them (misspellings
-// included). Each is marked for translation in the context "RadioDialogs"; RadioText() gives the
+// buttons that open them, defined once and spelt exactly as users see them. Each is marked for
+// translation in the context "RadioDialogs"; RadioText() gives the
 // translated text, RadioMessage() the same for a message box.
 
 #include <QCoreApplication>

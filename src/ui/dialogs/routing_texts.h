@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the routing dialogs, word for word as the program has always shown them
-// (misspellings included); each is passed through tr() where it is shown.
+// The texts of the routing dialogs, defined once and spelt exactly as users see them; each is
+// passed through tr() where it is shown, and tests compare with the literal text.
 
 #include <QtGlobal>
 

@@ -15,7 +15,7 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. The reading stops at the first empty argument,
-// as the program always did; a second file is ignored.
+// so anything a launcher appends after one is not taken for a file; a second file is ignored.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's own texts, word for word as users of the program know them. Captions of the
+// The main window's own texts, defined once and spelt exactly as users see them. Captions of the
 // menus and tool bar are kept with their items in main_menus.cpp.
 
 #include <string>

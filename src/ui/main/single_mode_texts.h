@@ -1,5 +1,5 @@
 #pragma once
-// The messages of single mode's own commands, word for word.
+// The messages of single mode's own commands, defined once; tests compare with the literal text.
 
 #include <string_view>
 

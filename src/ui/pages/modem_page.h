@@ -377,7 +377,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
       if (page_.windowLocker_)
         hold_ = page_.windowLocker_(raise);
       else
-        busy_.emplace(&page_);
+        busy_ = std::make_unique<DialogBusy>(&page_);
     }
     ~ActionScope() {
       hold_.reset();
@@ -392,7 +392,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
     TFrame_Modem& page_;
     bool started_;
     std::shared_ptr<void> hold_;
-    std::optional<DialogBusy> busy_;
+    std::unique_ptr<DialogBusy> busy_;
   };
   // Wires the channel menu's radio items, the statistics, standby and security buttons and the
   // PLC controls.

@@ -1,7 +1,7 @@
 #pragma once
 // The modem page's own texts: captions of its pages, groups and controls, the items of its lists
-// and its messages, word for word (misspellings included). Each is translated where it is shown
-// (PageText); tests compare with the literal text.
+// and its messages, defined once and spelt exactly as users see them. Each is translated where
+// it is shown (PageText); tests compare with the literal text.
 
 #include <QCoreApplication>
 #include <QString>

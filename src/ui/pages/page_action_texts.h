@@ -1,6 +1,6 @@
 #pragma once
 // The modem page's texts of its serial timings, its radio session, its monitors and its security
-// buttons, word for word (misspellings included). Translated where shown (PageText, in
+// buttons, defined once and spelt exactly as users see them. Translated where shown (PageText, in
 // modem_page_texts.h); tests compare with the literal text.
 
 #include <QCoreApplication>

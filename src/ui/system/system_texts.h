@@ -1,6 +1,6 @@
 #pragma once
-// The system tree's own texts, word for word as users of the program know them (misspellings
-// included). Messages that name a unit or a path are built by the functions below; a name is
+// The system tree's own texts, defined once and spelt exactly as users see them. Messages that
+// name a unit or a path are built by the functions below; a name is
 // never a format.
 
 #include <string>

@@ -252,6 +252,12 @@ class TFrame_Connections : public QWidget,
   QTreeWidgetItem* MenuNode();
   void RunMenuCommand(systemtree::ContextItem item);
   void AddToRecentFiles(const std::string& file);
+  // Runs a load or save of the system file; an exception becomes an error box that starts with
+  // `failure`. True when the step succeeded.
+  bool RunFileStep(const std::function<bool()>& step, std::string_view failure);
+  // After a load or save: the system, its settings and units are as the file holds them, and the
+  // file is the one Save writes, Save As proposes and the recent files list first.
+  void TakeFileAsSaved();
   bool AskToSaveFirst();
   void DeleteUnitNode(QTreeWidgetItem* node);
   bool UnsavedSettings() const;

@@ -183,21 +183,12 @@ bool TFrame_Connections::OpenRecentFile(int number) {
 }
 
 bool TFrame_Connections::LoadSystemFile(const std::string& file) {
-  bool loaded = false;
-  try {
-    // Only a load that succeeded replaces the system and takes the file's name; after any
-    // other the previous system stays, with its own file as the one a save writes.
-    loaded = SystemDocument.OpenSystemFile(file, *this);
-  } catch (const std::exception& error) {
-    message(MessageKind::Error, MessageButtons::Ok,
-            std::string(SystemTexts::kErrorOpeningFile) + error.what());
-  }
-  if (!loaded) return false;
-  modified_.SetSaved();
-  systemPage_.SetSaved(true);
-  MarkUnitsSaved();
-  saveDialogName_ = SystemDocument.FileName;
-  AddToRecentFiles(SystemDocument.FileName);
+  // Only a load that succeeded replaces the system and takes the file's name; after any other
+  // the previous system stays, with its own file as the one a save writes.
+  if (!RunFileStep([&] { return SystemDocument.OpenSystemFile(file, *this); },
+                   SystemTexts::kErrorOpeningFile))
+    return false;
+  TakeFileAsSaved();
   ExpandRoot();
   TreeView_Connections->setCurrentItem(RootNode());
   if (owner_ != nullptr) {
@@ -209,26 +200,35 @@ bool TFrame_Connections::LoadSystemFile(const std::string& file) {
   return true;
 }
 
+bool TFrame_Connections::RunFileStep(const std::function<bool()>& step,
+                                     std::string_view failure) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    message(MessageKind::Error, MessageButtons::Ok, std::string(failure) + error.what());
+    return false;
+  }
+}
+
+void TFrame_Connections::TakeFileAsSaved() {
+  modified_.SetSaved();
+  systemPage_.SetSaved(true);
+  MarkUnitsSaved();
+  saveDialogName_ = SystemDocument.FileName;
+  AddToRecentFiles(SystemDocument.FileName);
+}
+
 // --- Save and Save As ---
 
 bool TFrame_Connections::SaveSystemFile() {
   if (!CanLeaveCurrentUnit()) return false;
   if (SystemDocument.FileName.empty()) return SaveSystemFileAs();
   const std::string file = SystemDocument.FileName;
-  bool saved = false;
-  try {
-    saved = SystemDocument.SaveSystemFile(file, *this);
-  } catch (const std::exception& error) {
-    message(MessageKind::Error, MessageButtons::Ok,
-            std::string(SystemTexts::kErrorSavingFile) + error.what());
-  }
   // A save that failed leaves the system as modified as it was.
-  if (!saved) return false;
-  modified_.SetSaved();
-  systemPage_.SetSaved(true);
-  MarkUnitsSaved();
-  saveDialogName_ = SystemDocument.FileName;
-  AddToRecentFiles(SystemDocument.FileName);
+  if (!RunFileStep([&] { return SystemDocument.SaveSystemFile(file, *this); },
+                   SystemTexts::kErrorSavingFile))
+    return false;
+  TakeFileAsSaved();
   if (owner_ != nullptr) owner_->SystemFileChanged();
   emit fileSaved();
   return true;

@@ -144,16 +144,13 @@ bool SystemUnitCommands::OfferSerialInitialisation() {
   if (ShowMessage(units_.DialogParent(), MessageKind::Error, MessageButtons::YesNo,
                   sysio::kNotInitialised) != MessageAnswer::Yes)
     return false;
-  TFrame_Modem* page = units_.CurrentUnitPage();
-  if (page == nullptr) return false;
-  if (page->Unit().SetSerialNumber()) return true;
-  ReportEntryFailure(page->Unit());
-  return false;
+  return RunOnCurrentUnit(&TK762Runit::SetSerialNumber, &SystemUnitCommands::ReportEntryFailure);
 }
 
 // A serial number or hardware revision that did not reach the modem: a refused password, or a
 // failed exchange unless the user cancelled the entry.
-void SystemUnitCommands::ReportEntryFailure(const TK762Runit& unit) {
+void SystemUnitCommands::ReportEntryFailure(TFrame_Modem& page) {
+  const TK762Runit& unit = page.Unit();
   if (unit.PasswordRefused)
     ShowError(units_.DialogParent(), sysio::kInvalidPassword);
   else if (!unit.EntryCancelled)
@@ -355,36 +352,31 @@ bool SystemUnitCommands::LoadRadioStatistics() {
   return ok;
 }
 
-bool SystemUnitCommands::ReadAllCommsStats() {
+bool SystemUnitCommands::RunOnCurrentUnit(UnitStep step, FailureReport report) {
   TFrame_Modem* page = units_.CurrentUnitPage();
   if (page == nullptr) return false;
-  const bool ok = page->Unit().StatisticsVerified();
-  if (!ok) VerifyConnectedModem(*page);
+  const bool ok = (page->Unit().*step)();
+  if (!ok) (this->*report)(*page);
   return ok;
+}
+
+bool SystemUnitCommands::ReadAllCommsStats() {
+  return RunOnCurrentUnit(&TK762Runit::StatisticsVerified,
+                          &SystemUnitCommands::VerifyConnectedModem);
 }
 
 bool SystemUnitCommands::ReadCommsStats() {
-  TFrame_Modem* page = units_.CurrentUnitPage();
-  if (page == nullptr) return false;
-  const bool ok = page->Unit().StatisticsForVerified();
-  if (!ok) VerifyConnectedModem(*page);
-  return ok;
+  return RunOnCurrentUnit(&TK762Runit::StatisticsForVerified,
+                          &SystemUnitCommands::VerifyConnectedModem);
 }
 
 bool SystemUnitCommands::InitSerialNumber() {
-  TFrame_Modem* page = units_.CurrentUnitPage();
-  if (page == nullptr) return false;
-  const bool ok = page->Unit().SetSerialNumber();
-  if (!ok) ReportEntryFailure(page->Unit());
-  return ok;
+  return RunOnCurrentUnit(&TK762Runit::SetSerialNumber, &SystemUnitCommands::ReportEntryFailure);
 }
 
 bool SystemUnitCommands::InitHardwareRevision() {
-  TFrame_Modem* page = units_.CurrentUnitPage();
-  if (page == nullptr) return false;
-  const bool ok = page->Unit().SetHardwareRevision();
-  if (!ok) ReportEntryFailure(page->Unit());
-  return ok;
+  return RunOnCurrentUnit(&TK762Runit::SetHardwareRevision,
+                          &SystemUnitCommands::ReportEntryFailure);
 }
 
 bool SystemUnitCommands::ResetModem() {

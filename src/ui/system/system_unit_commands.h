@@ -66,8 +66,13 @@ class SystemUnitCommands {
   bool ReadIntoSelected(TFrame_Modem& page);
   void TakeModem(TFrame_Modem& target, TFrame_Modem& from, int port);
   bool OfferSerialInitialisation();
-  void ReportEntryFailure(const model::TK762Runit& unit);
+  void ReportEntryFailure(TFrame_Modem& page);
   void ReportFailedExchange(TFrame_Modem& page, bool compareSerial);
+  // Runs an exchange of the current unit's page and, when it fails, the report that tells the
+  // user why. False without a current unit.
+  using UnitStep = bool (model::TK762Runit::*)();
+  using FailureReport = void (SystemUnitCommands::*)(TFrame_Modem&);
+  bool RunOnCurrentUnit(UnitStep step, FailureReport report);
 
   bool WriteThroughPage(TFrame_Modem& page, bool all, bool& stopped);
   void ResolveIdentity(TFrame_Modem& page);

@@ -2,9 +2,9 @@
 // Rescaling of forms and frames designed at 96 pixels per inch: each control's position, size and
 // size constraints are captured into layout records, scaled by a factor and written back.
 //
-// Qt differs from the Windows original in two ways. A size constraint of 0 means "none" here as
-// there, so Qt's "no maximum" (QWIDGETSIZE_MAX) is captured as 0. A form "scales itself" when a
-// Qt layout places its controls; rescaling such a form only resizes it.
+// A size constraint of 0 in a layout record means "none", so Qt's "no maximum"
+// (QWIDGETSIZE_MAX) is captured as 0. A form "scales itself" when a Qt layout places its
+// controls; rescaling such a form only resizes it.
 
 #include <QMetaObject>
 

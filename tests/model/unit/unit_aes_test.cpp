@@ -66,8 +66,8 @@ TEST(UnitAES, SystemStringLengthIsSixToThirtyFour) {
 }
 
 TEST(UnitAES, NonAsciiSystemStringDerivesFromWindows1252Bytes) {
-  // "Größe12" is 7 characters but 9 UTF-8 bytes; the Windows version derived from the 7
-  // Windows-1252 bytes, and so must we.
+  // "Größe12" is 7 characters but 9 UTF-8 bytes; the key comes from the 7 Windows-1252 bytes,
+  // so that units keyed from stored files keep their key.
   const auto text = Ansi("Gr\xC3\xB6\xC3\x9F" "e12");
   ASSERT_EQ(text.Length(), 7u);
   TAESKey key{};

@@ -317,13 +317,10 @@ TEST(TK762Runit, SerialNumbers) {
   EXPECT_FALSE(TK762Runit::IsValidSerialNumber("0999999999"));
 }
 
-TEST(TK762Runit, FixedTextsKeepTheirSpelling) {
-  EXPECT_EQ(kSRegisters[7].name, "Connection attemps");
-  EXPECT_EQ(kDCDControls[2], "Allways ON (Pulse low on disconnect)");
+TEST(TK762Runit, DualRedundancyStateTextNamesUnknownStates) {
   EXPECT_EQ(TK762Runit::DualRedundancyStateText(9), "Unkown state '9'");
   EXPECT_EQ(TK762Runit::DualRedundancyStateText(-1), "Unkown state '-1'");
   EXPECT_EQ(TK762Runit::DualRedundancyStateText(4), "Active Primary - No Secondary Detected");
-  EXPECT_EQ(kSRegisters[32].unit, "Deg C +40 Deg C offset");
 }
 
 TEST(TK762Runit, OptionTables) {

@@ -2,6 +2,7 @@
 // that stay open side by side, each going on its own two seconds after it was closed.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -61,7 +62,8 @@ TEST(TextReportForm, SaveToFileWritesTheMemoLinesWithCRLF) {
   // A file that cannot be written is said so, and the window stays.
   script.Dialog("SaveDialog", uitest::ChooseFile(dir.filePath("missing/north.txt")));
   script.Dialog("MessageBox", [](QWidget* box) {
-    EXPECT_NE(box->property("messageKind").toInt(), static_cast<int>(model::MessageKind::Information));
+    EXPECT_NE(box->property("messageKind").toInt(),
+              static_cast<int>(model::MessageKind::Information));
     ClickButton(box, "OK");
   });
   ClickButton(window, "Save to File");
@@ -76,13 +78,15 @@ TEST(TextReportForm, ClosedWindowsGoTwoSecondsLaterAndTheOthersStay) {
   ASSERT_TRUE(first->isVisible());
   ASSERT_TRUE(second->isVisible());
 
+  QElapsedTimer sinceClose;
+  sinceClose.start();
   ClickButton(first, "Cancel");
   EXPECT_FALSE(first.isNull());
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(first->Report(), nullptr);
-  QTest::qWait(1500);
-  EXPECT_FALSE(first.isNull());
-  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return first.isNull(); }, std::chrono::seconds(3)));
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return first.isNull(); }, std::chrono::seconds(4)));
+  // Gone at its timer, not at once: the two seconds run from the close.
+  EXPECT_GE(sinceClose.elapsed(), 1900);
   ASSERT_FALSE(second.isNull());
   EXPECT_TRUE(second->isVisible());
   EXPECT_NE(second->Report(), nullptr);

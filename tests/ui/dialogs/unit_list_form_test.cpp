@@ -1,4 +1,6 @@
 // The unit list: which units it lists, how each column sorts, and what Select hands back.
+#include "ui/dialogs/unit_list_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -6,15 +8,14 @@
 #include <QTreeWidget>
 
 #include "modal_script.h"
-#include "ui/dialogs/unit_list_form.h"
 #include "ui/dialogs/unit_list_rows.h"
 #include "ui/widgets/list_frame.h"
 
 namespace {
 
+using ui::unit_list::UnitEntry;
 using uitest::ClickButton;
 using uitest::ModalScript;
-using ui::unit_list::UnitEntry;
 
 TEST(UnitListRows, ExcludedSerialsLeaveTheirUnitsOut) {
   const std::vector<UnitEntry> units = {
@@ -60,8 +61,29 @@ QTreeWidgetItem* Node(int n) {
   return &nodes[n];
 }
 
+struct UnitValues {
+  const char* name;
+  int unitAddress;
+  std::int64_t serialNumber;
+};
+
+// The units of a list, each on the stand-in node of its place. Built one by one: an initializer
+// list of nested aggregates holding strings draws a false -Wmaybe-uninitialized from GCC 12.
+std::vector<ui::UnitListUnit> UnitsOf(std::initializer_list<UnitValues> values) {
+  std::vector<ui::UnitListUnit> units;
+  for (const UnitValues& v : values) {
+    ui::UnitListUnit unit;
+    unit.entry.name = v.name;
+    unit.entry.unitAddress = v.unitAddress;
+    unit.entry.serialNumber = v.serialNumber;
+    unit.node = Node(static_cast<int>(units.size()));
+    units.push_back(std::move(unit));
+  }
+  return units;
+}
+
 std::vector<ui::UnitListUnit> Units() {
-  return {{{"a", 10, 11}, Node(0)}, {{"B", 9, 22}, Node(1)}, {{"C", 100, 0}, Node(2)}};
+  return UnitsOf({{"a", 10, 11}, {"B", 9, 22}, {"C", 100, 0}});
 }
 
 QStringList Column(QTreeWidget* list, int column) {
@@ -134,7 +156,7 @@ TEST(UnitListForm, SelectIsOffUntilARowIsClickedAndHandsBackItsNode) {
 
 TEST(UnitListForm, UnitsAllExcludedGiveAnEmptyListButStillCount) {
   ui::TForm_UnitList form;
-  EXPECT_EQ(form.LoadUnits("", {{{"a", 1, 5}, Node(0)}, {{"b", 2, 6}, Node(1)}}, {5, 6}), 2);
+  EXPECT_EQ(form.LoadUnits("", UnitsOf({{"a", 1, 5}, {"b", 2, 6}}), {5, 6}), 2);
   EXPECT_EQ(form.ListedCount(), 0);
 }
 

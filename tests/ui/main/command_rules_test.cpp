@@ -70,10 +70,12 @@ TEST(CommandRules, CommandsThatTalkToAModemLockTheWindow) {
                              Command::InitHardwareRevision};
   for (Command command : raising)
     EXPECT_EQ(ui::LockingOf(command), ui::CommandLocking::LockAndRaise) << static_cast<int>(command);
-  // The reset only enables the window again; it does not bring it to front.
-  EXPECT_EQ(ui::LockingOf(Command::Reset), ui::CommandLocking::LockOnly);
+  // The reset, the hang-up and the identification only enable the window again; they do not
+  // bring it to front.
+  for (Command command : {Command::Reset, Command::Hangup, Command::Identify})
+    EXPECT_EQ(ui::LockingOf(command), ui::CommandLocking::LockOnly) << static_cast<int>(command);
   const Command unlocked[] = {Command::New, Command::Open, Command::Settings,
-                              Command::ConfigureOverRadio, Command::Disconnect, Command::Hangup,
+                              Command::ConfigureOverRadio, Command::Disconnect,
                               Command::Terminal, Command::About};
   for (Command command : unlocked)
     EXPECT_EQ(ui::LockingOf(command), ui::CommandLocking::None) << static_cast<int>(command);

@@ -1,11 +1,11 @@
 // The messages of system-mode reads and writes that name units and serial numbers: the columns
 // of the wrong-configuration message, and the texts built around a unit's name.
+#include "ui/system/system_unit_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "ui/system/system_unit_texts.h"
 
 namespace {
 
@@ -19,31 +19,32 @@ std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 TEST(SystemUnitTexts, WrongConfigurationColumns) {
   struct Case {
     const char* name;
-    NamedUnit selected;
+    const char* selectedName;
+    std::int64_t selectedSerial;
     std::int64_t modem;
     std::optional<NamedUnit> owner;
     std::string selectedText, connectedText;
   };
   const Case cases[] = {
-      {"no_serial_number", {"Unit_1", 0}, 22, NamedUnit{"Pump", 22}, Spaces(28) + "Unit_1",
+      {"no_serial_number", "Unit_1", 0, 22, NamedUnit{"Pump", 22}, Spaces(28) + "Unit_1",
        Spaces(16) + "Pump [00000000022]"},
-      {"negative_serial_number", {"Unit_1", -1}, 22, std::nullopt, Spaces(28) + "Unit_1",
+      {"negative_serial_number", "Unit_1", -1, 22, std::nullopt, Spaces(28) + "Unit_1",
        Spaces(20) + " [00000000022]"},
-      {"other_unit_owns_the_modem", {"Unit_1", 1111111111}, 2222222222,
+      {"other_unit_owns_the_modem", "Unit_1", 1111111111, 2222222222,
        NamedUnit{"Unit_2", 2222222222}, Spaces(14) + "Unit_1 [01111111111]",
        Spaces(14) + "Unit_2 [02222222222]"},
-      {"no_unit_owns_the_modem", {"Unit_1", 1111111111}, 3333333333, std::nullopt,
+      {"no_unit_owns_the_modem", "Unit_1", 1111111111, 3333333333, std::nullopt,
        Spaces(14) + "Unit_1 [01111111111]", Spaces(20) + " [03333333333]"},
-      {"same_serial_number", {"Unit_1", 1111111111}, 1111111111, std::nullopt,
+      {"same_serial_number", "Unit_1", 1111111111, 1111111111, std::nullopt,
        Spaces(14) + "Unit_1 [01111111111]", Spaces(14) + "Unit_1 [01111111111]"},
-      {"names_longer_than_the_column_stay_whole",
-       {"A name far longer than thirty-four characters", 0}, 5,
-       NamedUnit{"Twenty-one characters", 5}, "A name far longer than thirty-four characters",
+      {"names_longer_than_the_column_stay_whole", "A name far longer than thirty-four characters",
+       0, 5, NamedUnit{"Twenty-one characters", 5}, "A name far longer than thirty-four characters",
        "Twenty-one characters [00000000005]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ui::sysio::WrongConfigurationText(c.selected, c.modem, c.owner),
+    const NamedUnit selected{c.selectedName, c.selectedSerial};
+    EXPECT_EQ(ui::sysio::WrongConfigurationText(selected, c.modem, c.owner),
               "Wrong configuration selected or wrong modem connected!\r\n\r\n"
               "Selected configuration :" +
                   c.selectedText + "\r\nConnected modem:      " + c.connectedText);
