@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,20 +24,24 @@ class CheckingSink : public ScreenshotSink {
   bool Save(QWidget* window, const QString& name) override {
     ShowAndSettle(window);
     ++windows_;
-    for (const LayoutFinding& finding : CheckLayout(*window))
-      ADD_FAILURE() << Describe(name, finding).toStdString();
+    const QSize screen = QApplication::primaryScreen()->availableSize();
+    Report(name, CheckLayout(*window));
+    Report(name, CheckScrollsOnlyWithoutRoom(*window, screen));
     // The first size is what a window opens with; a later picture may show it resized.
     if (window->property(kFirstSizeSeen).toBool()) return true;
     window->setProperty(kFirstSizeSeen, true);
-    const QSize screen = QApplication::primaryScreen()->availableSize();
-    for (const LayoutFinding& finding : CheckFirstSize(*window, screen))
-      ADD_FAILURE() << Describe(name, finding).toStdString();
+    Report(name, CheckFitsScreen(*window, screen));
     return true;
   }
 
   int Windows() const { return windows_; }
 
  private:
+  static void Report(const QString& window, const std::vector<LayoutFinding>& findings) {
+    for (const LayoutFinding& finding : findings)
+      ADD_FAILURE() << Describe(window, finding).toStdString();
+  }
+
   static constexpr const char* kFirstSizeSeen = "k762LayoutFirstSizeSeen";
   int windows_ = 0;
 };
@@ -45,6 +50,8 @@ struct GroupInSetup {
   std::string group;
   FontSetup setup;
 };
+
+void PrintTo(const GroupInSetup& c, std::ostream* out) { *out << c.group << " in " << c.setup.name; }
 
 std::vector<GroupInSetup> EveryGroupInEverySetup() {
   std::vector<GroupInSetup> cases;

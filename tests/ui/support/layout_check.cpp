@@ -26,7 +26,8 @@ const QString kOutside = QStringLiteral("outside its parent");
 const QString kOverlap = QStringLiteral("overlaps a sibling");
 const QString kText = QStringLiteral("text wider than its room");
 const QString kTab = QStringLiteral("tab outside the visible tab bar");
-const QString kFirstSize = QStringLiteral("first size");
+const QString kFirstSize = QStringLiteral("first size larger than the screen");
+const QString kScrolls = QStringLiteral("scrolls with room on the screen");
 
 QString Name(const QWidget& widget) {
   return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
@@ -40,6 +41,11 @@ QString Show(const QRect& r) {
 // Qt's own parts of a control (a tab widget's bar and stack, a scroll area's viewport) are laid
 // out by the control and may touch each other.
 bool QtPart(const QWidget& widget) { return widget.objectName().startsWith(QLatin1String("qt_")); }
+
+bool MainOrDialog(const QWidget& window) {
+  return qobject_cast<const QMainWindow*>(&window) != nullptr ||
+         qobject_cast<const QDialog*>(&window) != nullptr;
+}
 
 // A widget a user sees: shown, not a window of its own, with an area.
 bool Seen(const QWidget& widget) {
@@ -252,17 +258,21 @@ std::vector<LayoutFinding> CheckLayout(const QWidget& window) {
   return findings;
 }
 
-std::vector<LayoutFinding> CheckFirstSize(const QWidget& window, QSize available) {
+std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize available) {
   std::vector<LayoutFinding> findings;
-  if (qobject_cast<const QMainWindow*>(&window) == nullptr &&
-      qobject_cast<const QDialog*>(&window) == nullptr)
-    return findings;
   const QSize size = window.frameGeometry().size();
-  if (size.width() > available.width() || size.height() > available.height())
+  if (MainOrDialog(window) && (size.width() > available.width() || size.height() > available.height()))
     findings.push_back({kFirstSize, Name(window),
                         QStringLiteral("%1x%2 is larger than the screen %3x%4")
                             .arg(size.width()).arg(size.height())
                             .arg(available.width()).arg(available.height())});
+  return findings;
+}
+
+std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QSize available) {
+  std::vector<LayoutFinding> findings;
+  if (!MainOrDialog(window)) return findings;
+  const QSize size = window.frameGeometry().size();
   for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
     if (!area->isVisible() || area->widget() == nullptr) continue;
     const QSize content = area->widget()->size();
@@ -270,7 +280,7 @@ std::vector<LayoutFinding> CheckFirstSize(const QWidget& window, QSize available
     const bool across = content.width() > view.width() && size.width() < available.width();
     const bool down = content.height() > view.height() && size.height() < available.height();
     if (across || down)
-      findings.push_back({kFirstSize, Name(*area),
+      findings.push_back({kScrolls, Name(*area),
                           QStringLiteral("contents %1x%2 scroll in %3x%4 while the window "
                                          "%5x%6 has room on the screen %7x%8")
                               .arg(content.width()).arg(content.height())

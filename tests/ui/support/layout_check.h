@@ -24,9 +24,12 @@ struct LayoutFinding {
 // tab's or group box title's text wider than its room, a shown tab outside its visible tab bar.
 std::vector<LayoutFinding> CheckLayout(const QWidget& window);
 
-// A main window or dialog as it first opens on a screen of `available` size: the window fits the
-// screen, and no scroll area of it scrolls while the screen has room for the window to grow.
-std::vector<LayoutFinding> CheckFirstSize(const QWidget& window, QSize available);
+// A main window or dialog as it first opens on a screen of `available` size fits the screen.
+std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize available);
+
+// No scroll area of a main window or dialog scrolls while the screen has room for the window to
+// grow: only a smaller screen scrolls.
+std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QSize available);
 
 // "window: rule: object: detail", for a test's failure message.
 QString Describe(const QString& window, const LayoutFinding& finding);

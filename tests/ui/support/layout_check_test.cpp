@@ -143,7 +143,8 @@ TEST_F(LayoutCheck, LaidOutWindowHasNoFindings) {
     layout->addLayout(row);
     Show(dialog);
     EXPECT_TRUE(CheckLayout(dialog).empty()) << Listed(CheckLayout(dialog));
-    EXPECT_TRUE(CheckFirstSize(dialog, {1280, 800}).empty());
+    EXPECT_TRUE(CheckFitsScreen(dialog, {1280, 800}).empty());
+    EXPECT_TRUE(CheckScrollsOnlyWithoutRoom(dialog, {1280, 800}).empty());
   }
 }
 
@@ -160,15 +161,15 @@ struct FirstSizeCase {
   const char* name;
   QSize window;
   QSize contents;
-  bool found;
+  size_t found;  // findings of the two rules
 };
 
 TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
   const FirstSizeCase cases[] = {
-      {"contents_fit", {400, 300}, {300, 200}, false},
-      {"window_larger_than_the_screen", {1400, 300}, {300, 200}, true},
-      {"scrolls_with_room_on_the_screen", {400, 300}, {600, 200}, true},
-      {"scrolls_on_a_full_screen", {1280, 800}, {1500, 2000}, false},
+      {"contents_fit", {400, 300}, {300, 200}, 0},
+      {"window_larger_than_the_screen", {1400, 300}, {300, 200}, 1},
+      {"scrolls_with_room_on_the_screen", {400, 300}, {600, 200}, 1},
+      {"scrolls_on_a_full_screen", {1280, 800}, {1500, 2000}, 0},
   };
   for (const FirstSizeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +185,9 @@ TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
     Show(dialog);
     // The screen's room for the window's frame, whatever the platform draws around it.
     const QSize frame = dialog.frameGeometry().size() - dialog.size();
-    EXPECT_EQ(!CheckFirstSize(dialog, QSize(1280, 800) + frame).empty(), c.found);
+    const QSize screen = QSize(1280, 800) + frame;
+    EXPECT_EQ(CheckFitsScreen(dialog, screen).size() + CheckScrollsOnlyWithoutRoom(dialog, screen).size(),
+              c.found);
   }
 }
 
