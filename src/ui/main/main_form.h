@@ -122,6 +122,7 @@ class TMainForm : public QMainWindow {
   void BuildSingleShell();
   void AddPage(QWidget* page);
   void FitSingleModeSize();
+  int StartingTreeWidth() const;
   QSize ScreenRoom() const;
   QSize PageAreaFor(QSize pages);
   QSize PagesSize() const;

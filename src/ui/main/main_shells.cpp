@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/main/main_form.h"
@@ -98,6 +99,11 @@ QSize TMainForm::PagesSize() const {
   return pages.expandedTo({ScaledUp(kPageWidth), ScaledUp(kPageHeight)}) + QSize(frame, frame);
 }
 
+// The tree's width as the window opens: the design width, or more when its caption's words need it.
+int TMainForm::StartingTreeWidth() const {
+  return std::max(ScaledUp(kTreeWidth), treePanel_->minimumSizeHint().width());
+}
+
 // The room for the window on its screen, less its frame.
 QSize TMainForm::ScreenRoom() const {
   return screen()->availableGeometry().size() - (frameGeometry().size() - size());
@@ -115,7 +121,7 @@ QSize TMainForm::PageAreaFor(QSize pages) {
 // screen leaves the page area scrolling. The page area keeps the pages' width from then on.
 void TMainForm::FitWindowToPages() {
   const QSize pages = PageAreaFor(PagesSize());
-  const int treeWidth = isVisible() ? splitter_->sizes().value(0) : ScaledUp(kTreeWidth);
+  const int treeWidth = isVisible() ? splitter_->sizes().value(0) : StartingTreeWidth();
   pageWidth_ = pages.width();
   treePanel_->setMinimumWidth(treeWidth);
   const QSize wanted = WindowSizeAround(this, pageArea_, pages);
@@ -162,6 +168,7 @@ void TMainForm::AddPage(QWidget* page) {
 void TMainForm::SetSystemTree(QWidget* tree) {
   if (!systemMode_ || tree == nullptr) return;
   treePanel_->layout()->addWidget(tree);
+  if (!isVisible()) FitWindowToPages();
 }
 
 void TMainForm::SetSystemPage(QWidget* page) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -85,6 +86,14 @@ int TextWidth(const QWidget& widget, const QString& text) {
   return width;
 }
 
+// A label that wraps its words still needs room for its longest word.
+int LongestWordWidth(const QWidget& widget, const QString& text) {
+  int width = 0;
+  for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+    width = std::max(width, widget.fontMetrics().horizontalAdvance(word));
+  return width;
+}
+
 struct TextRoom {
   QString text;
   int need;
@@ -105,7 +114,7 @@ TextRoom LabelRoom(const QLabel& label) {
     need = static_cast<int>(std::ceil(document.idealWidth()));
   } else {
     if (label.buddy() != nullptr) text = Displayed(text);
-    need = TextWidth(label, text);
+    need = label.wordWrap() ? LongestWordWidth(label, text) : TextWidth(label, text);
   }
   int indent = label.indent();
   if (indent < 0) indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(u'x') / 2 : 0;
@@ -162,7 +171,7 @@ void CheckButtonText(const QAbstractButton& button, std::vector<LayoutFinding>& 
 }
 
 void CheckLabelText(const QLabel& label, std::vector<LayoutFinding>& findings) {
-  if (label.text().isEmpty() || label.wordWrap()) return;
+  if (label.text().isEmpty()) return;
   const TextRoom r = LabelRoom(label);
   if (r.need > r.room)
     findings.push_back({kText, Name(label),

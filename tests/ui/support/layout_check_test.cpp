@@ -60,6 +60,13 @@ const FaultCase kFaults[] = {
     {"label_narrower_than_its_text",
      [](QDialog& d) { Placed(new QLabel("Not Synchronized", &d), "Panel_Sync", {0, 0, 40, 20}); },
      "text wider than its room", "Panel_Sync"},
+    {"wrapped_label_narrower_than_a_word",
+     [](QDialog& d) {
+       auto* label = new QLabel("Modem Connections", &d);
+       label->setWordWrap(true);
+       Placed(label, "Label_Connections", {0, 0, 60, 40});
+     },
+     "text wider than its room", "Label_Connections"},
     {"button_narrower_than_its_text",
      [](QDialog& d) {
        Placed(new QPushButton("&Write Configuration", &d), "Button_Write", {0, 0, 60, 26});
