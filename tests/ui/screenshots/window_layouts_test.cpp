@@ -51,7 +51,9 @@ struct GroupInSetup {
   FontSetup setup;
 };
 
-void PrintTo(const GroupInSetup& c, std::ostream* out) { *out << c.group << " in " << c.setup.name; }
+void PrintTo(const GroupInSetup& c, std::ostream* out) {
+  *out << c.group << " in " << c.setup.name;
+}
 
 std::vector<GroupInSetup> EveryGroupInEverySetup() {
   std::vector<GroupInSetup> cases;

@@ -30,18 +30,24 @@ const QString kTab = QStringLiteral("tab outside the visible tab bar");
 const QString kFirstSize = QStringLiteral("first size larger than the screen");
 const QString kScrolls = QStringLiteral("scrolls with room on the screen");
 
+// Qt's own parts of a control (a tab widget's bar and stack, a scroll area's viewport) are laid
+// out by the control and may touch each other.
+bool QtPart(const QWidget& widget) { return widget.objectName().startsWith(QLatin1String("qt_")); }
+
+// The widget's object name; a widget without a name of ours is named after its parent too
+// ("PageControl/qt_tabwidget_tabbar", "Panel_Log/QLabel").
 QString Name(const QWidget& widget) {
-  return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
-                                       : widget.objectName();
+  const bool named = !widget.objectName().isEmpty() && !QtPart(widget);
+  const QString own = widget.objectName().isEmpty()
+                          ? QString::fromLatin1(widget.metaObject()->className())
+                          : widget.objectName();
+  if (named || widget.isWindow() || widget.parentWidget() == nullptr) return own;
+  return Name(*widget.parentWidget()) + u'/' + own;
 }
 
 QString Show(const QRect& r) {
   return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
-
-// Qt's own parts of a control (a tab widget's bar and stack, a scroll area's viewport) are laid
-// out by the control and may touch each other.
-bool QtPart(const QWidget& widget) { return widget.objectName().startsWith(QLatin1String("qt_")); }
 
 bool MainOrDialog(const QWidget& window) {
   return qobject_cast<const QMainWindow*>(&window) != nullptr ||
@@ -56,7 +62,8 @@ bool Seen(const QWidget& widget) {
 // Children of a scroll area's viewport are its contents, which scroll.
 bool ScrollContents(const QWidget& widget) {
   const QWidget* parent = widget.parentWidget();
-  const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+  const auto* area =
+      parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
   return area != nullptr && area->viewport() == parent;
 }
 
@@ -110,6 +117,8 @@ TextRoom LabelRoom(const QLabel& label) {
     document.setDefaultFont(label.font());
     document.setDocumentMargin(0);
     document.setHtml(text);
+    // Wrapped at every word, the document is as wide as its longest word.
+    if (label.wordWrap()) document.setTextWidth(0);
     text = document.toPlainText();
     need = static_cast<int>(std::ceil(document.idealWidth()));
   } else {
@@ -117,7 +126,8 @@ TextRoom LabelRoom(const QLabel& label) {
     need = label.wordWrap() ? LongestWordWidth(label, text) : TextWidth(label, text);
   }
   int indent = label.indent();
-  if (indent < 0) indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+  if (indent < 0)
+    indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(u'x') / 2 : 0;
   return {text, need, label.contentsRect().width() - 2 * label.margin() - indent};
 }
 
@@ -166,16 +176,18 @@ void CheckButtonText(const QAbstractButton& button, std::vector<LayoutFinding>& 
   const int need = TextWidth(button, text) + IconRoom(button);
   const int room = ButtonContentsWidth(button);
   if (need > room)
-    findings.push_back({kText, Name(button),
-                        QStringLiteral("\"%1\" needs %2 px, room %3 px").arg(text).arg(need).arg(room)});
+    findings.push_back(
+        {kText, Name(button),
+         QStringLiteral("\"%1\" needs %2 px, room %3 px").arg(text).arg(need).arg(room)});
 }
 
 void CheckLabelText(const QLabel& label, std::vector<LayoutFinding>& findings) {
   if (label.text().isEmpty()) return;
   const TextRoom r = LabelRoom(label);
   if (r.need > r.room)
-    findings.push_back({kText, Name(label),
-                        QStringLiteral("\"%1\" needs %2 px, room %3 px").arg(r.text).arg(r.need).arg(r.room)});
+    findings.push_back(
+        {kText, Name(label),
+         QStringLiteral("\"%1\" needs %2 px, room %3 px").arg(r.text).arg(r.need).arg(r.room)});
 }
 
 void CheckGroupTitle(const QGroupBox& box, std::vector<LayoutFinding>& findings) {
@@ -216,7 +228,9 @@ void CheckTabs(const QTabBar& bar, std::vector<LayoutFinding>& findings) {
     if (need > tab.width())
       findings.push_back({kText, Name(bar),
                           QStringLiteral("tab \"%1\" needs %2 px, room %3 px")
-                              .arg(text).arg(need).arg(tab.width())});
+                              .arg(text)
+                              .arg(need)
+                              .arg(tab.width())});
   }
 }
 
@@ -246,9 +260,9 @@ void CheckChildren(const QWidget& parent, std::vector<LayoutFinding>& findings) 
       const QWidget& a = *children[i];
       const QWidget& b = *children[j];
       if (QtPart(a) || QtPart(b) || !a.geometry().intersects(b.geometry())) continue;
-      findings.push_back({kOverlap, Name(a),
-                          QStringLiteral("%1 and %2 %3")
-                              .arg(Show(a.geometry()), Name(b), Show(b.geometry()))});
+      findings.push_back(
+          {kOverlap, Name(a),
+           QStringLiteral("%1 and %2 %3").arg(Show(a.geometry()), Name(b), Show(b.geometry()))});
     }
   }
 }
@@ -270,11 +284,14 @@ std::vector<LayoutFinding> CheckLayout(const QWidget& window) {
 std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize available) {
   std::vector<LayoutFinding> findings;
   const QSize size = window.frameGeometry().size();
-  if (MainOrDialog(window) && (size.width() > available.width() || size.height() > available.height()))
+  if (MainOrDialog(window) &&
+      (size.width() > available.width() || size.height() > available.height()))
     findings.push_back({kFirstSize, Name(window),
                         QStringLiteral("%1x%2 is larger than the screen %3x%4")
-                            .arg(size.width()).arg(size.height())
-                            .arg(available.width()).arg(available.height())});
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(available.width())
+                            .arg(available.height())});
   return findings;
 }
 
@@ -292,10 +309,14 @@ std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QS
       findings.push_back({kScrolls, Name(*area),
                           QStringLiteral("contents %1x%2 scroll in %3x%4 while the window "
                                          "%5x%6 has room on the screen %7x%8")
-                              .arg(content.width()).arg(content.height())
-                              .arg(view.width()).arg(view.height())
-                              .arg(size.width()).arg(size.height())
-                              .arg(available.width()).arg(available.height())});
+                              .arg(content.width())
+                              .arg(content.height())
+                              .arg(view.width())
+                              .arg(view.height())
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(available.width())
+                              .arg(available.height())});
   }
   return findings;
 }

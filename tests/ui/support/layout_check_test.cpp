@@ -43,7 +43,9 @@ QWidget* Placed(QWidget* widget, const char* name, QRect geometry) {
 
 const FaultCase kFaults[] = {
     {"control_past_the_right_edge",
-     [](QDialog& d) { Placed(new QLineEdit(&d), "Edit_Far", {250, 10, 80, 24}); },
+     [](QDialog& d) {
+       Placed(new QLineEdit(&d), "Edit_Far", {250, 10, 80, 24});
+     },
      "outside its parent", "Edit_Far"},
     {"control_inside_a_clipped_panel",
      [](QDialog& d) {
@@ -58,7 +60,9 @@ const FaultCase kFaults[] = {
      },
      "overlaps a sibling", "Edit_A"},
     {"label_narrower_than_its_text",
-     [](QDialog& d) { Placed(new QLabel("Not Synchronized", &d), "Panel_Sync", {0, 0, 40, 20}); },
+     [](QDialog& d) {
+       Placed(new QLabel("Not Synchronized", &d), "Panel_Sync", {0, 0, 40, 20});
+     },
      "text wider than its room", "Panel_Sync"},
     {"wrapped_label_narrower_than_a_word",
      [](QDialog& d) {
@@ -73,21 +77,28 @@ const FaultCase kFaults[] = {
      },
      "text wider than its room", "Button_Write"},
     {"check_box_narrower_than_its_text",
-     [](QDialog& d) { Placed(new QCheckBox("Remote Access", &d), "CheckBox_Remote", {0, 0, 50, 20}); },
+     [](QDialog& d) {
+       Placed(new QCheckBox("Remote Access", &d), "CheckBox_Remote", {0, 0, 50, 20});
+     },
      "text wider than its room", "CheckBox_Remote"},
     {"radio_button_narrower_than_its_text",
-     [](QDialog& d) { Placed(new QRadioButton("Repeater", &d), "Radio_Repeater", {0, 0, 40, 20}); },
+     [](QDialog& d) {
+       Placed(new QRadioButton("Repeater", &d), "Radio_Repeater", {0, 0, 40, 20});
+     },
      "text wider than its room", "Radio_Repeater"},
     {"group_title_wider_than_its_box",
-     [](QDialog& d) { Placed(new QGroupBox("Operating Mode Settings", &d), "Group", {0, 0, 60, 80}); },
+     [](QDialog& d) {
+       Placed(new QGroupBox("Operating Mode Settings", &d), "Group", {0, 0, 60, 80});
+     },
      "text wider than its room", "Group"},
     {"tabs_scrolled_out_of_the_bar",
      [](QDialog& d) {
-       auto* tabs = static_cast<QTabWidget*>(Placed(new QTabWidget(&d), "PageControl", {0, 0, 150, 100}));
+       auto* tabs =
+           static_cast<QTabWidget*>(Placed(new QTabWidget(&d), "PageControl", {0, 0, 150, 100}));
        for (const char* text : {"Radio Stats", "Radio", "Modem", "RS232", "RS485", "S Regs"})
          tabs->addTab(new QWidget, text);
      },
-     "tab outside the visible tab bar", "qt_tabwidget_tabbar"},
+     "tab outside the visible tab bar", "PageControl/qt_tabwidget_tabbar"},
 };
 
 std::string Listed(const std::vector<LayoutFinding>& findings) {
@@ -193,8 +204,9 @@ TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
     // The screen's room for the window's frame, whatever the platform draws around it.
     const QSize frame = dialog.frameGeometry().size() - dialog.size();
     const QSize screen = QSize(1280, 800) + frame;
-    EXPECT_EQ(CheckFitsScreen(dialog, screen).size() + CheckScrollsOnlyWithoutRoom(dialog, screen).size(),
-              c.found);
+    EXPECT_EQ(
+        CheckFitsScreen(dialog, screen).size() + CheckScrollsOnlyWithoutRoom(dialog, screen).size(),
+        c.found);
   }
 }
 
