@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
 #include "combo_input.h"
+#include "layout_check.h"
 #include "page_fixture.h"
 #include "scoped_env.h"
 #include "ui/pages/control_binder.h"
@@ -342,6 +344,34 @@ TEST_F(ModemPage, StatusBar) {
   EXPECT_EQ(Control<QLabel>("Panel_FileStatus")->text(), "Saved");
   EXPECT_TRUE(uitest::ProcessEventsUntil(
       [&] { return Control<QLabel>("Panel_FileStatus")->text().isEmpty(); }));
+}
+
+// Each status panel holds its whole text even at the page's smallest width, in the usual font and
+// a larger one, beside a long unit name: a panel grows past its design width rather than cutting
+// its text.
+TEST_F(ModemPage, StatusPanelsHoldTheirTextsAtTheSmallestWidth) {
+  const QFont font = QApplication::font();
+  page.SetSystemMode(true);
+  unit().Name = "North Reservoir Pump Station Outlet Valve 12";
+  unit().StoredIdentity.SerialNumber = 1234567890;
+  unit().Read.Configuration.UnitAddress = 0;
+  unit().AssignReadToEdit();
+  unit().SetChanged(false);
+  page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  page.UnitToControls();
+  ASSERT_EQ(SyncPanel(), "  Not Synchronized");
+  for (int points : {9, 12}) {
+    SCOPED_TRACE(points);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+    // The status bar lays its panels out again on an event of its own, after the font change.
+    QApplication::processEvents();
+    page.resize(page.minimumSizeHint());
+    QApplication::processEvents();
+    auto* bar = Control<QStatusBar>("StatusBar");
+    for (const uitest::LayoutFinding& finding : uitest::CheckLayout(*bar))
+      ADD_FAILURE() << uitest::Describe("page", finding).toStdString();
+  }
+  QApplication::setFont(font);
 }
 
 // A click on "Remote Access" tells the owner at once that the unit changed.
