@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTest>
 
 #include "modal_script.h"
@@ -346,10 +345,10 @@ TEST_F(ModemPage, StatusBar) {
       [&] { return Control<QLabel>("Panel_FileStatus")->text().isEmpty(); }));
 }
 
-// Each status panel holds its whole text even at the page's smallest width, in the usual font and
-// a larger one, beside a long unit name: a panel grows past its design width rather than cutting
-// its text.
-TEST_F(ModemPage, StatusPanelsHoldTheirTextsAtTheSmallestWidth) {
+// At the page's smallest width, in the usual font and a larger one, nothing is clipped: every tab
+// shows in the bar, and each status panel holds its whole text beside a long unit name (a panel
+// grows past its design width rather than cutting its text).
+TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
   const QFont font = QApplication::font();
   page.SetSystemMode(true);
   unit().Name = "North Reservoir Pump Station Outlet Valve 12";
@@ -367,8 +366,7 @@ TEST_F(ModemPage, StatusPanelsHoldTheirTextsAtTheSmallestWidth) {
     QApplication::processEvents();
     page.resize(page.minimumSizeHint());
     QApplication::processEvents();
-    auto* bar = Control<QStatusBar>("StatusBar");
-    for (const uitest::LayoutFinding& finding : uitest::CheckLayout(*bar))
+    for (const uitest::LayoutFinding& finding : uitest::CheckLayout(page))
       ADD_FAILURE() << uitest::Describe("page", finding).toStdString();
   }
   QApplication::setFont(font);
