@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders every window of the program offscreen to PNG files, for a person to look at:
+# Renders every window of the program offscreen to PNG files, for a person to look at, in a folder
+# of FOLDER for each font setup (dejavu-9pt, dejavu-12pt):
 #   scripts/screenshots.sh [FOLDER [GROUP...]]     (default folder: build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -115,12 +115,19 @@ class TMainForm : public QMainWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildSystemShell();
   void BuildSingleShell();
   void AddPage(QWidget* page);
   void FitSingleModeSize();
+  int StartingTreeWidth() const;
+  QSize ScreenRoom() const;
+  QSize PageAreaFor(QSize pages);
+  QSize PagesSize() const;
+  void FitIfPagesChanged();
+  void FitWindowToPages();
   void KeepPageAreaWidth();
   void FitPageAreaWidth();
   void ConnectActions();
@@ -151,6 +158,7 @@ class TMainForm : public QMainWindow {
   QScrollArea* pageArea_ = nullptr;    // ScrollBox_ModemConfig
   QStackedWidget* pageStack_ = nullptr;
   int pageWidth_ = 0;                  // the page area's width, kept when the splitter moves
+  QSize pagesSize_;                    // the pages' size the window was last fitted to
   QPointer<QWidget> currentPage_;
   QPointer<QWidget> localPage_;
   QPointer<QWidget> remotePage_;

@@ -1,13 +1,17 @@
 // The two layouts of the main window and their sizes: system mode with the tree beside a page
-// area that keeps its width, single mode with one page in a window of fixed size.
+// area as wide as its pages need, single mode with one page in a window of fixed size.
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/main/main_form.h"
@@ -16,7 +20,8 @@
 namespace ui {
 namespace {
 
-// The design sizes, at 96 pixels per inch: the tree's width and the page's width and height.
+// The design sizes, at 96 pixels per inch: the tree's width and the page's width and height (the
+// page area's size before it holds a page).
 constexpr int kTreeWidth = 90;
 constexpr int kPageWidth = 675;
 constexpr int kPageHeight = 436;
@@ -35,21 +40,28 @@ QScrollArea* NewPageArea(QWidget* parent, QStackedWidget*& stack) {
   return area;
 }
 
+// Makes the window's layout read the area's size again: a splitter between them keeps the old
+// sizes until a posted event, so each widget on the way is told at once.
+void RefreshSizes(QMainWindow* window, QWidget* area) {
+  for (QWidget* w = area->parentWidget(); w != nullptr && w != window; w = w->parentWidget())
+    w->updateGeometry();
+  window->layout()->invalidate();
+}
+
 // The window's smallest size while the area holds at least `content`.
 QSize WindowSizeAround(QMainWindow* window, QWidget* area, QSize content) {
   const QSize before = area->minimumSize();
   area->setMinimumSize(content);
-  window->layout()->invalidate();
+  RefreshSizes(window, area);
   const QSize size = window->minimumSizeHint();
   area->setMinimumSize(before);
-  window->layout()->invalidate();
+  RefreshSizes(window, area);
   return size;
 }
 
 }  // namespace
 
 void TMainForm::BuildSystemShell() {
-  pageWidth_ = ScaledUp(kPageWidth);
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Panel_Client"));
   auto* layout = new QHBoxLayout(client);
@@ -66,22 +78,68 @@ void TMainForm::BuildSystemShell() {
   pageArea_ = NewPageArea(splitter_, pageStack_);
   splitter_->addWidget(treePanel_);
   splitter_->addWidget(pageArea_);
-  // A wider window widens the tree; the page area keeps the page's width.
+  // A wider window widens the tree; the page area keeps the pages' width.
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
   layout->addWidget(splitter_);
   setCentralWidget(client);
   connect(splitter_, &QSplitter::splitterMoved, this, &TMainForm::KeepPageAreaWidth);
+  // A page that grows (built, or showing more tabs) widens the page area with it.
+  pageStack_->installEventFilter(this);
 
-  const int frame = 2 * pageArea_->frameWidth();
-  treePanel_->setMinimumWidth(ScaledUp(kTreeWidth));
-  const QSize size =
-      WindowSizeAround(this, pageArea_, {pageWidth_ + frame, ScaledUp(kPageHeight) + frame});
   treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
-  pageWidth_ += frame;
-  setMinimumSize(size);
-  resize(size);
-  splitter_->setSizes({ScaledUp(kTreeWidth), pageWidth_});
+  FitIfPagesChanged();
+}
+
+// The page area's size that shows the largest page whole, and at least the design size, so that
+// the window does not open smaller than a unit's page would like.
+QSize TMainForm::PagesSize() const {
+  const int frame = 2 * pageArea_->frameWidth();
+  const QSize pages = pageStack_->sizeHint().expandedTo(pageStack_->minimumSizeHint());
+  return pages.expandedTo({ScaledUp(kPageWidth), ScaledUp(kPageHeight)}) + QSize(frame, frame);
+}
+
+// The tree's width as the window opens: the design width, or more when its caption's words need it.
+int TMainForm::StartingTreeWidth() const {
+  return std::max(ScaledUp(kTreeWidth), treePanel_->minimumSizeHint().width());
+}
+
+// The room for the window on its screen, less its frame.
+QSize TMainForm::ScreenRoom() const {
+  return screen()->availableGeometry().size() - (frameGeometry().size() - size());
+}
+
+// The page area's size that shows `pages` whole. When the window cannot be that tall on the
+// screen, the pages scroll down and the scroll bar takes a part of the width.
+QSize TMainForm::PageAreaFor(QSize pages) {
+  if (WindowSizeAround(this, pageArea_, pages).height() > ScreenRoom().height())
+    pages.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
+  return pages;
+}
+
+// The window grows, within the screen, to the tree and the whole of the largest page; a smaller
+// screen leaves the page area scrolling. The page area keeps the pages' width from then on.
+void TMainForm::FitWindowToPages() {
+  const QSize pages = PageAreaFor(PagesSize());
+  const int treeWidth = isVisible() ? splitter_->sizes().value(0) : StartingTreeWidth();
+  pageWidth_ = pages.width();
+  treePanel_->setMinimumWidth(treeWidth);
+  const QSize wanted = WindowSizeAround(this, pageArea_, pages);
+  treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
+  resize((isVisible() ? size().expandedTo(wanted) : wanted).boundedTo(ScreenRoom()));
+  splitter_->setSizes({treeWidth, pageWidth_});
+  FitPageAreaWidth();
+}
+
+void TMainForm::FitIfPagesChanged() {
+  if (splitter_ == nullptr || PagesSize() == pagesSize_) return;
+  pagesSize_ = PagesSize();
+  FitWindowToPages();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitIfPagesChanged();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::BuildSingleShell() {
@@ -92,21 +150,25 @@ void TMainForm::BuildSingleShell() {
   FitSingleModeSize();
 }
 
-// The window fits its page exactly: the local page's size once it is there, else the design size.
+// The window fits its page exactly (the local page's size once it is there, else the design
+// size), as far as the screen has room; a smaller screen scrolls the page.
 void TMainForm::FitSingleModeSize() {
   QSize content(ScaledUp(kPageWidth), ScaledUp(kPageHeight));
   if (localPage_ != nullptr)
     content = localPage_->sizeHint().expandedTo(localPage_->minimumSizeHint());
-  setFixedSize(WindowSizeAround(this, pageArea_, content));
+  setFixedSize(WindowSizeAround(this, pageArea_, PageAreaFor(content)).boundedTo(ScreenRoom()));
 }
 
 void TMainForm::AddPage(QWidget* page) {
-  if (pageStack_->indexOf(page) < 0) pageStack_->addWidget(page);
+  if (pageStack_->indexOf(page) >= 0) return;
+  pageStack_->addWidget(page);
+  FitIfPagesChanged();
 }
 
 void TMainForm::SetSystemTree(QWidget* tree) {
   if (!systemMode_ || tree == nullptr) return;
   treePanel_->layout()->addWidget(tree);
+  if (!isVisible()) FitWindowToPages();
 }
 
 void TMainForm::SetSystemPage(QWidget* page) {

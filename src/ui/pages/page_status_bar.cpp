@@ -6,11 +6,30 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 
 namespace ui::page {
 namespace {
+
+// A panel keeps at least its design width and grows to its text, which it never clips.
+class StatusPanel : public QLabel {
+ public:
+  StatusPanel(int designWidth, QWidget* parent) : QLabel(parent), designWidth_(designWidth) {}
+
+  QSize minimumSizeHint() const override { return AtDesignWidth(QLabel::minimumSizeHint()); }
+  QSize sizeHint() const override { return AtDesignWidth(QLabel::sizeHint()); }
+
+ private:
+  QSize AtDesignWidth(QSize size) const {
+    size.setWidth(std::max(size.width(), designWidth_));
+    return size;
+  }
+
+  int designWidth_;
+};
 
 struct PanelInfo {
   const char* name;
@@ -49,10 +68,9 @@ QStatusBar* BuildStatusBar(PageControls& c) {
   s.StatusBar->setObjectName("StatusBar");
   s.StatusBar->setSizeGripEnabled(false);
   for (const PanelInfo& info : kPanels) {
-    auto* panel = new QLabel(s.StatusBar);
+    auto* panel = new StatusPanel(info.minimumWidth, s.StatusBar);
     panel->setObjectName(info.name);
     panel->setTextFormat(Qt::PlainText);
-    panel->setMinimumWidth(info.minimumWidth);
     s.StatusBar->addPermanentWidget(panel, info.minimumWidth);
     s.*info.panel = panel;
   }

@@ -14,6 +14,8 @@
 namespace ui::page {
 namespace {
 
+constexpr int kRegisterRowSpacing = 2;
+
 QWidget* BuildRegisterPage(const SRegisterPage& range, SRegisterControls& s) {
   QGridLayout* grid = nullptr;
   const QByteArray name = "TabSheet_S" + QByteArray::number(range.first);
@@ -38,6 +40,9 @@ QWidget* BuildRegisterPage(const SRegisterPage& range, SRegisterControls& s) {
     s.labels[n] = label;
   }
   grid->setColumnMinimumWidth(1, 260);
+  // The longest sub-page sets the height of the whole modem page: its rows sit close, so that the
+  // page fits a 1280 x 800 screen in the usual font.
+  grid->setVerticalSpacing(kRegisterRowSpacing);
   return page;
 }
 

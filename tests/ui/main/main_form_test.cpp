@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -443,6 +446,39 @@ TEST_F(MainFormTest, MovingTheSplitterResizesTheWindowNotThePageArea) {
   window.resize(window.width() + 60, window.height());
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == windowWidth + 100; }));
   EXPECT_EQ(splitter->sizes().value(1), pageWidth);
+}
+
+// The page area shows the whole of the largest page, the window growing to hold it within the
+// screen; only a page larger than the screen scrolls.
+TEST_F(MainFormTest, PageAreaShowsTheWholePageWithinTheScreen) {
+  ui::TMainForm& window = Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* area = Find<QScrollArea>("ScrollBox_ModemConfig");
+  const QSize screen = window.screen()->availableSize();
+  struct PageCase {
+    const char* name;
+    QSize page;
+    bool scrolls;
+  };
+  const PageCase cases[] = {
+      {"small_page", {300, 200}, false},
+      {"page_nearly_the_screen", screen - QSize(200, 200), false},
+      {"page_larger_than_the_screen", screen + QSize(100, 100), true},
+  };
+  auto scrolls = [area] {
+    return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* page = new QWidget;
+    page->setMinimumSize(c.page);
+    window.ShowModemFrame(page);
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return scrolls() == c.scrolls; },
+                                           std::chrono::seconds(2)));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+  }
 }
 
 TEST_F(MainFormTest, RemoteSessionShowsTheRemotePageInSingleMode) {

@@ -17,6 +17,7 @@
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
 #include "combo_input.h"
+#include "layout_check.h"
 #include "page_fixture.h"
 #include "scoped_env.h"
 #include "ui/pages/control_binder.h"
@@ -383,6 +384,33 @@ TEST_F(ModemPage, SecurityAndRadioButtonsByChannel) {
   page.UpdateButtonStates();
   EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isHidden());
   EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isEnabled());
+}
+
+// At the page's smallest width, in the usual font and a larger one, nothing is clipped: every tab
+// shows in the bar, and each status panel holds its whole text beside a long unit name (a panel
+// grows past its design width rather than cutting its text).
+TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
+  const QFont font = QApplication::font();
+  page.SetSystemMode(true);
+  unit().Name = "North Reservoir Pump Station Outlet Valve 12";
+  unit().StoredIdentity.SerialNumber = 1234567890;
+  unit().Read.Configuration.UnitAddress = 0;
+  unit().AssignReadToEdit();
+  unit().SetChanged(false);
+  page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  page.UnitToControls();
+  ASSERT_EQ(SyncPanel(), "  Not Synchronized");
+  for (int points : {9, 12}) {
+    SCOPED_TRACE(points);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+    // The status bar lays its panels out again on an event of its own, after the font change.
+    QApplication::processEvents();
+    page.resize(page.minimumSizeHint());
+    QApplication::processEvents();
+    for (const uitest::LayoutFinding& finding : uitest::CheckLayout(page))
+      ADD_FAILURE() << uitest::Describe("page", finding).toStdString();
+  }
+  QApplication::setFont(font);
 }
 
 // A click on "Remote Access" tells the owner at once that the unit changed.

@@ -1,6 +1,8 @@
 #pragma once
-// The windows rendered to PNG files for a person to look at (scripts/screenshots.sh). Each room
-// of the user interface has a file here that registers its windows:
+// The windows of the program as the screenshots show them, in the states a user sees them. One
+// registry serves the PNG renderer (scripts/screenshots.sh) and the layout check: each room of the
+// user interface has a file here that registers its windows and hands each, once set up, to a
+// sink that renders or checks it:
 //
 //   K762_SCREENSHOTS(dialogs) {
 //     PasswordDialog dialog;
@@ -10,32 +12,47 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <string>
 
 class QWidget;
 
 namespace uitest {
 
+// Where the registered windows go: the renderer writes each to a file, the layout check checks it.
 class ScreenshotSink {
  public:
-  explicit ScreenshotSink(QString folder) : folder_(std::move(folder)) {}
-
-  // Shows the window offscreen (not modally), lets it lay itself out and paint, and writes it to
-  // "<folder>/<name>.png". Returns false, with a message on standard error, when it could not.
-  bool Save(QWidget* window, const QString& name);
-
-  int Saved() const { return saved_; }
-  int Failed() const { return failed_; }
-
- private:
-  QString folder_;
-  int saved_ = 0;
-  int failed_ = 0;
+  virtual ~ScreenshotSink() = default;
+  // Shows the window offscreen (not modally), lets it lay itself out and paint, and hands it on
+  // under the name. Returns false, with a message, when that failed.
+  virtual bool Save(QWidget* window, const QString& name) = 0;
 };
 
 using ScreenshotGroup = std::function<void(ScreenshotSink&)>;
 
 // Adds a group of windows; returns true so it can initialise a static.
 bool RegisterScreenshots(const char* name, ScreenshotGroup group);
+// Every registered group, by name.
+const std::map<std::string, ScreenshotGroup>& ScreenshotGroups();
+
+// The font setups the windows are shown in: the usual one and a larger one, so that a layout
+// that holds only at one text size shows.
+struct FontSetup {
+  const char* name;  // also the folder of its pictures
+  int pointSize;
+};
+inline constexpr FontSetup kFontSetups[] = {{"dejavu-9pt", 9}, {"dejavu-12pt", 12}};
+// Makes the setup the application's font: DejaVu Sans at its size.
+void UseFontSetup(const FontSetup& setup);
+
+// The offscreen screen the windows open on, the size of a small laptop screen.
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 800;
+// Before the QApplication exists: run on the offscreen platform with one screen of that size.
+void UseOffscreenScreen();
+
+// Shows the window and lets it lay itself out and paint.
+void ShowAndSettle(QWidget* window);
 
 }  // namespace uitest
 

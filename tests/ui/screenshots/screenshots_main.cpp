@@ -1,66 +1,68 @@
 // ui_screenshots FOLDER [GROUP...]: renders the registered windows (all groups, or those named)
-// offscreen to PNG files in FOLDER.
+// offscreen to PNG files, in a folder of FOLDER for each font setup.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QWidget>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "screenshots.h"
-#include "ui_test_support.h"
 
-namespace uitest {
 namespace {
 
-std::map<std::string, ScreenshotGroup>& Groups() {
-  static std::map<std::string, ScreenshotGroup> groups;
-  return groups;
+class PngSink : public uitest::ScreenshotSink {
+ public:
+  explicit PngSink(QString folder) : folder_(std::move(folder)) {}
+
+  bool Save(QWidget* window, const QString& name) override {
+    uitest::ShowAndSettle(window);
+    const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
+    if (window->grab().save(path)) {
+      ++saved_;
+      std::printf("%s\n", qPrintable(path));
+      return true;
+    }
+    ++failed_;
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    return false;
+  }
+
+  int Saved() const { return saved_; }
+  int Failed() const { return failed_; }
+
+ private:
+  QString folder_;
+  int saved_ = 0;
+  int failed_ = 0;
+};
+
+bool Wanted(const std::string& group, int argc, char** argv) {
+  bool wanted = argc == 2;
+  for (int i = 2; i < argc; ++i) wanted = wanted || group == argv[i];
+  return wanted;
 }
 
 }  // namespace
 
-bool RegisterScreenshots(const char* name, ScreenshotGroup group) {
-  Groups().emplace(name, std::move(group));
-  return true;
-}
-
-bool ScreenshotSink::Save(QWidget* window, const QString& name) {
-  window->show();
-  window->raise();
-  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
-  const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-  if (window->grab().save(path)) {
-    ++saved_;
-    std::printf("%s\n", qPrintable(path));
-    return true;
-  }
-  ++failed_;
-  std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-  return false;
-}
-
-}  // namespace uitest
-
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s FOLDER [GROUP...]\n", argv[0]);
     return 2;
   }
-  // A fixed font, so that pictures from different machines compare.
-  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-  QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-  uitest::ScreenshotSink sink(QString::fromLocal8Bit(argv[1]));
-  for (const auto& [name, group] : uitest::Groups()) {
-    bool wanted = argc == 2;
-    for (int i = 2; i < argc; ++i) wanted = wanted || name == argv[i];
-    if (wanted) group(sink);
+  uitest::UseOffscreenScreen();
+  QApplication app(argc, argv);
+  int failed = 0;
+  for (const uitest::FontSetup& setup : uitest::kFontSetups) {
+    // A fixed font, so that pictures from different machines compare.
+    uitest::UseFontSetup(setup);
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).filePath(setup.name);
+    QDir().mkpath(folder);
+    PngSink sink(folder);
+    for (const auto& [name, group] : uitest::ScreenshotGroups()) {
+      if (Wanted(name, argc, argv)) group(sink);
+    }
+    std::printf("%s: %d pictures written, %d failed\n", setup.name, sink.Saved(), sink.Failed());
+    failed += sink.Failed();
   }
-  std::printf("%d pictures written, %d failed\n", sink.Saved(), sink.Failed());
-  return sink.Failed() == 0 ? 0 : 1;
+  return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The layout check: walks a window's widgets as they are laid out and shown, and returns what a
+// user would find clipped, covered or out of reach. Hidden widgets and Qt's own parts of a
+// control (objects named "qt_...") are not looked at.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace uitest {
+
+struct LayoutFinding {
+  QString rule;    // which rule the widget breaks
+  QString object;  // the widget's object name, or its class when it has none
+  QString detail;  // the rectangles, or the text and its room
+};
+
+// The widgets of `window` (itself included): a visible control outside its parent's visible
+// area (a scroll area's contents aside), two visible siblings that overlap, a label's, button's,
+// tab's or group box title's text wider than its room, a shown tab outside its visible tab bar.
+std::vector<LayoutFinding> CheckLayout(const QWidget& window);
+
+// A main window or dialog as it first opens on a screen of `available` size fits the screen.
+std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize available);
+
+// No scroll area of a main window or dialog scrolls while the screen has room for the window to
+// grow: only a smaller screen scrolls.
+std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QSize available);
+
+// "window: rule: object: detail", for a test's failure message.
+QString Describe(const QString& window, const LayoutFinding& finding);
+
+}  // namespace uitest
