@@ -580,7 +580,7 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
       {"name_with_a_control_character",
        [](PlainSystemTree& t) { t.nodes[1].unit->Name = "Pump\x1BStation"; },
        "Error Saving file, unit 'Pump?Station': Unit2: Name holds the control character 27 at "
-       "byte 5"},
+       "byte 4"},
       {"name_longer_than_a_file_takes",
        [](PlainSystemTree& t) {
          std::string name;
