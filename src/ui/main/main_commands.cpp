@@ -2,6 +2,7 @@
 // command through the mode's target under the command lock.
 #include <QAction>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include <exception>
@@ -36,12 +37,10 @@ void TMainForm::ConnectActions() {
     connect(button.action, &QAction::triggered, this,
             [this, command = button.command] { RunCommand(command); });
   }
-  // The menu item asks for the opposite of what the button shows; the button, which toggles
-  // itself, for its new state.
-  connect(actions_.advancedItem, &QAction::triggered, this,
-          [this] { RunAdvancedMode(!actions_.advancedButton->isChecked()); });
-  connect(actions_.advancedButton, &QAction::triggered, this,
-          [this](bool checked) { RunAdvancedMode(checked); });
+  // Both run on any change of their state, whatever made it: a click, a key, the accessibility
+  // interface's toggle. The indicator set back afterwards is no change of the user's.
+  for (QAction* advanced : {actions_.advancedItem, actions_.advancedButton})
+    connect(advanced, &QAction::toggled, this, &TMainForm::RunAdvancedMode);
   for (QMenu* menu : {actions_.file, actions_.communication, actions_.tools, actions_.help})
     connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 }
@@ -74,9 +73,10 @@ void TMainForm::UpdateRecentFilesMenu() {
 }
 
 void TMainForm::SetAdvancedModeIndicator(bool on) {
-  // setChecked runs no command: only a user's click triggers one.
-  actions_.advancedButton->setChecked(on);
-  actions_.advancedItem->setChecked(on);
+  for (QAction* advanced : {actions_.advancedItem, actions_.advancedButton}) {
+    const QSignalBlocker quiet(advanced);
+    advanced->setChecked(on);
+  }
 }
 
 void TMainForm::RunAdvancedMode(bool on) {
