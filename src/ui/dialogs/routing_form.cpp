@@ -34,7 +34,10 @@ TForm_Routing::TForm_Routing(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_Routing");
   setWindowTitle(tr(RoutingTexts::kRoutingCaption));
   BuildControls();
-  connect(CheckBox_ProtAddrEnd, &QCheckBox::clicked, this, &TForm_Routing::CheckBox_ProtAddrEndClick);
+  // Any change of the box counts, whatever made it; loading an entry runs the handler itself.
+  connect(CheckBox_ProtAddrEnd, &QCheckBox::toggled, this, [this] {
+    if (!loading_) CheckBox_ProtAddrEndClick();
+  });
   connect(SpinEdit_ProtAddr, &QSpinBox::valueChanged, this, [this] {
     if (!loading_) firstTouched_ = true;
     SpinEdit_ProtAddrChange();
