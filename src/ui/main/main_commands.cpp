@@ -14,17 +14,9 @@
 #include "ui/main/main_form.h"
 #include "ui/main/main_texts.h"
 #include "ui/widgets/message_box.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
-namespace {
-
-// A file name in a menu caption: "&" is shown as itself, not taken as the access key.
-QString MenuText(const std::string& text) {
-  return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-}  // namespace
-
 void TMainForm::ConnectActions() {
   for (const auto& [command, action] : actions_.menuItems) {
     if (command == Command::AdvancedMode) continue;
@@ -67,7 +59,9 @@ void TMainForm::UpdateRecentFilesMenu() {
     QAction* item = actions_.recentFiles[i];
     const bool shown = systemMode_ && i < files.size();
     item->setVisible(shown);
-    if (shown) item->setText(MenuText(files::RecentFileCaption(i + 1, files[i])));
+    if (shown)
+      item->setText(
+          LiteralCaption(QString::fromStdString(files::RecentFileCaption(i + 1, files[i]))));
   }
   actions_.recentSeparator->setVisible(systemMode_ && !files.empty());
 }

@@ -19,6 +19,7 @@
 #include "combo_input.h"
 #include "page_fixture.h"
 #include "scoped_env.h"
+#include "user_reach.h"
 #include "ui/pages/control_binder.h"
 #include "ui/pages/page_bindings.h"
 #include "ui/widgets/bubble_hint.h"
@@ -199,6 +200,13 @@ TEST_F(ModemPage, AdvancedAccessShowsTheAdvancedTabs) {
       EXPECT_EQ(visible(tab), on) << tab;
     EXPECT_TRUE(visible("TabSheet_RS232"));
   }
+}
+
+// A literal "&" in a caption is drawn as itself; only the shortcut markers underline.
+TEST_F(ModemPage, CaptionsShowTheirAmpersands) {
+  EXPECT_EQ(uitest::LostAmpersands(&page).join('\n').toStdString(), "");
+  EXPECT_EQ(uitest::DrawnCaption(Control<QGroupBox>("GroupBox_Broadcast")->title()).toStdString(),
+            "Broadcast Settings (Addresses 0 & 128)");
 }
 
 // A typed path is stored when the edit is left, in the form a unit writes, in both of its edits.

@@ -1,7 +1,10 @@
 #include "user_reach.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -95,6 +98,55 @@ testing::AssertionResult DoAccessibleAction(QWidget* control, const QString& act
                                        << action.toStdString();
   actions->doAction(action);
   return testing::AssertionSuccess();
+}
+
+namespace {
+
+// Whether the text has a "&" that is neither doubled nor marks a letter or digit.
+bool LosesAnAmpersand(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || !text[i + 1].isLetterOrNumber()) return true;
+  }
+  return false;
+}
+
+// The texts of the widget that Qt reads with shortcut markers.
+QStringList MnemonicTexts(QWidget* widget) {
+  QStringList texts;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts << button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) texts << group->title();
+  if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->buddy() != nullptr)
+    texts << label->text();
+  if (auto* bar = qobject_cast<QTabBar*>(widget))
+    for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+  for (QAction* action : widget->actions()) texts << action->text();
+  return texts;
+}
+
+}  // namespace
+
+QString DrawnCaption(const QString& text) {
+  QString drawn;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && ++i >= text.size()) break;
+    drawn += text[i];
+  }
+  return drawn;
+}
+
+QStringList LostAmpersands(QWidget* root) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  QStringList lost;
+  for (QWidget* widget : widgets)
+    for (const QString& text : MnemonicTexts(widget))
+      if (LosesAnAmpersand(text)) lost << widget->objectName() + QStringLiteral(": ") + text;
+  return lost;
 }
 
 }  // namespace uitest

@@ -4,6 +4,7 @@
 // interface, as a screen reader or keyboard-driven automation runs it.
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +29,12 @@ testing::AssertionResult ClickTab(QTabWidget* tabs, QWidget* page);
 // fails when the item is not shown or is disabled.
 testing::AssertionResult ChooseMenuItem(QMenuBar* bar, QAction* item);
 testing::AssertionResult DoAccessibleAction(QWidget* control, const QString& action);
+
+// The text a mnemonic-reading control draws for its caption: "&&" as "&", a lone "&" not at all.
+QString DrawnCaption(const QString& text);
+// The texts under root that a mnemonic-reading control (button, group box, tab, menu item, label
+// with a buddy) would draw without one of their "&": a lone "&" before anything but a letter or a
+// digit is a literal ampersand taken as a shortcut marker. Each entry names the control.
+QStringList LostAmpersands(QWidget* root);
 
 }  // namespace uitest
