@@ -25,8 +25,8 @@
 
 #include "pty_pair.h"
 #include "scoped_env.h"
-#include "terminal_form.h"
 #include "tty_emulator.h"
+#include "ui/terminal/terminal_form.h"
 
 namespace {
 

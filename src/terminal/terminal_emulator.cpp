@@ -194,7 +194,7 @@ TZlTerminalEmulator::~TZlTerminalEmulator() {
 void TZlTerminalEmulator::Pair(TerminalHost* terminal, TZlTerminalEmulator* emulator) {
   if (terminal == nullptr || emulator == nullptr || FindPair(terminal) != Pairs().end()) return;
   Pairs().emplace_back(terminal, emulator);
-  terminal->SetEmulator(emulator);
+  terminal->EmulatorChanged(emulator);
   emulator->terminal_ = terminal;
 }
 
@@ -204,7 +204,7 @@ void TZlTerminalEmulator::Unpair(TerminalHost* terminal, bool notify) {
   TZlTerminalEmulator* emulator = pair->second;
   Pairs().erase(pair);
   if (!notify) return;
-  terminal->SetEmulator(nullptr);
+  terminal->EmulatorChanged(nullptr);
   emulator->terminal_ = nullptr;
 }
 

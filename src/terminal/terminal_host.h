@@ -34,9 +34,10 @@ class TerminalHost {
 
   // The terminal's cursor handler: the buffer's cursor moved to (row, col), 1-based.
   virtual void CursorMoved(TZlTerminalBuffer& buffer, int row, int col) = 0;
-  // The terminal's Emulator property, set by the pairing of terminals and emulators (none to
-  // unpair). The control's setter may call back into the pairing; that call does nothing.
-  virtual void SetEmulator(TZlTerminalEmulator* emulator) = 0;
+  // The pairing of terminals and emulators gave this terminal the emulator (none: it was
+  // unpaired). The terminal shows that emulator's buffer from now on; it does not call back into
+  // the pairing from here.
+  virtual void EmulatorChanged(TZlTerminalEmulator* emulator) = 0;
 };
 
 }  // namespace terminal

@@ -47,7 +47,7 @@ class FakeTerminal : public terminal::TerminalHost {
   void Beep() override { ++beeps; }
   terminal::TZlPaintView PaintView() const override { return view; }
   void CursorMoved(terminal::TZlTerminalBuffer&, int, int) override { ++cursorReports; }
-  void SetEmulator(terminal::TZlTerminalEmulator* e) override { emulator = e; }
+  void EmulatorChanged(terminal::TZlTerminalEmulator* e) override { emulator = e; }
 };
 
 struct RecordedRun {

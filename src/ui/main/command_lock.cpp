@@ -28,9 +28,21 @@ void CommandLock::Take() {
   // Parts already disabled for reasons of their own stay so afterwards.
   for (QWidget* part : Parts()) {
     if (!part->isEnabled()) continue;
+    const std::vector<QWidget*> windows = EnabledWindowsIn(part);
     part->setEnabled(false);
     locked_.emplace_back(part);
+    for (QWidget* window : windows) window->setEnabled(true);
   }
+}
+
+// A dialog a page keeps for reuse is a window inside a part: disabling the part would disable it
+// too, and it would open unusable while the lock is held. Windows made during the lock start
+// enabled anyway.
+std::vector<QWidget*> CommandLock::EnabledWindowsIn(QWidget* part) {
+  std::vector<QWidget*> windows;
+  for (QWidget* child : part->findChildren<QWidget*>())
+    if (child->isWindow() && child->isEnabled()) windows.push_back(child);
+  return windows;
 }
 
 void CommandLock::Release(bool raise) {

@@ -2,8 +2,9 @@
 // The lock the main window holds while a command talks to a modem: the central widget, the menu
 // bar and the tool bars are disabled, so no second command starts inside the first one's waits,
 // while the window itself stays enabled, so the dialogs and message boxes the command raises over
-// it stay usable. Locks nest; the parts are enabled again when the outermost one is released,
-// however the command ended.
+// it stay usable (so do the windows inside a locked part, such as a dialog a page keeps for
+// reuse). Locks nest; the parts are enabled again when the outermost one is released, however the
+// command ended.
 
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +40,7 @@ class CommandLock {
   void Take();
   void Release(bool raise);
   std::vector<QWidget*> Parts() const;
+  static std::vector<QWidget*> EnabledWindowsIn(QWidget* part);
 
   QPointer<QWidget> window_;
   int depth_ = 0;

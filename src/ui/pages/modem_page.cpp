@@ -221,7 +221,6 @@ void TFrame_Modem::ApplyDevelopmentSwitch() {
   for (QWidget* widget :
        {static_cast<QWidget*>(c_.log.Edit_Command1), static_cast<QWidget*>(c_.log.Edit_Command2),
         static_cast<QWidget*>(c_.routing.Button_RoutingPaths),
-        static_cast<QWidget*>(c_.general.Button_SystemSting),
         static_cast<QWidget*>(c_.general.ComboBox_BreakSignalHandling),
         static_cast<QWidget*>(c_.general.Label_BreakSignalHandling)})
     widget->setVisible(development);
@@ -258,6 +257,7 @@ void TFrame_Modem::ShowBoundControls(const QObject* except, bool withTexts) {
     if (!withTexts && bound.row->kind == page::ControlKind::Text) continue;
     page::ControlBinder::Show(bound, unit_->Edited);
   }
+  ShowStatusSpins();
 }
 
 // --- Bound controls ---

@@ -26,11 +26,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/link/line_monitor.h"
 #include "model/unit/unit_model.h"
+#include "ui/dialogs/dialog_busy.h"
 #include "ui/pages/control_binder.h"
 #include "ui/pages/page_controls.h"
 #include "ui/pages/page_state.h"
@@ -230,7 +232,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // the owner's window is locked and no other of them starts.
 
   // Locks the owner's main window for as long as the returned holder lives; raise brings the
-  // window to front at the end. Without one, only the page's own actions are kept apart.
+  // window to front at the end. Without one, the page's own controls are disabled instead.
   using WindowLocker = std::function<std::shared_ptr<void>(bool raise)>;
   void SetWindowLocker(WindowLocker locker) { windowLocker_ = std::move(locker); }
   // "Config Over Radio": in single mode the unit along a path typed in "Routing", asking its
@@ -306,6 +308,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void ApplyDevelopmentSwitch();
   void ClampIntoEditedBlock();
   void ShowBoundControls(const QObject* except, bool withTexts);
+  // The status-register spins from the last status read, unless it is stale.
+  void ShowStatusSpins();
   void monitorChanged() override;
 
   // Bound controls.
@@ -362,16 +366,22 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // A control the timings depend on changed (a combo, or S14 or S26 left).
   void PLCInputChanged(const QObject* control);
 
-  // Actions that talk to the unit: one at a time, with the owner's window locked.
+  // Every action of the page's own controls that talks to the unit runs in one: one at a time,
+  // with the owner's window locked (its menus, tool bars and pages), or without an owner's window
+  // the page's own controls disabled, so that nothing starts a second exchange inside the first.
   class ActionScope {
    public:
     ActionScope(TFrame_Modem& page, bool raise) : page_(page), started_(!page.actionRunning_) {
       if (!started_) return;
       page_.actionRunning_ = true;
-      if (page_.windowLocker_) hold_ = page_.windowLocker_(raise);
+      if (page_.windowLocker_)
+        hold_ = page_.windowLocker_(raise);
+      else
+        busy_.emplace(&page_);
     }
     ~ActionScope() {
       hold_.reset();
+      busy_.reset();
       if (started_) page_.actionRunning_ = false;
     }
     ActionScope(const ActionScope&) = delete;
@@ -382,6 +392,7 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
     TFrame_Modem& page_;
     bool started_;
     std::shared_ptr<void> hold_;
+    std::optional<DialogBusy> busy_;
   };
   // Wires the channel menu's radio items, the statistics, standby and security buttons and the
   // PLC controls.

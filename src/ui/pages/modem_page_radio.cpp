@@ -9,7 +9,6 @@
 #include "model/unit/unit_tables.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/modem_page_texts.h"
-#include "ui/pages/program_services.h"
 
 namespace ui {
 
@@ -80,7 +79,15 @@ void TFrame_Modem::ShowRadioStatistics() {
   for (QLabel* label : dutyLabels) show(label, {duty});
   const page::StatusText state = page::DigitalStateText(unit_->StateValue());
   for (QLabel* label : dioLabels) show(label, state);
+  ShowStatusSpins();
+}
+
+// The status registers are never written: their spins show the last status read, whatever the
+// edited block holds, so that an edit elsewhere does not put older values back in them.
+void TFrame_Modem::ShowStatusSpins() {
+  if (unit_->StatusStale) return;
   UpdatingScope updating(*this);
+  const auto& registers = unit_->Read.Configuration.SRegisters;
   for (int n : kStatusRegisters) c_.sRegs.spins[n]->setValue(registers[n]);
 }
 
@@ -93,8 +100,7 @@ void TFrame_Modem::UpdateButtonStates() {
   r.BitBtn_RadioCalibrate->setEnabled(!overRadio && hasSerial);
   g.Button_SetPassword->setVisible(!overRadio);
   g.Button_AESKey->setVisible(!overRadio);
-  // SystemString is a development control: it shows only where the development switch shows it.
-  g.Button_SystemSting->setVisible(!overRadio && services_.Settings().Development);
+  g.Button_SystemSting->setVisible(!overRadio);
   g.Button_SetPassword->setEnabled(true);
   // The key is typed in a dialog the owner gives; without one the button offers nothing.
   g.Button_AESKey->setEnabled(!useGlobalSecurity_ && static_cast<bool>(keyEditor_));

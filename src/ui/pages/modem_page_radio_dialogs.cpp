@@ -1,15 +1,14 @@
 // The modem page's radio buttons: "Calibrate Radio" (advanced access, then the radio calibration
 // dialog), "Configure Radio" (the radio configuration dialog) and "Reload Radio Configuration".
-// Each reads the radio first, so the dialogs start from what the unit holds, and keeps the page's
-// controls disabled while it runs: the unit model lets events through while it waits for the
-// unit, and a second exchange must not start inside the first.
+// Each reads the radio first, so the dialogs start from what the unit holds, and runs as every
+// action of the page that talks to the unit: the unit model lets events through while it waits
+// for the unit, and a second exchange must not start inside the first.
 #include <QPushButton>
 
 #include <exception>
 #include <utility>
 
 #include "model/engine/write_item_table.h"
-#include "ui/dialogs/dialog_busy.h"
 #include "ui/dialogs/radio_calibrate_form.h"
 #include "ui/dialogs/radio_config_form.h"
 #include "ui/dialogs/radio_dialog_owner.h"
@@ -72,7 +71,8 @@ void TFrame_Modem::ShowRadioReadError() {
 }
 
 void TFrame_Modem::CalibrateRadio() {
-  DialogBusy busy(this);
+  ActionScope action(*this, false);
+  if (!action.Started()) return;
   const auto calibrate = [this] {
     if (!ReadRadioConfiguration()) return true;
     const int power = unit_->Read.Radio.PowerIndex;
@@ -106,7 +106,8 @@ void TFrame_Modem::CalibrateRadio() {
 void TFrame_Modem::ConfigureRadio() {
   bool sentOverRadio = false;
   {
-    DialogBusy busy(this);
+    ActionScope action(*this, false);
+    if (!action.Started()) return;
     const bool overRadio = unit_->ConnectionChannel == model::TConnectionChannel::OverRadio;
     if (overRadio) ShowInformation(this, RadioMessage(radio_texts::kConfiguringOverRadio));
     if (ReadRadioConfiguration()) {
@@ -131,7 +132,8 @@ void TFrame_Modem::ConfigureRadio() {
 }
 
 void TFrame_Modem::ReloadRadioConfiguration() {
-  DialogBusy busy(this);
+  ActionScope action(*this, false);
+  if (!action.Started()) return;
   if (ReadRadioConfiguration()) SetModified();
   UpdateSyncPanel();
 }

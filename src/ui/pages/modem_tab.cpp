@@ -44,7 +44,6 @@ QHBoxLayout* BuildSecurityButtons(QWidget* page, GeneralControls& g) {
   g.Button_AESKey = MakeButton(page, "Button_AESKey", kAESKey);
   g.Button_SystemSting = MakeButton(page, "Button_SystemSting", kSystemString);
   g.Button_SetPassword = MakeButton(page, "Button_SetPassword", kSetPassword);
-  g.Button_SystemSting->setVisible(false);  // development only
   auto* row = new QHBoxLayout;
   row->addWidget(g.Button_AESKey);
   row->addWidget(g.Button_SystemSting);

@@ -14,9 +14,13 @@ constexpr SecurityEditResult kChangedForUnits{true, true};
 
 }  // namespace
 
+bool SystemSecurityEdits::PasswordProtects(const files::TSystemSettings& record) {
+  return record.SecurityMode != kIndividual && !record.Password.empty();
+}
+
 bool SystemSecurityEdits::ConfirmSecurityChange() {
   if (prompts_.SystemHoldsUnits() && !prompts_.ConfirmReprogramming()) return false;
-  if (!record_.Password.empty() && !CheckPassword()) return false;
+  if (PasswordProtects(record_) && !CheckPassword()) return false;
   return true;
 }
 
@@ -62,14 +66,15 @@ SecurityEditResult SystemSecurityEdits::ChooseIndividualSecurity() {
 
 SecurityEditResult SystemSecurityEdits::ChooseSystemSecurity() {
   if (!ConfirmSecurityChange()) return kUnchanged;
-  switch (prompts_.ChooseSecurity()) {
-    case kSystemString:
-      return EditSystemString() ? kChangedForUnits : kUnchanged;
-    case kAESKey:
-      return EditAESKey(true) ? kChangedForUnits : kUnchanged;
-    default:
-      return kUnchanged;
-  }
+  const bool wasProtected = PasswordProtects(record_);
+  const int choice = prompts_.ChooseSecurity();
+  const bool chosen =
+      (choice == kSystemString && EditSystemString()) || (choice == kAESKey && EditAESKey(true));
+  if (!chosen) return kUnchanged;
+  // A password that protected nothing (one a new system kept from the last) does not start
+  // protecting the new security unseen: the box stays unchecked.
+  if (!wasProtected) record_.Password.clear();
+  return kChangedForUnits;
 }
 
 SecurityEditResult SystemSecurityEdits::EditSystemStringClicked() {

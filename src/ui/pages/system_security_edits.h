@@ -67,8 +67,11 @@ class SystemSecurityEdits {
   SecurityEditResult PasswordBoxUnchecked();
   SecurityEditResult ChangePasswordClicked();
 
-  // Before every security edit: with units, the reprogramming question; with a password, the
-  // password. False when the user refused or did not give it.
+  // Whether the password protects the security settings, as the page's checked password box
+  // shows: only in system security. A new system keeps the last one's password unchecked.
+  static bool PasswordProtects(const files::TSystemSettings& record);
+  // Before every security edit: with units, the reprogramming question; with the password box
+  // checked, the password. False when the user refused or did not give it.
   bool ConfirmSecurityChange();
   // The password entered must be the record's; a wrong one says so.
   bool CheckPassword();

@@ -1,6 +1,7 @@
 #include "ui/main/main_form.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -263,6 +264,23 @@ TEST_F(MainFormTest, CommandLockIsReleasedWhenTheCommandThrows) {
             std::vector<std::string>{"MessageBox: COM3 (/dev/ttyUSB0): permission denied"});
   EXPECT_FALSE(window.Lock().Held());
   EXPECT_TRUE(window.centralWidget()->isEnabled());
+}
+
+// A dialog a page keeps for reuse lives inside the locked parts; it stays usable under the lock,
+// while the page's own controls are shut.
+TEST_F(MainFormTest, CommandLockLeavesTheDialogsOfAPageUsable) {
+  ui::TMainForm& window = Start();
+  auto* page = new QWidget(window.centralWidget());
+  auto* control = new QToolButton(page);
+  auto* dialog = new QDialog(page);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const ui::CommandLock::Hold hold(window.Lock(), false);
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_TRUE(dialog->isEnabled());
+  }
+  EXPECT_TRUE(control->isEnabled());
+  EXPECT_TRUE(dialog->isEnabled());
 }
 
 TEST_F(MainFormTest, CommandLockNests) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,13 +17,17 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "combo_input.h"
 #include "fake_modem.h"
 #include "modal_script.h"
+#include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
 #include "scoped_env.h"
+#include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui_test_support.h"
@@ -97,6 +103,14 @@ class SingleModeRadio : public ::testing::Test {
       uitest::TypeIntoCombo(dialog, "ComboBox_DestUnit", QString::number(destination));
       uitest::ClickButton(dialog, "OK");
     };
+  }
+  // Brings the tabs that hold the control to the front, as a user does before clicking it.
+  static void RevealOnPage(QWidget* control) {
+    for (QWidget* child = control; child->parentWidget() != nullptr;
+         child = child->parentWidget()) {
+      auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget());
+      if (tabs != nullptr && tabs->indexOf(child) >= 0) tabs->setCurrentWidget(child);
+    }
   }
   void ConfigOverRadio() { Action(&local(), "MenuItem_ConfigOverRadio")->trigger(); }
   int Dials() {
@@ -579,6 +593,88 @@ TEST_F(SingleModeRadio, SecurityButtons) {
   for (const std::string& line : modem.transcript().commandLines())
     if (line.starts_with("AT#S")) ++keyLines;
   EXPECT_GT(keyLines, 0);
+}
+
+// Every exchange a button of the page starts by itself holds the window as the menu commands do:
+// while it waits for a modem that does not answer, the tool bar and the menus are shut, so a click
+// on Read, Write, Defaults or Stats sends the modem nothing and no menu opens.
+TEST_F(SingleModeRadio, NoCommandStartsWhileAPageExchangeWaits) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  Menu("ToolButton_Advanced")->trigger();
+  const uitest::WindowAct ok = uitest::Answer(MessageAnswer::Ok);
+  const uitest::WindowAct typeKey = [](QWidget* dialog) {
+    for (const char* frame : {"AESx", "AESxConfirm"})
+      for (int n = 1; n <= 16; ++n)
+        uitest::TypeInto(dialog->findChild<QWidget*>(frame), QStringLiteral("Edit%1").arg(n),
+                         QString::number(n));
+    uitest::ClickButton(dialog, "OK");
+  };
+  const uitest::WindowAct typeTwice = [](QWidget* dialog) {
+    for (const char* edit :
+         {"Edit_SystemString", "Edit_SystemStringConfirm", "Edit_Password", "Edit_reEnterPassword"})
+      if (dialog->findChild<QWidget*>(edit) != nullptr) uitest::TypeInto(dialog, edit, "abcdef");
+    uitest::ClickButton(dialog, "OK");
+  };
+  struct Case {
+    const char* control;  // a button of the page, or an item of its channel menu
+    std::vector<std::pair<const char*, uitest::WindowAct>> dialogs;  // before the exchange
+  } const cases[] = {
+      {"BitBtn_Update", {}},
+      {"BitBtn_ReadCurrentState", {}},
+      {"BitBtn_ForceStandbyPrimary", {}},
+      {"BitBtn_ForceStandbySecondary", {}},
+      {"BitBtn_RadioReload", {}},
+      {"BitBtn_RadioConfigure", {}},
+      {"BitBtn_RadioCalibrate", {}},
+      {"Button_AESKey", {{"Form_AES", typeKey}}},
+      {"Button_SystemSting", {{"Form_SystemString", typeTwice}}},
+      {"Button_SetPassword", {{"Form_Password", typeTwice}}},
+      {"MenuItem_BER", {{"Form_DialPath", DialTo(kRemote)}}},
+  };
+  QToolBar* toolBar = window().Actions().toolBar;
+  QMenuBar* menuBar = window().menuBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    modem.silenceNext(1000);
+    // Looked at once while the exchange waits: the link open and nothing sent for a tick.
+    bool tried = false;
+    std::size_t lastCount = modem.transcript().commandLines().size();
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      const std::size_t count = modem.transcript().commandLines().size();
+      const bool waiting = local().Unit().OwnLink->IsOpen() && count == lastCount;
+      lastCount = count;
+      if (tried || !waiting) return;
+      tried = true;
+      EXPECT_TRUE(window().Lock().Held());
+      for (const char* name : {"ToolButton_ReadUnit", "ToolButton_WriteUnit", "ToolButton_Defaults",
+                               "ToolButton_Stats"})
+        QTest::mouseClick(toolBar->widgetForAction(Menu(name)), Qt::LeftButton);
+      const QRect title = menuBar->actionGeometry(window().Actions().communication->menuAction());
+      QTest::mouseClick(menuBar, Qt::LeftButton, {}, title.center());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      EXPECT_EQ(modem.transcript().commandLines().size(), count) << "a second command went out";
+    });
+    probe.start();
+    ModalScript script;
+    for (const auto& [dialog, act] : c.dialogs) script.Dialog(dialog, act);
+    script.Dialog("MessageBox", ok);
+    if (auto* button = local().findChild<QPushButton*>(c.control)) {
+      RevealOnPage(button);
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      Action(&local(), c.control)->trigger();
+    }
+    EXPECT_TRUE(script.Finished());
+    probe.stop();
+    EXPECT_TRUE(tried) << "the exchange never waited with the link open";
+    EXPECT_FALSE(window().Lock().Held());
+    EXPECT_TRUE(toolBar->isEnabled());
+  }
+  modem.silenceNext(0);
 }
 
 // The PLC timings the page works out are what a write sends: in PLC mode at 1200 baud, and 0 and

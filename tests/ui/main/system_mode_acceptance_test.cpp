@@ -187,6 +187,37 @@ class SystemModeProgram : public ::testing::Test {
   ui::StartResult start_;
 };
 
+// The statistics of the selected unit: what a status read brought, and "---" after a read that
+// failed, not the values of the read before.
+TEST_F(SystemModeProgram, StatisticsAfterAFailedReadShowDashes) {
+  ASSERT_NE(start_.program, nullptr);
+  SetUpSystem();
+  modem.editLocal([](testsupport::FakeUnit& unit) {
+    unit.settings.registers[31] = 5;
+    unit.settings.registers[32] = 65;
+  });
+  {
+    ModalScript script;
+    QTest::mouseClick(settings().findChild<QPushButton*>("BitBtn_LoadNewUnit"), Qt::LeftButton);
+    ASSERT_TRUE(script.Finished());
+  }
+  ASSERT_NE(page(), nullptr);
+  auto* alarms = page()->findChild<QLabel*>("Label_Alarms");
+  {
+    ModalScript script;
+    Action("ToolButton_Stats")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(alarms->text(), "Temp, PLL");
+  modem.silenceNext(1000);
+  ModalScript script;
+  script.Message("Error Loading Radio Statisitcs", MessageAnswer::Ok, MessageKind::Error);
+  Action("ToolButton_Stats")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(alarms->text(), "---");
+  EXPECT_EQ(page()->findChild<QLabel*>("Label_Temperature")->text(), "---");
+}
+
 // "Load new modem into system" adds Unit_1 on the page's port and reads the modem into it; the
 // system is then saved, replaced by New and opened again from the recent files, and saving it
 // again gives the same file but its date.

@@ -332,6 +332,16 @@ TEST_F(ModemPage, RadioStatistics) {
   EXPECT_FALSE(Control<QWidget>("Panel_DutyCycle")->isEnabled());
   EXPECT_FALSE(Control<QSpinBox>("SpinEdit_S36")->isEnabled());
 
+  // An edit of any setting leaves the status spins with the status read, as the labels are.
+  auto* unitAddress = Control<QSpinBox>("SpinEdit_UnitAddress");
+  Reveal(unitAddress);
+  uitest::TypeInto(&page, "SpinEdit_UnitAddress", "7");
+  ASSERT_EQ(edited().UnitAddress, 7);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S31")->value(), 5);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S32")->value(), 65);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit_S9")->value(), 87);
+  EXPECT_EQ(alarms->text(), "Temp, PLL");
+
   unit().StatusStale = true;
   page.UnitToControls();
   EXPECT_EQ(alarms->text(), "---");
@@ -373,6 +383,37 @@ TEST_F(ModemPage, StatusBar) {
   EXPECT_EQ(Control<QLabel>("Panel_FileStatus")->text(), "Saved");
   EXPECT_TRUE(uitest::ProcessEventsUntil(
       [&] { return Control<QLabel>("Panel_FileStatus")->text().isEmpty(); }));
+}
+
+// The security buttons show on every channel but "Over Radio", without the development switch;
+// "Calibrate Radio" needs a serial number and a channel other than "Over Radio".
+TEST_F(ModemPage, SecurityAndRadioButtonsByChannel) {
+  ASSERT_FALSE(services.ini.Settings.Development);
+  unit().StoredIdentity.SerialNumber = 1234567890;
+  struct Case {
+    model::TConnectionChannel channel;
+    bool securityShown;
+    bool calibrate;
+  } const cases[] = {
+      {model::TConnectionChannel::ConfigPort, true, true},
+      {model::TConnectionChannel::RS232, true, true},
+      {model::TConnectionChannel::RS485, true, true},
+      {model::TConnectionChannel::OverRadio, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.channel));
+    page.SetConfigChannel(c.channel);
+    page.UpdateButtonStates();
+    for (const char* name : {"Button_SystemSting", "Button_AESKey", "Button_SetPassword"})
+      EXPECT_EQ(!Control<QPushButton>(name)->isHidden(), c.securityShown) << name;
+    EXPECT_EQ(Control<QPushButton>("BitBtn_RadioCalibrate")->isEnabled(), c.calibrate);
+    EXPECT_TRUE(Control<QPushButton>("BitBtn_RadioReload")->isEnabled());
+  }
+  page.SetUseGlobalSecurity(true);
+  page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+  page.UpdateButtonStates();
+  EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isHidden());
+  EXPECT_FALSE(Control<QPushButton>("Button_SystemSting")->isEnabled());
 }
 
 // A click on "Remote Access" tells the owner at once that the unit changed.

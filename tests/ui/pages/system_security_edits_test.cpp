@@ -115,6 +115,16 @@ TEST(SystemSecurityEdits, ChoosingSystemSecurityTakesTheStringOrTheKeyAndMarksTh
     EXPECT_TRUE(record.AESKeyEntered);
     EXPECT_EQ(record.SystemString, "");
   }
+  {
+    SCOPED_TRACE("a_password_kept_by_a_new_system_is_neither_asked_nor_kept");
+    files::TSystemSettings record;
+    record.Password = "secret1";
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(SystemSecurityEdits(record, prompts).ChooseSystemSecurity().changed);
+    EXPECT_EQ(prompts.shown, Strings({"choice", "system string from ''"}));
+    EXPECT_EQ(record.SecurityMode, 1);
+    EXPECT_EQ(record.Password, "");
+  }
 }
 
 TEST(SystemSecurityEdits, ARefusalAWrongPasswordOrACancelChangesNothing) {

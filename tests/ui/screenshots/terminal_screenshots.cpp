@@ -9,7 +9,7 @@
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "temp_dir.h"
-#include "terminal_form.h"
+#include "ui/terminal/terminal_form.h"
 #include "ui_test_support.h"
 
 namespace {

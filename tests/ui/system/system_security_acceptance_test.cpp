@@ -164,6 +164,48 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   EXPECT_EQ(tree().GetSystemFileName(), file.string());
 }
 
+// A new system keeps no protection of the last one: choosing system security there asks for no
+// password, the box stays unchecked, and the next edit asks for none either.
+TEST_F(SecurityProgram, ANewSystemDoesNotAskForThePreviousSystemsPassword) {
+  const auto systemString = [](const char* text) {
+    return [text](QWidget* w) {
+      TypeInto(w, "Edit_SystemString", text);
+      TypeInto(w, "Edit_SystemStringConfirm", text);
+      ClickButton(w, "OK");
+    };
+  };
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", systemString("abcdef"))
+      .Dialog("Form_Password", [](QWidget* w) {
+        TypeInto(w, "Edit_Password", "secret1");
+        TypeInto(w, "Edit_reEnterPassword", "secret1");
+        ClickButton(w, "OK");
+      });
+  ClickIndicator("RadioButton_SystemSecurity");
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+  ASSERT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+  tree().ClearModified();
+  settings().SetSaved(true);
+
+  Action("Menu_New")->trigger();
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton_NoSecurity")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", systemString("ghijkl"));
+  ClickIndicator("RadioButton_SystemSecurity");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(settings().GetAESKey(), KeyOf("ghijkl"));
+  EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+
+  script.Dialog("Form_SystemString", systemString("mnopqr"));
+  QTest::mouseClick(Control<QPushButton>("BitBtn_EditSystemString"), Qt::LeftButton);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(settings().GetAESKey(), KeyOf("mnopqr"));
+}
+
 TEST_F(SecurityProgram, AWrongPasswordKeepsTheSecurityAndTheBox) {
   script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
       .Dialog("Form_SystemString", [](QWidget* w) {

@@ -1,4 +1,4 @@
-#include "terminal_canvas.h"
+#include "ui/terminal/terminal_canvas.h"
 
 #include <QPainter>
 

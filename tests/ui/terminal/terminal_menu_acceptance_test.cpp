@@ -11,10 +11,10 @@
 #include "modal_script.h"
 #include "program_fixture.h"
 #include "scoped_env.h"
-#include "terminal_form.h"
 #include "terminal_test_support.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/modem_page.h"
+#include "ui/terminal/terminal_form.h"
 #include "ui_test_support.h"
 
 namespace {

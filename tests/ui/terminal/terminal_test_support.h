@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_control.h"
+#include "ui/terminal/terminal_control.h"
 
 namespace terminal::testing {
 

@@ -1,6 +1,6 @@
 // The terminal control on its own, without a port: text written to it, the mouse selection and
 // its copy, the keys it keeps from the window, and painting.
-#include "terminal_control.h"
+#include "ui/terminal/terminal_control.h"
 
 #include <QApplication>
 #include <QClipboard>

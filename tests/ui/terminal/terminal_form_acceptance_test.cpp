@@ -1,7 +1,7 @@
 // The terminal window against the fake modem on a pseudo-terminal, as a user works with it:
 // open, connect, type and read the answers, select and copy, log to a file, change port and
 // rate, and close, with the port free for the rest of the program at once.
-#include "terminal_form.h"
+#include "ui/terminal/terminal_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include "scoped_env.h"
 #include "temp_dir.h"
 #include "terminal_test_support.h"
-#include "terminal_texts.h"
+#include "ui/terminal/terminal_texts.h"
 #include "ui/widgets/qt_executor.h"
 #include "ui_test_support.h"
 

@@ -11,8 +11,8 @@
 
 #include "portlib/com_port.h"
 #include "portlib/status_lights.h"
-#include "terminal_control.h"
 #include "tty_emulator.h"
+#include "ui/terminal/terminal_control.h"
 
 class QCheckBox;
 class QComboBox;

@@ -23,11 +23,11 @@
 #include "capture_file.h"
 #include "portlib/base_component.h"
 #include "portlib/com_port.h"
-#include "terminal_canvas.h"
 #include "terminal_host.h"
 #include "terminal_timing.h"
 #include "terminal_viewport.h"
 #include "tty_emulator.h"
+#include "ui/terminal/terminal_canvas.h"
 
 namespace ui {
 class QtExecutor;
@@ -53,10 +53,11 @@ class TZlTerminal : public QAbstractScrollArea,
   void SetActive(bool active);
   bool Attached() const { return attached_; }
 
-  // An external emulator, or none for the control's own teletype emulator. The buffer's sizes
-  // carry over to the new emulator.
+  // An external emulator, or none for the control's own teletype emulator. The control asks the
+  // pairing of terminals and emulators for it and shows what the pairing gives (EmulatorChanged);
+  // the buffer's sizes carry over to the new emulator.
   TZlTerminalEmulator* Emulator() const { return emulator_; }
-  void SetEmulator(TZlTerminalEmulator* emulator) override;
+  void SetEmulator(TZlTerminalEmulator* emulator);
 
   // Properties.
   bool AutoCopy() const { return autoCopy_; }
@@ -126,6 +127,7 @@ class TZlTerminal : public QAbstractScrollArea,
   void Beep() override;
   TZlPaintView PaintView() const override;
   void CursorMoved(TZlTerminalBuffer& buffer, int row, int col) override;
+  void EmulatorChanged(TZlTerminalEmulator* emulator) override;
 
   // TerminalView.
   void DisplayChanged() override;
@@ -174,7 +176,6 @@ class TZlTerminal : public QAbstractScrollArea,
   std::unique_ptr<PortWindow> portWindow_;
   std::unique_ptr<TZlTTYEmulator> internal_;
   TZlTerminalEmulator* emulator_ = nullptr;
-  bool changingEmulator_ = false;
   portlib::TZlCustomComPort* comPort_ = nullptr;
   bool active_ = true;
   bool attached_ = false;

@@ -1,4 +1,4 @@
-#include "terminal_form.h"
+#include "ui/terminal/terminal_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "terminal_error.h"
-#include "terminal_texts.h"
+#include "ui/terminal/terminal_texts.h"
 #include "ui/widgets/com_port_lists.h"
 #include "ui/widgets/file_dialogs.h"
 #include "ui/widgets/message_box.h"
