@@ -95,7 +95,11 @@ TForm_RadioCalibrate::TForm_RadioCalibrate(QWidget* parent) : QDialog(parent) {
     connect(button, &QPushButton::clicked, this, [this, step = step] { CalibrateClicked(step); });
   connect(Button_RSSIDefault, &QPushButton::clicked, this,
           &TForm_RadioCalibrate::RSSIDefaultClicked);
-  connect(toneGroup_, &QButtonGroup::idClicked, this, &TForm_RadioCalibrate::ToneClicked);
+  // A tone goes to the unit whenever a button is checked, whatever checked it: a click, the
+  // keys, the accessibility interface. The dialog's own resets are guarded by updating_.
+  connect(toneGroup_, &QButtonGroup::idToggled, this, [this](int tone, bool checked) {
+    if (checked) ToneChosen(tone);
+  });
   connect(BitBtn_Exit, &QPushButton::clicked, this, &TForm_RadioCalibrate::ExitClicked);
   SetDevelopment(false);
 }
@@ -201,7 +205,7 @@ void TForm_RadioCalibrate::UpdateEnabling() {
     button->setEnabled(!off);
 }
 
-void TForm_RadioCalibrate::ToneClicked(int tone) {
+void TForm_RadioCalibrate::ToneChosen(int tone) {
   if (updating_ || busy_ || unit_ == nullptr) return;
   if (!SendTone(tone)) {
     owner_.ShowCommsError(RadioMessage(kErrorSettingTone));

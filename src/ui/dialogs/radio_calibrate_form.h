@@ -66,7 +66,7 @@ class TForm_RadioCalibrate : public QDialog {
 
   QWidget* BuildPowerAndSteps(QWidget* parent);
   QWidget* BuildToneReversals(QWidget* parent);
-  void ToneClicked(int tone);
+  void ToneChosen(int tone);
   bool SendTone(int tone);
   void PowerLevelChanged(int index);
   void ShowPowerWarning(bool withHint);

@@ -128,7 +128,10 @@ TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { ValidateEdit(edit); });
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { SnapToNearest(edit); });
   }
-  connect(stepGroup_, &QButtonGroup::idClicked, this, &TForm_RadioConfig::StepClicked);
+  // A step checked any way (a click, the keys, the accessibility interface) is the step chosen.
+  connect(stepGroup_, &QButtonGroup::idToggled, this, [this](int step, bool checked) {
+    if (checked && !updating_) StepChosen(step);
+  });
   connect(ComboBox_PowerLevel, &QComboBox::currentIndexChanged, this,
           &TForm_RadioConfig::PowerLevelChanged);
   connect(BitBtn_OK, &QPushButton::clicked, this, &TForm_RadioConfig::SaveClicked);
@@ -244,7 +247,7 @@ void TForm_RadioConfig::SnapToNearest(QLineEdit* edit) {
   ValidateEdit(edit);
 }
 
-void TForm_RadioConfig::StepClicked(int step) {
+void TForm_RadioConfig::StepChosen(int step) {
   step_ = step;
   ValidateBoth();
 }

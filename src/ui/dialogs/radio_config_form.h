@@ -70,7 +70,7 @@ class TForm_RadioConfig : public QDialog {
   void SnapToNearest(QLineEdit* edit);
   bool FrequencyOf(QLineEdit* edit, double& mhz) const;
   void RangeOf(const QLineEdit* edit, double& min, double& max) const;
-  void StepClicked(int step);
+  void StepChosen(int step);
   void PowerLevelChanged(int index);
   void SaveClicked();
 

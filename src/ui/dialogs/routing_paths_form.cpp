@@ -169,7 +169,7 @@ void TForm_RoutingPaths::ConnectHandlers() {
           [this](int column) { ListView_RoutingPathsColumnClick(column); });
   connect(ListView_RoutingPaths, &QWidget::customContextMenuRequested, this,
           &TForm_RoutingPaths::ShowPopupMenu);
-  connect(CheckBox_ForcePrioirtySort, &QCheckBox::clicked, this, &TForm_RoutingPaths::Sort);
+  connect(CheckBox_ForcePrioirtySort, &QCheckBox::toggled, this, &TForm_RoutingPaths::Sort);
 }
 
 bool TForm_RoutingPaths::Execute(model::TRoutingPathsObj& table) {

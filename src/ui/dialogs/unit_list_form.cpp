@@ -56,7 +56,7 @@ TForm_UnitList::TForm_UnitList(QWidget* parent) : QDialog(parent) {
   layout->addLayout(ButtonRow({Button_Select, Button_Cancel}));
   Rescale::RescaleForm(this);
 
-  connect(Frame_List1_, &TFrame_List::OnClick, this, &TForm_UnitList::RowClicked);
+  connect(Frame_List1_, &TFrame_List::OnSelectionChange, this, &TForm_UnitList::RowChosen);
   connect(Frame_List1_, &TFrame_List::OnDblClick, this, &TForm_UnitList::RowDoubleClicked);
   connect(Button_Select, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -99,7 +99,7 @@ bool TForm_UnitList::TakeSelectedRow() {
   return true;
 }
 
-void TForm_UnitList::RowClicked() { TakeSelectedRow(); }
+void TForm_UnitList::RowChosen() { TakeSelectedRow(); }
 
 void TForm_UnitList::RowDoubleClicked() {
   if (TakeSelectedRow()) accept();

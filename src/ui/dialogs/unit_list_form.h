@@ -46,7 +46,7 @@ class TForm_UnitList : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void RowClicked();
+  void RowChosen();
   void RowDoubleClicked();
   bool TakeSelectedRow();
   int Compare(const QTreeWidgetItem* a, const QTreeWidgetItem* b, int column) const;

@@ -65,9 +65,10 @@ const CommandRow* RowOf(Command command) {
 
 bool Allows(Rule rule, const MenuState& state) {
   const bool local = !state.session;
-  // Single mode has no tree: its one page's unit is always the one the commands act on.
+  // Single mode has no tree: its one page's unit is always the one the commands act on, and its
+  // page dials (and hangs up) a remote unit itself, so a connection counts as selected too.
   const bool unit = !state.systemMode || state.selected == NodeKind::Unit;
-  const bool connection = state.systemMode && state.selected == NodeKind::Connection;
+  const bool connection = !state.systemMode || state.selected == NodeKind::Connection;
   switch (rule) {
     case Rule::Always: return true;
     case Rule::LocalUnit: return local && unit;

@@ -8,7 +8,7 @@
 namespace ui {
 
 // What the enabling reads: the mode, whether an over-radio session runs, and what the system
-// tree has selected (in single mode a unit is always selected).
+// tree has selected (in single mode a unit and a connection are always selected).
 struct MenuState {
   bool systemMode = true;
   bool session = false;

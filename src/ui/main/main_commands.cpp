@@ -2,6 +2,7 @@
 // command through the mode's target under the command lock.
 #include <QAction>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include <exception>
@@ -13,17 +14,9 @@
 #include "ui/main/main_form.h"
 #include "ui/main/main_texts.h"
 #include "ui/widgets/message_box.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
-namespace {
-
-// A file name in a menu caption: "&" is shown as itself, not taken as the access key.
-QString MenuText(const std::string& text) {
-  return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-}  // namespace
-
 void TMainForm::ConnectActions() {
   for (const auto& [command, action] : actions_.menuItems) {
     if (command == Command::AdvancedMode) continue;
@@ -36,12 +29,10 @@ void TMainForm::ConnectActions() {
     connect(button.action, &QAction::triggered, this,
             [this, command = button.command] { RunCommand(command); });
   }
-  // The menu item asks for the opposite of what the button shows; the button, which toggles
-  // itself, for its new state.
-  connect(actions_.advancedItem, &QAction::triggered, this,
-          [this] { RunAdvancedMode(!actions_.advancedButton->isChecked()); });
-  connect(actions_.advancedButton, &QAction::triggered, this,
-          [this](bool checked) { RunAdvancedMode(checked); });
+  // Both run on any change of their state, whatever made it: a click, a key, the accessibility
+  // interface's toggle. The indicator set back afterwards is no change of the user's.
+  for (QAction* advanced : {actions_.advancedItem, actions_.advancedButton})
+    connect(advanced, &QAction::toggled, this, &TMainForm::RunAdvancedMode);
   for (QMenu* menu : {actions_.file, actions_.communication, actions_.tools, actions_.help})
     connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 }
@@ -68,15 +59,18 @@ void TMainForm::UpdateRecentFilesMenu() {
     QAction* item = actions_.recentFiles[i];
     const bool shown = systemMode_ && i < files.size();
     item->setVisible(shown);
-    if (shown) item->setText(MenuText(files::RecentFileCaption(i + 1, files[i])));
+    if (shown)
+      item->setText(
+          LiteralCaption(QString::fromStdString(files::RecentFileCaption(i + 1, files[i]))));
   }
   actions_.recentSeparator->setVisible(systemMode_ && !files.empty());
 }
 
 void TMainForm::SetAdvancedModeIndicator(bool on) {
-  // setChecked runs no command: only a user's click triggers one.
-  actions_.advancedButton->setChecked(on);
-  actions_.advancedItem->setChecked(on);
+  for (QAction* advanced : {actions_.advancedItem, actions_.advancedButton}) {
+    const QSignalBlocker quiet(advanced);
+    advanced->setChecked(on);
+  }
 }
 
 void TMainForm::RunAdvancedMode(bool on) {

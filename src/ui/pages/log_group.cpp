@@ -2,12 +2,27 @@
 // below it, in development only, two edits that send a command line on the debug port.
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "ui/pages/page_tabs.h"
 
 namespace ui::page {
+namespace {
+
+// The log shows what goes over the link while an exchange runs, when the page is locked
+// (disabled): it keeps its active colours then, so it stays readable, and a dialog over it keeps a
+// visible edge (a disabled log takes the dialogs' own background colour, and a dialog without a
+// window frame seems to cut the first column off the lines it covers).
+void KeepColoursWhenLocked(QPlainTextEdit* log) {
+  QPalette palette = log->palette();
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+  log->setPalette(palette);
+}
+
+}  // namespace
 
 QWidget* BuildLogGroup(PageControls& c) {
   auto* box = new QWidget;
@@ -19,6 +34,7 @@ QWidget* BuildLogGroup(PageControls& c) {
   l.Memo_SerialComms->setLineWrapMode(QPlainTextEdit::NoWrap);
   l.Memo_SerialComms->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   l.Memo_SerialComms->setMinimumWidth(200);
+  KeepColoursWhenLocked(l.Memo_SerialComms);
   l.Edit_Command1 = new QLineEdit(box);
   l.Edit_Command1->setObjectName("Edit_Command1");
   l.Edit_Command2 = new QLineEdit(box);

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "ui/pages/page_bindings.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui::page {
 
@@ -62,8 +63,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   return button;
 }
 
+// A group's title is plain text: its "&" ("Addresses 0 & 128") is no shortcut marker.
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* title) {
-  auto* group = new QGroupBox(PageText(title), parent);
+  auto* group = new QGroupBox(LiteralCaption(PageText(title)), parent);
   group->setObjectName(name);
   return group;
 }

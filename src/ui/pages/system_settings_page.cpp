@@ -80,7 +80,8 @@ void TFrame_SystemConfig::BuildPage() {
           &TFrame_SystemConfig::loadNewUnitRequested);
   connect(SpinEdit_SystemAddr, &QSpinBox::valueChanged, this,
           &TFrame_SystemConfig::SystemAddressEdited);
-  connect(ComboBox_CommPort, &QComboBox::activated, this, &TFrame_SystemConfig::CommPortChosen);
+  connect(ComboBox_CommPort, &QComboBox::currentIndexChanged, this,
+          &TFrame_SystemConfig::CommPortChosen);
 }
 
 QWidget* TFrame_SystemConfig::BuildAddressRow() {

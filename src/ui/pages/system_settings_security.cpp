@@ -16,14 +16,18 @@ namespace ui {
 void TFrame_SystemConfig::ConnectSecurityControls() {
   securityPrompts_ =
       std::make_unique<QtSecurityPrompts>(this, [this] { return UnitCount && UnitCount() > 0; });
-  // A click on the radio of the mode in force changes nothing.
-  connect(RadioButton_NoSecurity, &QRadioButton::clicked, this, [this] {
-    if (record_.SecurityMode != 0) RunSecurityEdit(&SystemSecurityEdits::ChooseIndividualSecurity);
+  // Every change of the radios and the box is an edit, whatever made it (a click, the keys, the
+  // accessibility interface); the page's own settings of them run while updating_ holds. Checking
+  // the radio of the mode in force changes nothing.
+  connect(RadioButton_NoSecurity, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked && record_.SecurityMode != 0)
+      RunSecurityEdit(&SystemSecurityEdits::ChooseIndividualSecurity);
   });
-  connect(RadioButton_SystemSecurity, &QRadioButton::clicked, this, [this] {
-    if (record_.SecurityMode == 0) RunSecurityEdit(&SystemSecurityEdits::ChooseSystemSecurity);
+  connect(RadioButton_SystemSecurity, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked && record_.SecurityMode == 0)
+      RunSecurityEdit(&SystemSecurityEdits::ChooseSystemSecurity);
   });
-  connect(CheckBox_PasswordProtection, &QCheckBox::clicked, this, [this](bool checked) {
+  connect(CheckBox_PasswordProtection, &QCheckBox::toggled, this, [this](bool checked) {
     RunSecurityEdit(checked ? &SystemSecurityEdits::PasswordBoxChecked
                             : &SystemSecurityEdits::PasswordBoxUnchecked);
   });

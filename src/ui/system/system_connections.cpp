@@ -13,6 +13,7 @@
 #include "ui/pages/program_services.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_reports.h"
+#include "ui/system/system_texts.h"
 #include "ui/system/system_tree.h"
 #include "ui/system/system_tree_items.h"
 #include "ui/system/unit_exchange.h"
@@ -215,7 +216,11 @@ bool SystemConnections::RunBER(QTreeWidgetItem* connection) {
 
 bool SystemConnections::ConnectRemote(QTreeWidgetItem* connection) {
   ConnectionItem* item = tree_.AsConnection(connection);
-  if (item == nullptr || item->Associated() == nullptr || session_.Active()) return false;
+  if (item == nullptr || session_.Active()) return false;
+  if (item->Associated() == nullptr) {
+    ShowInformation(DialogParent(), SystemTexts::kAssociateToConfigure);
+    return false;
+  }
   QTreeWidgetItem* localNode = connection->parent();
   QTreeWidgetItem* remoteNode = item->Associated();
   SessionConnection c;

@@ -17,6 +17,8 @@ inline constexpr std::string_view kSystemNotSaved =
 inline constexpr std::string_view kErrorOpeningFile = "Error Opening File: ";
 inline constexpr std::string_view kErrorSavingFile = "Error Saving file, ";
 inline constexpr std::string_view kRemoteAccessDisabled = " - Remote Access is disabled";
+inline constexpr std::string_view kAssociateToConfigure =
+    "Associate a unit with this connection to configure it over the radio.";
 inline constexpr std::string_view kOpenCaption = "Open";
 inline constexpr std::string_view kSaveCaption = "Save As";
 

@@ -46,12 +46,40 @@ void AppendInTreeOrder(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& nod
   for (int i = 0; i < node->childCount(); ++i) AppendInTreeOrder(node->child(i), nodes);
 }
 
+// The box moved (and, when larger, cut) so that it lies inside the area.
+QRect KeptInside(QRect box, const QRect& area) {
+  box.setSize(box.size().boundedTo(area.size()));
+  if (box.right() > area.right()) box.moveRight(area.right());
+  if (box.bottom() > area.bottom()) box.moveBottom(area.bottom());
+  if (box.left() < area.left()) box.moveLeft(area.left());
+  if (box.top() < area.top()) box.moveTop(area.top());
+  return box;
+}
+
 }  // namespace
 
 // Unit names are edited in place; the tree decides whether the new name is taken.
 class TFrame_Connections::NameDelegate : public QStyledItemDelegate {
  public:
   explicit NameDelegate(TFrame_Connections& tree) : QStyledItemDelegate(&tree), tree_(tree) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (!tree_.MayRename(tree_.TreeView_Connections->itemFromIndex(index))) return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+  // A row is lower than a line edit, and the tree may be narrower than the name: the box takes
+  // the height it needs, centred on the row, and the room of the name, kept inside the tree's
+  // visible area, so the name shows while it is edited.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    const QRect row = editor->geometry();
+    const int nameWidth = editor->fontMetrics().horizontalAdvance(index.data().toString());
+    QRect box(0, 0, std::max(row.width(), editor->minimumSizeHint().width() + nameWidth),
+              std::max(row.height(), editor->sizeHint().height()));
+    box.moveTopLeft(QPoint(row.left(), row.center().y() - box.height() / 2));
+    editor->setGeometry(KeptInside(box, editor->parentWidget()->rect()));
+  }
   void setModelData(QWidget* editor, QAbstractItemModel*,
                     const QModelIndex& index) const override {
     auto* edit = qobject_cast<QLineEdit*>(editor);
@@ -107,7 +135,8 @@ void TFrame_Connections::BuildFrame() {
   TreeView_Connections->setIndentation(kIndent);
   TreeView_Connections->setSelectionBehavior(QAbstractItemView::SelectRows);
   TreeView_Connections->setSelectionMode(QAbstractItemView::SingleSelection);
-  TreeView_Connections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A click on the selected unit edits its name, as F2 does; only unit nodes are editable.
+  TreeView_Connections->setEditTriggers(QAbstractItemView::SelectedClicked);
   TreeView_Connections->setItemDelegate(new NameDelegate(*this));
   TreeView_Connections->setContextMenuPolicy(Qt::PreventContextMenu);
   TreeView_Connections->viewport()->installEventFilter(this);
@@ -420,9 +449,12 @@ bool TFrame_Connections::RenameUnit(QTreeWidgetItem* node, const std::string& na
   return true;
 }
 
+bool TFrame_Connections::MayRename(QTreeWidgetItem* node) const {
+  return NodeKind(node) == TreeNodeKind::Unit && !RemoteSession;
+}
+
 void TFrame_Connections::EditUnitName(QTreeWidgetItem* node) {
-  if (NodeKind(node) != TreeNodeKind::Unit || RemoteSession) return;
-  TreeView_Connections->editItem(node, 0);
+  if (MayRename(node)) TreeView_Connections->editItem(node, 0);
 }
 
 // --- Order ---

@@ -119,6 +119,8 @@ class TFrame_Connections : public QWidget,
   // as it was for a blank name. True when the name changed.
   bool RenameUnit(QTreeWidgetItem* node, const std::string& name);
   void EditUnitName(QTreeWidgetItem* node);
+  // Whether the node's name may be edited: a unit node, outside an over-radio session.
+  bool MayRename(QTreeWidgetItem* node) const;
   void CopyConfiguration(QTreeWidgetItem* node);
   void PasteConfiguration(QTreeWidgetItem* node);
   void ClearSerialNumber(QTreeWidgetItem* node);

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "model/link/com_ports.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -114,7 +115,7 @@ void FillComPortMenu(const std::vector<platform::ComPort>& ports, QMenu* menu, i
   for (const platform::ComPort& port : ports) {
     QAction* action = PortAction(menu, group, index++);
     // A "&" in a device path is text, not a keyboard accelerator.
-    action->setText(ComPortCaption(port).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->setText(LiteralCaption(ComPortCaption(port)));
     action->setData(port.number);
     action->setChecked(port.number == current);
     action->setVisible(true);

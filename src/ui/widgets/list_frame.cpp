@@ -34,7 +34,7 @@ TFrame_List::TFrame_List(QWidget* parent) : QWidget(parent) {
   layout->addWidget(ListView_);
   Rescale::RescaleFrame(this);
 
-  connect(ListView_, &QTreeWidget::itemClicked, this, [this] { emit OnClick(); });
+  connect(ListView_, &QTreeWidget::itemSelectionChanged, this, &TFrame_List::OnSelectionChange);
   connect(ListView_, &QTreeWidget::itemDoubleClicked, this, [this] { emit OnDblClick(); });
   connect(ListView_->header(), &QHeaderView::sectionClicked, this, &TFrame_List::ColumnClick);
 }

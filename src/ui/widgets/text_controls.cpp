@@ -33,6 +33,11 @@ void MemoGotoLine(QPlainTextEdit* memo, int line)
   memo->setTextCursor(cursor);
 }
 
+QString LiteralCaption(QString text)
+{
+  return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 bool TryStrToFloat(const QString& text, double& value, const QLocale& locale)
 {
   QLocale strict = locale;

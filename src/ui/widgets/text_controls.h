@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for text-bearing controls: an editable combo's typed text, a memo's caret and
-// numbers typed in the user's own format.
+// Small helpers for text-bearing controls: an editable combo's typed text, a memo's caret,
+// captions shown literally and numbers typed in the user's own format.
 
 #include <QLocale>
 
@@ -18,6 +18,10 @@ int ComboSelectText(QComboBox* combo);
 // Puts the caret at the start of line `line` (0 = the first line) and clears the selection. A line
 // past the end puts the caret at the end of the text; a negative line at its start.
 void MemoGotoLine(QPlainTextEdit* memo, int line);
+
+// The caption for a control that reads "&" as a shortcut marker (button, group box, tab, menu
+// item, label with a buddy) that shows the text as it is: every "&" doubled.
+QString LiteralCaption(QString text);
 
 // Converts text written in the given number format (by default the user's own); false when the
 // text is not a number. Surrounding blanks are allowed; group separators ("1,234") and values that

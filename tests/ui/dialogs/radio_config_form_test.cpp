@@ -4,6 +4,7 @@
 // and the 5 W warning. Sending to a unit is tested through the modem page against the fake modem.
 #include <gtest/gtest.h>
 
+#include <QAccessibleActionInterface>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "modal_script.h"
+#include "user_reach.h"
 #include "model/unit/unit_model.h"
 #include "ui/dialogs/qt_unit_host.h"
 #include "ui/dialogs/radio_config_form.h"
@@ -122,6 +124,8 @@ TEST_F(RadioConfigForm, EachFrequencyIsRedWhenInvalidForItsRangeAndTheIncrement)
   }
 }
 
+// The increment counts however it is chosen: by a click, or by the button's toggle in the
+// accessibility interface (a screen reader's, keyboard-driven automation's).
 TEST_F(RadioConfigForm, AnotherIncrementChecksBothFrequenciesAgain) {
   Prepare();
   Tx()->setText("460.005");
@@ -133,6 +137,10 @@ TEST_F(RadioConfigForm, AnotherIncrementChecksBothFrequenciesAgain) {
   EXPECT_FALSE(Red(Rx()));
   ChooseStep(0);
   EXPECT_TRUE(Red(Tx()) && Red(Rx()));
+  ASSERT_TRUE(uitest::DoAccessibleAction(Control<QRadioButton>("RadioButton_Step5000"),
+                                         QAccessibleActionInterface::toggleAction()));
+  EXPECT_EQ(form.Step(), 1);
+  EXPECT_FALSE(Red(Tx()) || Red(Rx()));
 }
 
 // Enter puts the nearest frequency of the edit's range on the increment's grid in place of the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "combo_input.h"
 #include "modal_script.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -83,7 +85,10 @@ TEST(RoutingForm, ANewEntryOpensWithFirstAddress0AndDestination1) {
     EXPECT_EQ(Child<QComboBox>(w, "ComboBox_Port")->currentText(), "RS232");
     EXPECT_EQ(Child<QLabel>(w, "Label_DestinationRange")->text(), "");
     TypeInto(w, "SpinEdit_ProtAddr", "10");
-    QTest::mouseClick(Child<QCheckBox>(w, "CheckBox_ProtAddrEnd"), Qt::LeftButton);
+    // The box checked through the accessibility interface opens the last address as a click does.
+    ASSERT_TRUE(uitest::DoAccessibleAction(Child<QCheckBox>(w, "CheckBox_ProtAddrEnd"),
+                                           QAccessibleActionInterface::toggleAction()));
+    EXPECT_TRUE(Child<QSpinBox>(w, "SpinEdit_ProtAddrEnd")->isEnabled());
     TypeInto(w, "SpinEdit_ProtAddrEnd", "12");
     TypeIntoCombo(w, "ComboBox_Unit1", "5");
     ClickButton(w, "OK");

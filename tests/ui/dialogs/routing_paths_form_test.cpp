@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "combo_input.h"
 #include "modal_script.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -239,6 +241,10 @@ TEST_F(RoutingPathsFormTest, ColumnClicksSortOnlyWithoutForcedPriority) {
   EXPECT_EQ(Shown(), (Rows{{"1", "3"}, {"0", "20"}, {"2", "100"}})) << "numbers, ascending";
   ClickColumn(8);
   EXPECT_EQ(Shown(), (Rows{{"2", "100"}, {"0", "20"}, {"1", "3"}})) << "a second click reverses";
+  // Forcing the priority again, through the box's toggle in the accessibility interface.
+  ASSERT_TRUE(uitest::DoAccessibleAction(form_.findChild<QCheckBox*>("CheckBox_ForcePrioirtySort"),
+                                         QAccessibleActionInterface::toggleAction()));
+  EXPECT_EQ(Shown(), (Rows{{"0", "20"}, {"1", "3"}, {"2", "100"}})) << "priority order again";
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(UnitListForm, ColumnsSortByTheirOwnRuleTheFirstClickDescending) {
   EXPECT_EQ(Column(list, 0), QStringList({"a", "C", "B"}));
 }
 
-TEST(UnitListForm, SelectIsOffUntilARowIsClickedAndHandsBackItsNode) {
+TEST(UnitListForm, SelectIsOffUntilARowIsChosenAndHandsBackItsNode) {
   ui::TForm_UnitList form;
   ASSERT_EQ(form.LoadUnits("Exchange 'a' SN with", Units(), {11}), 3);
   EXPECT_EQ(form.ListedCount(), 2);
@@ -152,6 +152,20 @@ TEST(UnitListForm, SelectIsOffUntilARowIsClickedAndHandsBackItsNode) {
   EXPECT_EQ(form.exec(), QDialog::Accepted);
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(form.SelectedNode(), Node(0));
+
+  // A row chosen with the keys counts as a clicked one.
+  EXPECT_EQ(form.LoadUnits("", Units()), 3);
+  script.Dialog("Form_UnitList", [](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>("ListView");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(w->findChild<QPushButton*>("Button_Select")->isEnabled());
+    ClickButton(w, "Select");
+  });
+  EXPECT_EQ(form.exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form.SelectedNode(), Node(1));
 }
 
 TEST(UnitListForm, UnitsAllExcludedGiveAnEmptyListButStillCount) {

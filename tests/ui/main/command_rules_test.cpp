@@ -33,8 +33,9 @@ const EnablingRow kRows[] = {
                         Command::InitHardwareRevision, Command::Identify, Command::UnitVersion},
      "100000" "10"},
     {"hang_up_has_no_single_mode_action", {Command::Hangup}, "100000" "00"},
-    {"local_and_connection", {Command::BERTest, Command::ConfigureOverRadio}, "010000" "00"},
-    {"session_and_connection", {Command::Disconnect}, "000010" "00"},
+    // Single mode dials from its local page and hangs up from its remote page.
+    {"local_and_connection", {Command::BERTest, Command::ConfigureOverRadio}, "010000" "10"},
+    {"session_and_connection", {Command::Disconnect}, "000010" "01"},
     {"session_or_unit",
      {Command::ReadUnit, Command::WriteUnit, Command::WriteUnitAll, Command::SetDefaults,
       Command::LoadRadioStatistics, Command::LoadAllCommsStats, Command::LoadCommsStats,

@@ -27,6 +27,7 @@
 #include "scripted_target.h"
 #include "ui/widgets/message_box.h"
 #include "ui_test_support.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ TEST_F(MainFormTest, RecentFilesShowTheirNamesAndOpenTheirNumber) {
   }
   EXPECT_FALSE(actions.recentFiles[3]->isVisible());
   EXPECT_TRUE(actions.recentSeparator->isVisible());
+  EXPECT_EQ(uitest::LostAmpersands(&Window()).join('\n').toStdString(), "");
 
   OpenMenu(actions.file);
   QTest::mouseClick(actions.file, Qt::LeftButton, {},

@@ -1,6 +1,7 @@
 // The program in single mode against the fake modem, as a user drives it through the menus and
 // tool bar: the port chosen in the settings dialog, a read, the Advanced button, opening and
 // saving unit files and closing with unsaved changes.
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "fake_modem.h"
@@ -25,6 +27,7 @@
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui_test_support.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -134,18 +137,38 @@ TEST_F(SingleModeProgram, ChooseThePortAndRead) {
 }
 
 // The Advanced tool button gives the page the tabs that need advanced access, and takes them
-// back.
+// back, however it is pressed: a click where it is drawn, or its toggle in the accessibility
+// interface (a screen reader's or an automation's). The unit address on the Modem tab is then
+// reached by clicks on the tabs.
 TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
   ASSERT_NE(start_.program, nullptr);
   auto* tabs = Control<QTabWidget>("PageControl");
-  const auto modemTab = [&] { return tabs->isTabVisible(tabs->indexOf(Control<QWidget>("TabSheet_Modem"))); };
-  EXPECT_FALSE(modemTab());
-  Action("ToolButton_Advanced")->trigger();
-  EXPECT_TRUE(modemTab());
-  EXPECT_TRUE(Action("ToolButton_Advanced")->isChecked());
-  EXPECT_TRUE(window().findChild<ui::TFrame_Modem*>("FrameRemote")->HasAdvancedAccess());
-  Action("ToolButton_Advanced")->trigger();
-  EXPECT_FALSE(modemTab());
+  auto* modemSheet = Control<QWidget>("TabSheet_Modem");
+  const auto modemTab = [&] { return tabs->isTabVisible(tabs->indexOf(modemSheet)); };
+  QWidget* button = window().Actions().toolBar->widgetForAction(Action("ToolButton_Advanced"));
+  const struct {
+    const char* name;
+    std::function<testing::AssertionResult()> press;
+  } ways[] = {
+      {"click", [&] { return uitest::ClickWhereDrawn(button); }},
+      {"accessible toggle",
+       [&] { return uitest::DoAccessibleAction(button, QAccessibleActionInterface::toggleAction()); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    EXPECT_FALSE(modemTab());
+    ASSERT_TRUE(way.press());
+    EXPECT_TRUE(modemTab());
+    EXPECT_TRUE(Action("ToolButton_Advanced")->isChecked());
+    EXPECT_TRUE(window().findChild<ui::TFrame_Modem*>("FrameRemote")->HasAdvancedAccess());
+    ASSERT_TRUE(uitest::ClickTab(tabs, modemSheet));
+    auto* details = Control<QTabWidget>("PageControl_ModemDetails");
+    ASSERT_TRUE(uitest::ClickTab(details, Control<QWidget>("TabSheet_General")));
+    EXPECT_TRUE(uitest::DrawnAtItsCentre(Control<QSpinBox>("SpinEdit_UnitAddress")));
+    ASSERT_TRUE(way.press());
+    EXPECT_FALSE(modemTab());
+    EXPECT_FALSE(Action("ToolButton_Advanced")->isChecked());
+  }
 }
 
 // Open takes any unit's file with its identity; over unsaved changes it asks first.

@@ -31,6 +31,7 @@
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui_test_support.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -174,6 +175,40 @@ TEST_F(SingleModeRadio, DialReadAndDisconnect) {
   window().UpdateActions();
   EXPECT_TRUE(Menu("Menu_Settings")->isEnabled());
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// The Communication menu, opened and chosen with clicks where it is drawn, reaches a remote unit
+// in single mode: BER Test and Configure Over Radio on the local page ask for the path (BER
+// cancelled here), Disconnect on the remote page hangs up.
+TEST_F(SingleModeRadio, TheCommunicationMenuDialsAndHangsUp) {
+  ASSERT_NE(start_.program, nullptr);
+  QMenuBar* bar = window().menuBar();
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", [](QWidget* dialog) { uitest::ClickButton(dialog, "Cancel"); });
+    ASSERT_TRUE(uitest::ChooseMenuItem(bar, Menu("Menu_BERTest")));
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(Dials(), 0);
+  EXPECT_FALSE(uitest::ChooseMenuItem(bar, Menu("Menu_Disconnect"))) << "nothing to hang up yet";
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote))
+        .Message(kConnected, MessageAnswer::Ok, MessageKind::Information);
+    ASSERT_TRUE(uitest::ChooseMenuItem(bar, Menu("Menu_ConfigureOverRadio")));
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.transcript().count("ATD12\r"), 1);
+  EXPECT_TRUE(modem.inSession());
+  ASSERT_EQ(window().CurrentPage(), &remote());
+  EXPECT_FALSE(uitest::ChooseMenuItem(bar, Menu("Menu_ConfigureOverRadio"))) << "no second dial";
+  {
+    ModalScript script;
+    ASSERT_TRUE(uitest::ChooseMenuItem(bar, Menu("Menu_Disconnect")));
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(window().CurrentPage(), &local());
 }
 
 // Each hop of the path lengthens the waits of the exchanges that cross the radio.

@@ -3,6 +3,7 @@
 // frequencies that never reach the unit, a send that fails), reloading it, and calibrating with the
 // right and a wrong password, with every way out of the calibration dialog switching a test tone
 // off.
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -25,6 +27,7 @@
 #include "ui/dialogs/qt_unit_host.h"
 #include "ui/pages/modem_page.h"
 #include "ui_test_support.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -232,6 +235,39 @@ TEST_F(RadioButtonsOnFakeModem, CalibrationSessionWithTheRightPassword) {
   EXPECT_TRUE(toneOn >= 0 && toneOn < step && step < toneOff) << testing::PrintToString(lines);
   EXPECT_EQ(std::count(lines.begin() + toneOff, lines.end(), "AT&V\r"), 1);
   EXPECT_EQ(Label("Panel_Sychronised"), "  Synchronized");
+}
+
+// A tone reversal chosen any way a user has (a click where the button is drawn, the button's
+// toggle in the accessibility interface) goes to the unit and opens the calibration steps.
+TEST_F(RadioButtonsOnFakeModem, AToneChosenAnyWayGoesToTheUnit) {
+  const struct {
+    const char* name;
+    std::function<testing::AssertionResult(QWidget*)> choose;
+  } ways[] = {
+      {"click", [](QWidget* tone) { return uitest::ClickWhereDrawn(tone); }},
+      {"accessible toggle",
+       [](QWidget* tone) {
+         return uitest::DoAccessibleAction(tone, QAccessibleActionInterface::toggleAction());
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ReadTheUnit();
+    ModalScript script;
+    script.Dialog("Form_Password", [](QWidget* w) { EnterPassword(w, "advanced"); })
+        .Dialog("Form_RadioCalibrate", [this, &way](QWidget* w) {
+          modem.transcript().clear();
+          ASSERT_TRUE(way.choose(Control<QWidget>(w, "RadioButton_Tone2400Hz")));
+          EXPECT_EQ(modem.transcript().count("AT&T2\r"), 1);
+          EXPECT_EQ(modem.local().testMode, 2);
+          EXPECT_TRUE(Control<QWidget>(w, "Button_C4")->isEnabled());
+          EXPECT_FALSE(Control<QWidget>(w, "ComboBox_PowerLevel")->isEnabled());
+          uitest::ClickButton(w, "Exit");
+        });
+    Click("BitBtn_RadioCalibrate");
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(modem.local().testMode, 0);
+  }
 }
 
 // "Calibrate Power level" calibrates the level chosen in the list; a cancelled step leaves the

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include "layout_check.h"
 #include "page_fixture.h"
 #include "scoped_env.h"
+#include "user_reach.h"
 #include "ui/pages/control_binder.h"
 #include "ui/pages/page_bindings.h"
 #include "ui/widgets/bubble_hint.h"
@@ -200,6 +202,35 @@ TEST_F(ModemPage, AdvancedAccessShowsTheAdvancedTabs) {
       EXPECT_EQ(visible(tab), on) << tab;
     EXPECT_TRUE(visible("TabSheet_RS232"));
   }
+}
+
+// While an exchange locks the page, the log keeps its colours: its lines stay readable and a
+// dialog over it (the dialogs' background is the window colour) keeps a visible edge.
+TEST_F(ModemPage, TheLockedLogKeepsItsColours) {
+  auto* log = Control<QPlainTextEdit>("Memo_SerialComms");
+  log->setPlainText("OK\nAT#C0\nCalibrating PL0:");
+  const QPalette palette = log->palette();
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "open");
+    page.setEnabled(!locked);
+    const QImage drawn = log->viewport()->grab().toImage();
+    const QPoint blank(drawn.width() - 4, drawn.height() - 4);
+    EXPECT_EQ(drawn.pixelColor(blank), palette.color(QPalette::Active, QPalette::Base));
+    EXPECT_NE(drawn.pixelColor(blank), log->window()->palette().color(QPalette::Window));
+    int inked = 0;  // pixels of the text colour: the lines are drawn in it
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.pixelColor(x, y) == palette.color(QPalette::Active, QPalette::Text)) ++inked;
+    EXPECT_GT(inked, 0);
+  }
+  page.setEnabled(true);
+}
+
+// A literal "&" in a caption is drawn as itself; only the shortcut markers underline.
+TEST_F(ModemPage, CaptionsShowTheirAmpersands) {
+  EXPECT_EQ(uitest::LostAmpersands(&page).join('\n').toStdString(), "");
+  EXPECT_EQ(uitest::DrawnCaption(Control<QGroupBox>("GroupBox_Broadcast")->title()).toStdString(),
+            "Broadcast Settings (Addresses 0 & 128)");
 }
 
 // A typed path is stored when the edit is left, in the form a unit writes, in both of its edits.

@@ -1,5 +1,7 @@
 // The system settings page: its defaults, the address hint, the record kept in step with the
 // controls, and the changes that count as unsaved work.
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -7,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "modal_script.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/widgets/bubble_hint.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -93,15 +97,58 @@ TEST(SystemSettingsPage, AddressChangesAreUnsavedWork) {
   EXPECT_EQ(page.BubbleHint()->HintText(), "System address of '65535' is not recommended!!!");
 }
 
+// A port chosen any way counts, a choice from code too; the page showing a loaded system does not.
 TEST(SystemSettingsPage, ChosenPortIsUnsavedWork) {
   TFrame_SystemConfig page;
   auto* combo = page.findChild<QComboBox*>("ComboBox_CommPort");
   combo->addItem("COM7", 7);
+  files::TSystemSettings loaded;
+  loaded.CommPort = 7;
+  page.SetSettings(loaded);
   ASSERT_TRUE(page.IsSaved());
-  combo->setCurrentIndex(combo->count() - 1);
-  emit combo->activated(combo->count() - 1);
+  combo->addItem("COM9", 9);
+  combo->setCurrentIndex(combo->findData(9));
   EXPECT_FALSE(page.IsSaved());
-  EXPECT_EQ(page.Settings().CommPort, 7);
+  EXPECT_EQ(page.Settings().CommPort, 9);
+}
+
+// The security radios and the password box act on any change of their state: here their toggle
+// in the accessibility interface, as a screen reader or keyboard-driven automation runs it. A
+// choice cancelled puts the controls back without counting as a change.
+TEST(SystemSettingsPage, SecurityControlsActOnTheirAccessibleToggle) {
+  TFrame_SystemConfig page;
+  page.show();
+  const auto toggle = [&page](const char* name) {
+    return uitest::DoAccessibleAction(page.findChild<QWidget*>(name),
+                                      QAccessibleActionInterface::toggleAction());
+  };
+  uitest::ModalScript script;
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { uitest::ClickButton(w, "Cancel"); });
+  ASSERT_TRUE(toggle("RadioButton_SystemSecurity"));
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(page.findChild<QRadioButton*>("RadioButton_NoSecurity")->isChecked());
+  EXPECT_TRUE(page.IsSaved());
+
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { uitest::ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", [](QWidget* w) {
+        uitest::TypeInto(w, "Edit_SystemString", "abcdef");
+        uitest::TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
+        uitest::ClickButton(w, "OK");
+      });
+  ASSERT_TRUE(toggle("RadioButton_SystemSecurity"));
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(page.GetSecurityMode(), 1);
+  EXPECT_FALSE(page.IsSaved());
+
+  script.Dialog("Form_Password", [](QWidget* w) {
+    uitest::TypeInto(w, "Edit_Password", "secret1");
+    uitest::TypeInto(w, "Edit_reEnterPassword", "secret1");
+    uitest::ClickButton(w, "OK");
+  });
+  ASSERT_TRUE(toggle("CheckBox_PasswordProtection"));
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(page.findChild<QCheckBox*>("CheckBox_PasswordProtection")->isChecked());
+  EXPECT_EQ(page.Settings().Password, "secret1");
 }
 
 }  // namespace

@@ -200,6 +200,25 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
   EXPECT_EQ(connection->text(0).toStdString(), "12");
 }
 
+// A connection whose unit went has nothing to configure: Configure Over Radio says what is
+// missing and dials nothing.
+TEST_F(ConnectionsProgram, ConfigureOverRadioWithoutAUnitSaysWhatIsMissing) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ASSERT_NE(connection, nullptr);
+  script.Message("Are you sure you want to delete Unit: Unit_2 ?", MessageAnswer::Yes);
+  Context(unit2, ContextItem::Remove);
+  ASSERT_TRUE(script.Finished());
+  modem.transcript().clear();
+  tree().SelectNode(connection);
+  script.Message("Associate a unit with this connection to configure it over the radio.",
+                 MessageAnswer::Ok, MessageKind::Information);
+  Action("Menu_ConfigureOverRadio")->trigger();
+  ASSERT_TRUE(script.Finished());
+  EXPECT_FALSE(tree().Connections().Session().Active());
+  EXPECT_TRUE(modem.transcript().commandLines().empty());
+}
+
 TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
   AddTwoUnits();
   QTreeWidgetItem* connection = Connect();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
+#include "ui_test_support.h"
+#include "user_reach.h"
 #include "files/xml_messages.h"
 #include "tree_context_menu.h"
 #include "xml_test_support.h"
@@ -276,6 +280,56 @@ TEST_F(SystemTree, APastedNameTheFileCannotHoldIsRefused) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1", "Unit_2"}));
   EXPECT_TRUE(tree.IsSaved());
+}
+
+// The rename box shows the name, however it opens (F2, a second click on the selected unit), also
+// in a tree as narrow as the main window's, with a larger font: as tall as a line edit needs, as
+// wide as the name (or the whole tree when the tree is narrower), inside the tree's visible area.
+TEST_F(SystemTree, TheRenameBoxShowsTheName) {
+  tree.AddUnitNode();
+  tree.AddUnitNode();
+  ASSERT_TRUE(tree.RenameUnit(Unit(1), "North mast relay"));
+  QFont larger = tree.font();
+  larger.setPointSize(12);
+  tree.setFont(larger);
+  tree.resize(90, 300);
+  tree.show();
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  QTreeWidget* view = tree.Tree();
+  const QString name = QStringLiteral("North mast relay");
+  const auto editor = [view]() -> QLineEdit* {  // the open box (a closed one may linger hidden)
+    for (QLineEdit* box : view->viewport()->findChildren<QLineEdit*>())
+      if (box->isVisible()) return box;
+    return nullptr;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"second click",
+       [&] {
+         const QRect shown = view->visualItemRect(Unit(1)) & view->viewport()->rect();
+         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
+       }},
+      {"F2", [&] { QTest::keyClick(view, Qt::Key_F2); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    view->setFocus();
+    ASSERT_TRUE(tree.SelectNode(Unit(1)));
+    way.open();
+    ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return editor() != nullptr; }));
+    QLineEdit* box = editor();
+    EXPECT_EQ(box->text(), name);
+    EXPECT_GE(box->height(), box->sizeHint().height());
+    EXPECT_GE(box->width(), std::min(box->fontMetrics().horizontalAdvance(name),
+                                     view->viewport()->width()));
+    EXPECT_TRUE(view->viewport()->rect().contains(box->geometry())) << "the box is cut off";
+    EXPECT_TRUE(uitest::DrawnAtItsCentre(box));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return editor() == nullptr; }));
+  }
 }
 
 // A unit that refuses remote access (as the sample's do) is named so in the captions of the
