@@ -6,18 +6,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <string>
-#include <vector>
 
 #include "model/unit/unit_model.h"
 #include "ui/dialogs/dialog_busy.h"
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/radio_dialog_texts.h"
-#include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/message_box.h"
 
 namespace ui {
@@ -25,9 +22,6 @@ namespace ui {
 using namespace radio_texts;
 
 namespace {
-
-constexpr int kHintWidth = 300;
-constexpr int kHintHeight = 150;
 
 struct ToneButton {
   const char* objectName;
@@ -84,7 +78,7 @@ TForm_RadioCalibrate::TForm_RadioCalibrate(QWidget* parent) : QDialog(parent) {
   layout->addWidget(content_);
   content_->setFixedWidth(content_->sizeHint().width());
 
-  connect(ComboBox_PowerLevel, &QComboBox::currentIndexChanged, this,
+  connect(power_->ComboBox(), &QComboBox::currentIndexChanged, this,
           &TForm_RadioCalibrate::PowerLevelChanged);
   connect(Button_PowerLevelCalibrate, &QPushButton::clicked, this,
           &TForm_RadioCalibrate::PowerLevelCalibrateClicked);
@@ -106,18 +100,7 @@ TForm_RadioCalibrate::TForm_RadioCalibrate(QWidget* parent) : QDialog(parent) {
 
 QWidget* TForm_RadioCalibrate::BuildPowerAndSteps(QWidget* parent) {
   auto* box = new QWidget(parent);
-  Label_PowerLevel = MakeLabel(box, "Label_PowerLevel", RadioText(kPowerLevel));
-  ComboBox_PowerLevel = new QComboBox(box);
-  ComboBox_PowerLevel->setObjectName("ComboBox_PowerLevel");
-  Label_PowerLevel->setBuddy(ComboBox_PowerLevel);
-  Label_PowerWarning = MakeLabel(box, "Label_PowerWarning", RadioText(kPowerWarningLabel));
-  Label_PowerWarning->setStyleSheet("color: red;");
-  // The warning keeps its room when hidden, so the dialog does not change size with the level.
-  QSizePolicy keepRoom = Label_PowerWarning->sizePolicy();
-  keepRoom.setRetainSizeWhenHidden(true);
-  Label_PowerWarning->setSizePolicy(keepRoom);
-  Label_PowerWarning->hide();
-
+  power_ = std::make_unique<PowerLevelChoice>(box, this);
   Button_PowerLevelCalibrate =
       MakeButton(box, "Button_PowerLevelCalibrate", RadioText(kCalibratePowerLevel));
   Button_C4 = MakeButton(box, "Button_C4", RadioText(kFrequencyOffset));
@@ -129,9 +112,9 @@ QWidget* TForm_RadioCalibrate::BuildPowerAndSteps(QWidget* parent) {
 
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(Label_PowerLevel, 0, 0);
-  grid->addWidget(ComboBox_PowerLevel, 0, 1);
-  grid->addWidget(Label_PowerWarning, 1, 0, 1, 2);
+  grid->addWidget(power_->Label(), 0, 0);
+  grid->addWidget(power_->ComboBox(), 0, 1);
+  grid->addWidget(power_->Warning(), 1, 0, 1, 2);
   grid->addWidget(Button_PowerLevelCalibrate, 2, 0, 1, 2);
   grid->addWidget(Button_C4, 3, 0, 1, 2);
   grid->addWidget(Button_C5, 4, 0, 1, 2);
@@ -174,15 +157,8 @@ void TForm_RadioCalibrate::Prepare(model::TK762Runit& unit, RadioDialogOwner own
   toneMayBeOn_ = false;
   updating_ = true;
   toneGroup_->button(kToneOff)->setChecked(true);
-  std::vector<std::string> levels;
-  unit.PowerLevelList(levels);
-  ComboBox_PowerLevel->clear();
-  for (const std::string& level : levels)
-    ComboBox_PowerLevel->addItem(QString::fromStdString(level));
-  const int power = unit.Read.Radio.PowerIndex;
-  ComboBox_PowerLevel->setCurrentIndex(power >= 0 && power < ComboBox_PowerLevel->count() ? power
-                                                                                          : -1);
-  ShowPowerWarning(false);
+  power_->Fill(unit);
+  power_->ShowWarning(unit_, false);
   UpdateEnabling();
   updating_ = false;
 }
@@ -198,9 +174,8 @@ bool TForm_RadioCalibrate::Execute(model::TK762Runit& unit, RadioDialogOwner own
 // a tone on the calibration steps can run.
 void TForm_RadioCalibrate::UpdateEnabling() {
   const bool off = Tone() == kToneOff;
-  for (QWidget* control : std::initializer_list<QWidget*>{ComboBox_PowerLevel, Label_PowerLevel,
-                                                          Button_RSSIDefault})
-    control->setEnabled(off);
+  power_->SetEnabled(off);
+  Button_RSSIDefault->setEnabled(off);
   for (QPushButton* button : {Button_PowerLevelCalibrate, Button_C4, Button_C5, Button_C6})
     button->setEnabled(!off);
 }
@@ -241,24 +216,12 @@ void TForm_RadioCalibrate::PowerLevelChanged(int index) {
     return;
   }
   owner_.PowerChanged();
-  ShowPowerWarning(true);
-}
-
-// 5 W from a board that is not the high-power variant needs a supply of at least 2 A.
-void TForm_RadioCalibrate::ShowPowerWarning(bool withHint) {
-  const bool warn = ComboBox_PowerLevel->currentIndex() == kFiveWattLevel && unit_ != nullptr &&
-                    unit_->StoredIdentity.RadioVariant == 0;
-  Label_PowerWarning->setVisible(warn);
-  if (!warn || !withHint) return;
-  if (!hint_) hint_ = new TForm_BubbleHint(this);
-  hint_->SetHint(RadioText(kPowerWarningHint), kHintWidth, kHintHeight);
-  hint_->PlaceBesideControl(this, false);
-  hint_->Popup();
+  power_->ShowWarning(unit_, true);
 }
 
 void TForm_RadioCalibrate::PowerLevelCalibrateClicked() {
-  const int level = ComboBox_PowerLevel->currentIndex();
-  if (level < 0 || level > kFiveWattLevel) {
+  const int level = power_->Level();
+  if (level < 0 || level > PowerLevelChoice::kFiveWattLevel) {
     ShowError(this, RadioMessage(kSelectPowerLevel));
     return;
   }
@@ -317,7 +280,7 @@ void TForm_RadioCalibrate::Abort() {
 void TForm_RadioCalibrate::done(int result) {
   if (busy_) return;
   if (toneMayBeOn_) SwitchToneOff();
-  if (hint_) hint_->close();
+  power_->CloseHint();
   QDialog::done(result);
 }
 

@@ -7,16 +7,15 @@
 // transmitter is never left keyed.
 
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
+#include <memory>
 
+#include "ui/dialogs/power_level_choice.h"
 #include "ui/dialogs/radio_dialog_owner.h"
 
 class QAbstractButton;
 class QButtonGroup;
-class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace model {
@@ -24,8 +23,6 @@ class TK762Runit;
 }
 
 namespace ui {
-
-class TForm_BubbleHint;
 
 class TForm_RadioCalibrate : public QDialog {
   Q_OBJECT
@@ -38,7 +35,6 @@ class TForm_RadioCalibrate : public QDialog {
   static constexpr int kFrequencyOffsetStep = 4;
   static constexpr int kDeviationStep = 5;
   static constexpr int kModulationBalanceStep = 6;
-  static constexpr int kFiveWattLevel = 3;
 
   explicit TForm_RadioCalibrate(QWidget* parent = nullptr);
 
@@ -69,7 +65,6 @@ class TForm_RadioCalibrate : public QDialog {
   void ToneChosen(int tone);
   bool SendTone(int tone);
   void PowerLevelChanged(int index);
-  void ShowPowerWarning(bool withHint);
   void CalibrateClicked(int step);
   void PowerLevelCalibrateClicked();
   void RSSIDefaultClicked();
@@ -79,9 +74,7 @@ class TForm_RadioCalibrate : public QDialog {
   void SwitchToneOff();
 
   QWidget* content_;
-  QComboBox* ComboBox_PowerLevel;
-  QLabel* Label_PowerLevel;
-  QLabel* Label_PowerWarning;
+  std::unique_ptr<PowerLevelChoice> power_;
   QPushButton* Button_PowerLevelCalibrate;
   QPushButton* Button_C4;
   QPushButton* Button_C5;
@@ -91,7 +84,6 @@ class TForm_RadioCalibrate : public QDialog {
   QPushButton* Button_C8;
   QPushButton* BitBtn_Exit;
   QButtonGroup* toneGroup_;
-  QPointer<TForm_BubbleHint> hint_;
 
   model::TK762Runit* unit_ = nullptr;
   RadioDialogOwner owner_;

@@ -7,20 +7,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <charconv>
 #include <string>
-#include <vector>
 
 #include "model/unit/frequency_model.h"
 #include "model/unit/unit_model.h"
 #include "ui/dialogs/dialog_busy.h"
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/radio_dialog_texts.h"
-#include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
 
@@ -31,8 +30,6 @@ namespace grid = model::Q310VGlobals;
 
 namespace {
 
-constexpr int kHintWidth = 300;
-constexpr int kHintHeight = 150;
 constexpr int kUnknownProduct = 2;
 
 // A range end as short as it can be written ("450", "470.5").
@@ -80,16 +77,7 @@ TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
   Label_TxRange = MakeLabel(content_, "Label_TxRange", RangeText(0, 0));
   Label_RxRange = MakeLabel(content_, "Label_RxRange", RangeText(0, 0));
 
-  Label_PowerLevel = MakeLabel(content_, "Label_PowerLevel", RadioText(kPowerLevel));
-  ComboBox_PowerLevel = new QComboBox(content_);
-  ComboBox_PowerLevel->setObjectName("ComboBox_PowerLevel");
-  Label_PowerLevel->setBuddy(ComboBox_PowerLevel);
-  Label_PowerWarning = MakeLabel(content_, "Label_PowerWarning", RadioText(kPowerWarningLabel));
-  Label_PowerWarning->setStyleSheet("color: red;");
-  QSizePolicy keepRoom = Label_PowerWarning->sizePolicy();
-  keepRoom.setRetainSizeWhenHidden(true);
-  Label_PowerWarning->setSizePolicy(keepRoom);
-  Label_PowerWarning->hide();
+  power_ = std::make_unique<PowerLevelChoice>(content_, this);
   ComboBox_RadioBandWidth = new QComboBox(content_);
   ComboBox_RadioBandWidth->setObjectName("ComboBox_RadioBandWidth");
   ComboBox_RadioBandWidth->addItems({RadioText(kWide), RadioText(kNarrow)});
@@ -112,9 +100,9 @@ TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Edit_RxFreq, 1, 1);
   grid->addWidget(Label_RxRange, 1, 2);
   grid->addWidget(BuildStepGroup(), 2, 0, 1, 3);
-  grid->addWidget(Label_PowerLevel, 3, 0);
-  grid->addWidget(ComboBox_PowerLevel, 3, 1);
-  grid->addWidget(Label_PowerWarning, 3, 2);
+  grid->addWidget(power_->Label(), 3, 0);
+  grid->addWidget(power_->ComboBox(), 3, 1);
+  grid->addWidget(power_->Warning(), 3, 2);
   grid->addWidget(ComboBox_RadioBandWidth, 4, 1);
   auto* column = new QVBoxLayout(content_);
   column->addLayout(grid);
@@ -132,7 +120,7 @@ TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
   connect(stepGroup_, &QButtonGroup::idToggled, this, [this](int step, bool checked) {
     if (checked && !updating_) StepChosen(step);
   });
-  connect(ComboBox_PowerLevel, &QComboBox::currentIndexChanged, this,
+  connect(power_->ComboBox(), &QComboBox::currentIndexChanged, this,
           &TForm_RadioConfig::PowerLevelChanged);
   connect(BitBtn_OK, &QPushButton::clicked, this, &TForm_RadioConfig::SaveClicked);
   connect(BitBtn_Cancel, &QPushButton::clicked, this, &TForm_RadioConfig::reject);
@@ -157,9 +145,8 @@ QGroupBox* TForm_RadioConfig::BuildStepGroup() {
 
 void TForm_RadioConfig::SetOverRadio(bool on) {
   overRadio_ = on;
-  for (QWidget* control : std::initializer_list<QWidget*>{RadioGroup_FreqStep,
-                                                          ComboBox_PowerLevel, Label_PowerLevel})
-    control->setEnabled(!on);
+  RadioGroup_FreqStep->setEnabled(!on);
+  power_->SetEnabled(!on);
 }
 
 int TForm_RadioConfig::GetModelKind() const {
@@ -183,15 +170,8 @@ void TForm_RadioConfig::Prepare(model::TK762Runit& unit, RadioDialogOwner owner)
   Label_TxRange->setText(RangeText(radio.TxMin, radio.TxMax));
   Label_RxRange->setText(RangeText(radio.RxMin, radio.RxMax));
   ComboBox_RadioBandWidth->setCurrentIndex(radio.Bandwidth <= 1 ? radio.Bandwidth : -1);
-  std::vector<std::string> levels;
-  unit.PowerLevelList(levels);
-  ComboBox_PowerLevel->clear();
-  for (const std::string& level : levels)
-    ComboBox_PowerLevel->addItem(QString::fromStdString(level));
-  const int power = radio.PowerIndex;
-  ComboBox_PowerLevel->setCurrentIndex(power >= 0 && power < ComboBox_PowerLevel->count() ? power
-                                                                                          : -1);
-  PowerLevelChanged(ComboBox_PowerLevel->currentIndex());
+  power_->Fill(unit);
+  power_->ShowWarning(unit_, false);
   updating_ = false;
   ValidateBoth();
   Edit_TxFreq->setFocus();
@@ -252,17 +232,7 @@ void TForm_RadioConfig::StepChosen(int step) {
   ValidateBoth();
 }
 
-// 5 W from a board that is not the high-power variant needs a supply of at least 2 A.
-void TForm_RadioConfig::PowerLevelChanged(int index) {
-  const bool warn =
-      index == kFiveWattLevel && unit_ != nullptr && unit_->StoredIdentity.RadioVariant == 0;
-  Label_PowerWarning->setVisible(warn);
-  if (!warn || updating_) return;
-  if (!hint_) hint_ = new TForm_BubbleHint(this);
-  hint_->SetHint(RadioText(kPowerWarningHint), kHintWidth, kHintHeight);
-  hint_->PlaceBesideControl(this, false);
-  hint_->Popup();
-}
+void TForm_RadioConfig::PowerLevelChanged(int) { power_->ShowWarning(unit_, !updating_); }
 
 void TForm_RadioConfig::SaveClicked() {
   if (unit_ == nullptr || busy_) return;
@@ -279,8 +249,9 @@ void TForm_RadioConfig::SaveClicked() {
     return;
   }
   // A level the list does not hold is sent as the level the unit has.
-  int power = ComboBox_PowerLevel->currentIndex();
-  if (power < 0) power = std::clamp(unit_->Read.Radio.PowerIndex, 0, kFiveWattLevel);
+  int power = power_->Level();
+  if (power < 0)
+    power = std::clamp(unit_->Read.Radio.PowerIndex, 0, PowerLevelChoice::kFiveWattLevel);
   bool sent = false;
   {
     busy_ = true;
@@ -299,7 +270,7 @@ void TForm_RadioConfig::reject() { done(kCancelled); }
 
 void TForm_RadioConfig::done(int result) {
   if (busy_) return;
-  if (hint_) hint_->close();
+  power_->CloseHint();
   QDialog::done(result);
 }
 

@@ -6,8 +6,10 @@
 // that fails keeps the dialog open with what was entered.
 
 #include <QDialog>
-#include <QPointer>
 
+#include <memory>
+
+#include "ui/dialogs/power_level_choice.h"
 #include "ui/dialogs/radio_dialog_owner.h"
 
 class QButtonGroup;
@@ -23,8 +25,6 @@ class TK762Runit;
 
 namespace ui {
 
-class TForm_BubbleHint;
-
 class TForm_RadioConfig : public QDialog {
   Q_OBJECT
 
@@ -34,7 +34,6 @@ class TForm_RadioConfig : public QDialog {
   static constexpr int kSaved = 1;
   static constexpr int kCancelled = 2;
   static constexpr int kMaxFrequencyLength = 9;
-  static constexpr int kFiveWattLevel = 3;
 
   explicit TForm_RadioConfig(QWidget* parent = nullptr);
 
@@ -80,14 +79,11 @@ class TForm_RadioConfig : public QDialog {
   QLabel* Label_RxRange;
   QGroupBox* RadioGroup_FreqStep;
   QButtonGroup* stepGroup_;
-  QLabel* Label_PowerLevel;
-  QComboBox* ComboBox_PowerLevel;
-  QLabel* Label_PowerWarning;
+  std::unique_ptr<PowerLevelChoice> power_;
   QComboBox* ComboBox_RadioBandWidth;
   QPushButton* BitBtn_OK;
   QPushButton* BitBtn_Cancel;
   QWidget* content_;
-  QPointer<TForm_BubbleHint> hint_;
 
   model::TK762Runit* unit_ = nullptr;
   RadioDialogOwner owner_;

@@ -9,24 +9,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <initializer_list>
 #include <stdexcept>
 
 #include "combo_input.h"
 #include "modal_script.h"
+#include "routing_test_support.h"
 
 namespace {
 
 using uitest::ClickButton;
 using uitest::ModalScript;
+using uitest::Path;
 using uitest::TypeIntoCombo;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
 
 // Stand-ins for the tree's nodes, which the dialog only hands back: 0 the unit a connection is
 // made for (or the connection edited), 1.. the candidates.

@@ -5,23 +5,16 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <initializer_list>
-
 #include "combo_input.h"
 #include "modal_script.h"
+#include "routing_test_support.h"
 
 namespace {
 
 using uitest::ClickButton;
 using uitest::ModalScript;
+using uitest::Path;
 using uitest::TypeIntoCombo;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
 
 bool OkEnabled(QWidget* w) { return w->findChild<QPushButton*>("Button_OK")->isEnabled(); }
 

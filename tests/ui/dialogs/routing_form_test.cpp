@@ -9,25 +9,18 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <initializer_list>
-
 #include "combo_input.h"
 #include "modal_script.h"
+#include "routing_test_support.h"
 #include "user_reach.h"
 
 namespace {
 
 using uitest::ClickButton;
 using uitest::ModalScript;
+using uitest::Path;
 using uitest::TypeInto;
 using uitest::TypeIntoCombo;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
 
 template <typename T>
 T* Child(QWidget* window, const char* name) {

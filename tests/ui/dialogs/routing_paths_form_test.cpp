@@ -13,6 +13,7 @@
 
 #include "combo_input.h"
 #include "modal_script.h"
+#include "routing_test_support.h"
 #include "user_reach.h"
 
 namespace {
@@ -21,14 +22,8 @@ using model::MessageAnswer;
 using model::MessageKind;
 using uitest::ClickButton;
 using uitest::ModalScript;
+using uitest::Path;
 using uitest::TypeIntoCombo;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
 
 // Entries at the priorities, each routing to its priority + 10 to tell them apart.
 model::TRoutingPathsObj TableAt(std::initializer_list<int> priorities) {

@@ -5,17 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "routing_test_support.h"
+
 namespace {
 
 namespace List = ui::RoutingPriorityList;
 using ui::TItemObject;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
+using uitest::Path;
 
 // Rows at the priorities, each with its own destination (its priority + 1) to tell them apart.
 std::vector<TItemObject> RowsAt(std::initializer_list<int> priorities) {

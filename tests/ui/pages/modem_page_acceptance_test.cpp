@@ -17,15 +17,12 @@
 #include <functional>
 #include <regex>
 
-#include "page_services.h"
 #include "combo_input.h"
 #include "fake_modem.h"
 #include "files/xml_config_document.h"
 #include "modal_script.h"
-#include "model/link/serial_link.h"
-#include "scoped_env.h"
+#include "page_fixture.h"
 #include "temp_dir.h"
-#include "ui/dialogs/qt_unit_host.h"
 #include "ui/pages/modem_page.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui_test_support.h"
@@ -39,21 +36,10 @@ using uitest::ModalScript;
 using uitest::TypeInto;
 using uitest::TypeIntoCombo;
 
-constexpr int kPort = 3;
 using Lines = std::vector<std::string>;
 
-class PageOnFakeModem : public ::testing::Test {
+class PageOnFakeModem : public uitest::PageOnFakeModemTest {
  protected:
-  PageOnFakeModem() {
-    page.SetSystemMode(false);
-    page.SetAdvancedAccess(true);
-    page.Unit().OwnLink->CommPort = kPort;
-    page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
-    page.NewConfiguration();
-    page.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
-  }
-
   template <typename Widget>
   Widget* Control(const char* name) {
     auto* control = page.findChild<Widget*>(name);
@@ -122,12 +108,7 @@ class PageOnFakeModem : public ::testing::Test {
   // The fake unit's routing table: one "&Pn=entry" line per used priority.
   std::vector<std::string> FakeRouting() { return modem.local().routingLines(); }
 
-  testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
   testsupport::TempDir folder;
-  ui::QtUnitHost host;
-  uitest::PageServices services{host};
-  ui::TFrame_Modem page{services.services};
 };
 
 TEST_F(PageOnFakeModem, ReadShowsTheUnit) {

@@ -22,9 +22,7 @@
 #include "fake_modem.h"
 #include "modal_script.h"
 #include "model/link/serial_link.h"
-#include "page_services.h"
-#include "scoped_env.h"
-#include "ui/dialogs/qt_unit_host.h"
+#include "page_fixture.h"
 #include "ui/pages/modem_page.h"
 #include "ui_test_support.h"
 #include "user_reach.h"
@@ -37,20 +35,12 @@ using uitest::ClickButton;
 using uitest::ModalScript;
 using Lines = std::vector<std::string>;
 
-constexpr int kPort = 3;
 constexpr const char* kRadioTab = "Radio";
 constexpr int kFrequencyOffset = 4;  // the unit's calibration value of "Frequency Offset"
 
-class RadioButtonsOnFakeModem : public ::testing::Test {
+class RadioButtonsOnFakeModem : public uitest::PageOnFakeModemTest {
  protected:
   RadioButtonsOnFakeModem() {
-    page.SetSystemMode(false);
-    page.SetAdvancedAccess(true);
-    page.Unit().OwnLink->CommPort = kPort;
-    page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
-    page.NewConfiguration();
-    page.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
     auto* tabs = page.findChild<QTabWidget*>("PageControl");
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i) == kRadioTab) tabs->setCurrentIndex(i);
@@ -88,12 +78,6 @@ class RadioButtonsOnFakeModem : public ::testing::Test {
     uitest::TypeInto(w, "Edit_Password", password);
     uitest::ClickButton(w, "OK");
   }
-
-  testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
-  ui::QtUnitHost host;
-  uitest::PageServices services{host};
-  ui::TFrame_Modem page{services.services};
 };
 
 // The unit gets one line with the increment, both frequencies (an odd 6.25 kHz channel 50 Hz

@@ -1,6 +1,6 @@
 #pragma once
-// A modem page in single mode with advanced access, shown offscreen, on a unit model that no
-// port reaches: for the tests of what the page shows and stores.
+// A modem page in single mode with advanced access, shown offscreen: on a unit model that no port
+// reaches, for the tests of what the page shows and stores; or on the fake modem, end to end.
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_modem.h"
+#include "model/link/serial_link.h"
 #include "page_services.h"
+#include "scoped_env.h"
+#include "ui/dialogs/qt_unit_host.h"
 #include "ui/pages/modem_page.h"
 
 namespace uitest {
@@ -52,6 +56,28 @@ class PageTest : public ::testing::Test {
   QString SyncPanel() { return Control<QLabel>("Panel_Sychronised")->text(); }
 
   model::NullUnitHost host;
+  PageServices services{host};
+  ui::TFrame_Modem page{services.services};
+};
+
+// The page on a new configuration, its unit on the fake modem at the page's own port.
+class PageOnFakeModemTest : public ::testing::Test {
+ protected:
+  static constexpr int kPort = 3;
+
+  PageOnFakeModemTest() {
+    page.SetSystemMode(false);
+    page.SetAdvancedAccess(true);
+    page.Unit().OwnLink->CommPort = kPort;
+    page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
+    page.NewConfiguration();
+    page.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+  }
+
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+  ui::QtUnitHost host;
   PageServices services{host};
   ui::TFrame_Modem page{services.services};
 };

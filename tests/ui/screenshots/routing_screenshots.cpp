@@ -2,10 +2,10 @@
 // dial path and the association dialogs of a connection, each with a path of several hops.
 #include <QTreeWidget>
 
-#include <initializer_list>
 #include <vector>
 
 #include "modal_script.h"
+#include "routing_test_support.h"
 #include "screenshots.h"
 #include "ui/dialogs/connection_and_association_form.h"
 #include "ui/dialogs/connection_association_form.h"
@@ -16,12 +16,7 @@
 
 namespace {
 
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
+using uitest::Path;
 
 // A dialog prepared by a call that shows it modally: the picture is taken while it shows, then
 // the dialog is cancelled.

@@ -4,16 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include "routing_test_support.h"
 
 namespace {
 
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
+using uitest::Path;
 
 TEST(RadioSessionRules, EachRepeaterAddsOneAndAHalfSeconds) {
   using ui::radiosession::ExtraRadioDelayFor;

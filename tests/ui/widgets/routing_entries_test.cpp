@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "routing_test_support.h"
 
 namespace {
 
 using ui::RoutingEntries;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
+using uitest::Path;
 
 std::vector<std::string> Texts(const RoutingEntries& entries) {
   std::vector<std::string> texts;

@@ -8,20 +8,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <initializer_list>
-
 #include "combo_input.h"
+#include "routing_test_support.h"
 
 namespace {
 
+using uitest::Path;
 using uitest::TypeIntoCombo;
-
-model::TRoutingPath Path(std::initializer_list<int> addresses) {
-  model::TRoutingPath path;
-  std::size_t i = 0;
-  for (int address : addresses) path[i++] = address;
-  return path;
-}
 
 class RoutingFrameTest : public testing::Test {
  protected:
