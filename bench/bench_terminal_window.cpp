@@ -7,6 +7,12 @@
 //   Goal: at least half the core's speed.
 // - idle_cpu_percent: the process's CPU time over 3 s while the window is connected and nothing
 //   arrives. Goal: under 1% of a core.
+// BM_TerminalWindowLogging: 300 MB of text lines, made while they are sent, through the window
+// with logging on.
+// - peak_mb_above_idle: the process's peak resident memory while they pass, above the connected
+//   window at rest. Goal: at most 64 MB (the window holds the line back rather than queueing).
+// - log_exact: the log file holds exactly the bytes sent (size and checksum).
+// - logging_mb_per_s against core_mb_per_s: goal at least half, as above.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,15 +22,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "pty_pair.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 #include "tty_emulator.h"
 #include "ui/terminal/terminal_form.h"
 
@@ -38,21 +48,71 @@ constexpr int kComPort = 9;
 constexpr double kGoalRatio = 0.5;
 constexpr double kGoalIdlePercent = 1.0;
 constexpr char kLastLine[] = "END OF THE STREAM";
+constexpr std::size_t kLoggedBytes = 300u << 20;
+constexpr double kGoalPeakMegabytes = 64;
 
-// Lines of 20 to 79 printable characters ending in CR LF, then the last line.
+// Lines of 20 to 79 printable characters ending in CR LF, made a piece at a time, with the
+// last line once the total is reached; the same seed makes the same lines.
+class LineMaker {
+ public:
+  explicit LineMaker(std::size_t total) : total_(total) {}
+  bool Done() const { return made_ >= total_ + 1; }
+  // At least `bytes` bytes of whole lines (fewer only at the end), appended to text.
+  void Make(std::string& text, std::size_t bytes) {
+    const std::size_t goal = text.size() + bytes;
+    while (text.size() < goal && !Done()) {
+      const std::size_t before = text.size();
+      if (made_ + 64 >= total_) {
+        text += std::string(kLastLine) + "\r\n";
+        made_ = total_ + 1;
+        return;
+      }
+      const unsigned length = 20 + random_() % 60;
+      for (unsigned i = 0; i < length; ++i) text += static_cast<char>(0x21 + random_() % 94);
+      text += "\r\n";
+      made_ += text.size() - before;
+    }
+  }
+
+ private:
+  std::mt19937 random_{762};
+  std::size_t total_;
+  std::size_t made_ = 0;
+};
+
 const std::string& Stream() {
   static const std::string stream = [] {
-    std::mt19937 random(762);
     std::string text;
     text.reserve(kStreamBytes + 128);
-    while (text.size() < kStreamBytes - 64) {
-      const unsigned length = 20 + random() % 60;
-      for (unsigned i = 0; i < length; ++i) text += static_cast<char>(0x21 + random() % 94);
-      text += "\r\n";
-    }
-    return text + kLastLine + "\r\n";
+    LineMaker maker(kStreamBytes);
+    while (!maker.Done()) maker.Make(text, 1 << 20);
+    return text;
   }();
   return stream;
+}
+
+// FNV-1a, 64 bits, over a byte stream in pieces.
+class Checksum {
+ public:
+  void Add(std::string_view bytes) {
+    for (unsigned char b : bytes) value_ = (value_ ^ b) * 0x100000001b3ull;
+    size_ += bytes.size();
+  }
+  bool operator==(const Checksum&) const = default;
+  std::size_t Size() const { return size_; }
+
+ private:
+  std::uint64_t value_ = 0xcbf29ce484222325ull;
+  std::size_t size_ = 0;
+};
+
+Checksum FileChecksum(const std::filesystem::path& name) {
+  Checksum sum;
+  std::ifstream in(name, std::ios::binary);
+  std::string piece(1 << 20, '\0');
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+    sum.Add(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+  return sum;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -138,6 +198,120 @@ double WindowMegabytesPerSecond(testsupport::PtyPair& pty, double* idle) {
   return shown ? speed : 0;
 }
 
+// The process's resident memory now, and its peak since the last ResetPeakMemory, in MB.
+double StatusMegabytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field))) / 1024;
+  }
+  return 0;
+}
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct LoggedRun {
+  bool shown = false;
+  double megabytesPerSecond = 0;
+  double idleMegabytes = 0;
+  double peakMegabytes = 0;
+  bool logExact = false;
+};
+
+// The far end writes the lines as it makes them, keeping their checksum; nothing holds the
+// whole stream in memory but what the window keeps.
+LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::path& log) {
+  LoggedRun run;
+  auto* form = new terminal::TForm_Terminal;
+  form->OpenTerminal(kComPort, 115200, 8, 1, portlib::TParity::pNone, false, false);
+  if (!RunUntil([&] { return form->ComPort().Open() && form->Terminal()->hasFocus(); },
+                std::chrono::seconds(10))) {
+    delete form;
+    return run;
+  }
+  terminal::TZlTerminal& control = *form->Terminal();
+  control.SetCaptureFile(log.string());
+  control.SetCapture(terminal::TZlCaptureMode::cmOn);
+  Wait(std::chrono::milliseconds(500));
+  run.idleMegabytes = ResidentMegabytes();
+  ResetPeakMemory();
+  double sampledPeak = run.idleMegabytes;
+
+  Checksum sent;
+  const auto start = Clock::now();
+  std::thread farEnd([&] {
+    LineMaker maker(kLoggedBytes);
+    std::string piece;
+    while (!maker.Done()) {
+      piece.clear();
+      maker.Make(piece, 65536);
+      sent.Add(piece);
+      for (std::size_t offset = 0; offset < piece.size();) {
+        const ssize_t n = ::write(pty.masterFd(), piece.data() + offset, piece.size() - offset);
+        if (n > 0) offset += static_cast<std::size_t>(n);
+      }
+    }
+  });
+  auto nextSample = Clock::now();
+  run.shown = RunUntil([&] {
+    if (Clock::now() >= nextSample) {
+      sampledPeak = std::max(sampledPeak, ResidentMegabytes());
+      nextSample = Clock::now() + std::chrono::milliseconds(10);
+    }
+    return ScreenShows(control, kLastLine);
+  }, std::chrono::seconds(600));
+  run.megabytesPerSecond = kLoggedBytes / 1e6 / Seconds(Clock::now() - start);
+  farEnd.join();
+  run.peakMegabytes = std::max(sampledPeak, PeakMegabytes());
+  control.SetCapture(terminal::TZlCaptureMode::cmOff);
+  delete form;
+  run.logExact = run.shown && FileChecksum(log) == sent;
+  return run;
+}
+
+// Two runs, each after the core's speed is taken again: the highest peak, the log of every run,
+// the best speeds (as above, so that other work on the machine counts less).
+void BM_TerminalWindowLogging(benchmark::State& state) {
+  testsupport::PtyPair pty;
+  testsupport::ScopedEnv ports("K762_PORTS", std::to_string(kComPort) + "=" + pty.slavePath());
+  testsupport::TempDir folder;
+  const std::filesystem::path log = folder.path() / "terminal.log";
+  double core = 0;
+  LoggedRun run{.shown = true, .logExact = true};
+  for (auto _ : state) {
+    for (int round = 0; round < 2 && run.shown; ++round) {
+      for (int i = 0; i < 3; ++i) core = std::max(core, CoreMegabytesPerSecond());
+      const LoggedRun one = LogThroughWindow(pty, log);
+      std::filesystem::remove(log);
+      run.shown = one.shown;
+      run.megabytesPerSecond = std::max(run.megabytesPerSecond, one.megabytesPerSecond);
+      run.idleMegabytes = one.idleMegabytes;
+      run.peakMegabytes = std::max(run.peakMegabytes, one.peakMegabytes);
+      run.logExact = run.logExact && one.logExact;
+    }
+  }
+  if (!run.shown) {
+    state.SkipWithError("the window did not connect or never showed the last line");
+    return;
+  }
+  const double above = run.peakMegabytes - run.idleMegabytes;
+  const double ratio = run.megabytesPerSecond / core;
+  state.counters["idle_mb"] = run.idleMegabytes;
+  state.counters["peak_mb_above_idle"] = above;
+  state.counters["log_exact"] = run.logExact;
+  state.counters["logging_mb_per_s"] = run.megabytesPerSecond;
+  state.counters["ratio"] = ratio;
+  std::printf("%zu MB through the window with logging on: idle window %.1f MB, peak %.1f MB above "
+              "it (goal: at most %.0f); log %s; %.1f MB/s, %.2f of the core's %.1f MB/s (goal: at "
+              "least %.1f)\n",
+              kLoggedBytes >> 20, run.idleMegabytes, above, kGoalPeakMegabytes,
+              run.logExact ? "byte-exact" : "DIFFERS from what was sent", run.megabytesPerSecond,
+              ratio, core, kGoalRatio);
+  if (above > kGoalPeakMegabytes) state.SkipWithError("the window's memory grew past the goal");
+  if (!run.logExact) state.SkipWithError("the log differs from what was sent");
+  if (ratio < kGoalRatio) state.SkipWithError("the window is below half the core's speed");
+}
+
 // Each speed is the best of three runs, so that other work on the machine counts less.
 void BM_TerminalWindow(benchmark::State& state) {
   testsupport::PtyPair pty;
@@ -171,5 +345,6 @@ void BM_TerminalWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TerminalWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalWindowLogging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

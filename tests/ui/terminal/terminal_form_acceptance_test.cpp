@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -208,6 +209,50 @@ TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
   EXPECT_EQ(Status(form, 1), "");
   EXPECT_EQ(Status(form, 2), "");
   EXPECT_EQ(ReadFile(log), modem.transcript().sent()) << "exactly the bytes received";
+}
+
+// A window that falls behind a flood holds the line back instead of queueing without end: the
+// terminal's queue fills to its limit and stops there, the port keeps the rest (and stops reading
+// the line), and once the window goes on, every byte reaches the log in order.
+TEST_F(TerminalWindowTest, AFloodWhileTheWindowIsBusyWaitsAtThePortAndIsLoggedWhole) {
+  const std::filesystem::path log = folder.path() / "flood.txt";
+  std::ofstream(log) << "old content";
+  TForm_Terminal& form = OpenConnected();
+  StartLog(form, log, MessageAnswer::Ok);
+  TZlTerminal& control = *form.Terminal();
+  const TaaLockedByteQueue& queue = control.ReceiveQueue();
+  std::string flood;
+  for (int line = 0; flood.size() < 4'000'000; ++line)
+    flood += "flood line " + std::to_string(line) + "\r\n";
+  modem.answerWith(flood + "OK\r\n");
+  TypeLine(control, "ATI");
+
+  // The window thread is busy elsewhere: no events run until the port holds the line back.
+  portlib::TZlBaseDispatcher* dispatcher = form.ComPort().Dispatcher();
+  ASSERT_NE(dispatcher, nullptr);
+  // With the queue full, the port's ring fills and stays full: nothing reads it any more.
+  const auto portHoldsBack = [&] {
+    return queue.Count() == queue.Limit() &&
+           dispatcher->InputCount() == portlib::TZlBaseDispatcher::kDispatchRingSize;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!portHoldsBack() && queue.Count() <= queue.Limit() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(queue.Count(), queue.Limit()) << "full, and no more";
+  ASSERT_TRUE(portHoldsBack());
+
+  std::size_t mostWaiting = 0;
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] {
+    mostWaiting = std::max(mostWaiting, queue.Count());
+    return std::filesystem::file_size(log) >= modem.transcript().sent().size() &&
+           ScreenShows(control, "OK");
+  }, 60s));
+  EXPECT_LE(mostWaiting, queue.Limit());
+  QTest::mouseClick(LogBox(form), Qt::LeftButton);
+  const std::string logged = ReadFile(log);
+  EXPECT_EQ(logged.size(), modem.transcript().sent().size());
+  EXPECT_TRUE(logged == modem.transcript().sent()) << "exactly the bytes received";
 }
 
 TEST_F(TerminalWindowTest, ALogFileThatCannotBeCreatedOrACancelledDialogLogsNothing) {
