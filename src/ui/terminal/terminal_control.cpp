@@ -428,7 +428,9 @@ void TZlTerminal::CursorMoved(TZlTerminalBuffer& buffer, int row, int col) {
 }
 
 void TZlTerminal::FollowTheCursor() {
-  if (!cursorMoved_) return;
+  // While the mouse selects, the view stays as it was when the pointer went down, so the rows
+  // selected are the rows under the pointer; the view follows after the release.
+  if (!cursorMoved_ || mouseSelecting_) return;
   cursorMoved_ = false;
   const TZlTerminalBuffer& buffer = emulator_->Buffer();
   const int row = buffer.GetCursorRow();
