@@ -172,6 +172,40 @@ TEST_F(TerminalWindowTest, TypedKeysGoOutAsTheyAreAndAReceivedBackspaceDeletes) 
       [&] { return modem.transcript().received() == std::string("abc\b\x03\x03"); }));
 }
 
+// Escape typed in the terminal goes out as 27; wherever the focus is (on Connect after a port
+// change, on a list), the window stays open, connected and logging.
+TEST_F(TerminalWindowTest, EscapeGoesToTheTerminalAndNeverClosesTheWindow) {
+  const std::filesystem::path log = folder.path() / "f.txt";
+  std::ofstream(log) << "old content";
+  TForm_Terminal& form = OpenConnected();
+  StartLog(form, log, MessageAnswer::Ok);
+  TZlTerminal& control = *form.Terminal();
+  QTest::keyClick(&control, Qt::Key_Escape);
+  TypeLine(control, "AT");
+  EXPECT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received() == "\x1b" "AT\r"; }));
+
+  ChoosePort(form, kOtherPort);
+  ASSERT_TRUE(ConnectBox(form)->isChecked());
+  ASSERT_EQ(form.focusWidget(), ConnectBox(form)) << "where a port change leaves it";
+  const std::vector<QWidget*> focusable = {ConnectBox(form), LogBox(form),
+                                           form.findChild<QWidget*>("ComboBox_Port"),
+                                           form.findChild<QWidget*>("ComboBox_BaudRate")};
+  for (QWidget* focus : focusable) {
+    SCOPED_TRACE(focus->objectName().toStdString());
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.ComPort().Open());
+    EXPECT_TRUE(ConnectBox(form)->isChecked());
+    EXPECT_TRUE(LogBox(form)->isChecked());
+  }
+  TypeLine(control, "AT");
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return other.transcript().received() == "AT\r"; }))
+      << "no Escape went to the terminal from elsewhere";
+}
+
 TEST_F(TerminalWindowTest, CtrlCCopiesASelectionAndSendsNothing) {
   TForm_Terminal& form = OpenConnected();
   TZlTerminal& control = *form.Terminal();
