@@ -162,8 +162,11 @@ TEST_F(TerminalWindowTest, TypedKeysGoOutAsTheyAreAndAReceivedBackspaceDeletes) 
   TForm_Terminal& form = OpenConnected();
   TZlTerminal& control = *form.Terminal();
   QTest::keyClicks(&control, "abc");
+  QTest::keyClick(&control, Qt::Key_Delete);
   QTest::keyClick(&control, Qt::Key_Backspace);
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return modem.transcript().received() == "abc\b"; }));
+  ASSERT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received().find('\b') != std::string::npos; }));
+  EXPECT_EQ(modem.transcript().received(), "abc\b") << "Delete sends nothing";
   // The fake echoes the backspace, which deletes the character before the cursor.
   EXPECT_TRUE(Shows(form, "ab"));
   QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
