@@ -222,8 +222,12 @@ TEST_F(TerminalWindowTest, CtrlCCopiesASelectionAndSendsNothing) {
   QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
             "KARVO K762R-M V3.10" + std::string(80 - 19, ' ') + "\r\nOK\r\n");
-  QTest::qWait(100);
-  EXPECT_EQ(modem.transcript().received().size(), sentBefore);
+  // A key typed after it goes out after anything Ctrl+C sent: once it arrives, nothing came
+  // before it.
+  QTest::keyClick(&control, Qt::Key_X);
+  ASSERT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received().size() > sentBefore; }));
+  EXPECT_EQ(modem.transcript().received().substr(sentBefore), "x");
 }
 
 TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
