@@ -7,11 +7,11 @@
 //   Goal: at least half the core's speed.
 // - idle_cpu_percent: the process's CPU time over 3 s while the window is connected and nothing
 //   arrives. Goal: under 1% of a core.
-// BM_TerminalWindowLogging: 300 MB of text lines, made while they are sent, through the window
-// with logging on.
+// BM_TerminalWindowLogging: 300 MB of text lines (the 16 MB again and again, then a last line of
+// its own) through the window with logging on.
 // - peak_mb_above_idle: the process's peak resident memory while they pass, above the connected
 //   window at rest. Goal: at most 64 MB (the window holds the line back rather than queueing).
-// - log_exact: the log file holds exactly the bytes sent (size and checksum).
+// - log_exact: the log file holds exactly the bytes sent.
 // - logging_mb_per_s against core_mb_per_s: goal at least half, as above.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,14 +22,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "pty_pair.h"
@@ -48,71 +49,31 @@ constexpr int kComPort = 9;
 constexpr double kGoalRatio = 0.5;
 constexpr double kGoalIdlePercent = 1.0;
 constexpr char kLastLine[] = "END OF THE STREAM";
+constexpr char kLoggedLastLine[] = "END OF THE LOGGED STREAM";
 constexpr std::size_t kLoggedBytes = 300u << 20;
 constexpr double kGoalPeakMegabytes = 64;
 
-// Lines of 20 to 79 printable characters ending in CR LF, made a piece at a time, with the
-// last line once the total is reached; the same seed makes the same lines.
-class LineMaker {
- public:
-  explicit LineMaker(std::size_t total) : total_(total) {}
-  bool Done() const { return made_ >= total_ + 1; }
-  // At least `bytes` bytes of whole lines (fewer only at the end), appended to text.
-  void Make(std::string& text, std::size_t bytes) {
-    const std::size_t goal = text.size() + bytes;
-    while (text.size() < goal && !Done()) {
-      const std::size_t before = text.size();
-      if (made_ + 64 >= total_) {
-        text += std::string(kLastLine) + "\r\n";
-        made_ = total_ + 1;
-        return;
-      }
-      const unsigned length = 20 + random_() % 60;
-      for (unsigned i = 0; i < length; ++i) text += static_cast<char>(0x21 + random_() % 94);
-      text += "\r\n";
-      made_ += text.size() - before;
-    }
-  }
-
- private:
-  std::mt19937 random_{762};
-  std::size_t total_;
-  std::size_t made_ = 0;
-};
-
+// Lines of 20 to 79 printable characters ending in CR LF, then the last line.
 const std::string& Stream() {
   static const std::string stream = [] {
+    std::mt19937 random(762);
     std::string text;
     text.reserve(kStreamBytes + 128);
-    LineMaker maker(kStreamBytes);
-    while (!maker.Done()) maker.Make(text, 1 << 20);
-    return text;
+    while (text.size() < kStreamBytes - 64) {
+      const unsigned length = 20 + random() % 60;
+      for (unsigned i = 0; i < length; ++i) text += static_cast<char>(0x21 + random() % 94);
+      text += "\r\n";
+    }
+    return text + kLastLine + "\r\n";
   }();
   return stream;
 }
 
-// FNV-1a, 64 bits, over a byte stream in pieces.
-class Checksum {
- public:
-  void Add(std::string_view bytes) {
-    for (unsigned char b : bytes) value_ = (value_ ^ b) * 0x100000001b3ull;
-    size_ += bytes.size();
-  }
-  bool operator==(const Checksum&) const = default;
-  std::size_t Size() const { return size_; }
-
- private:
-  std::uint64_t value_ = 0xcbf29ce484222325ull;
-  std::size_t size_ = 0;
-};
-
-Checksum FileChecksum(const std::filesystem::path& name) {
-  Checksum sum;
-  std::ifstream in(name, std::ios::binary);
-  std::string piece(1 << 20, '\0');
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-    sum.Add(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
-  return sum;
+// The stream without its last line: sent again and again, it makes a long stream that costs the
+// far end next to nothing.
+std::string_view StreamLines() {
+  const std::string& stream = Stream();
+  return std::string_view(stream).substr(0, stream.size() - std::strlen(kLastLine) - 2);
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -214,12 +175,39 @@ struct LoggedRun {
   bool shown = false;
   double megabytesPerSecond = 0;
   double idleMegabytes = 0;
-  double peakMegabytes = 0;
+  double aboveIdleMegabytes = 0;  // the peak while the stream passed, above the idle window
   bool logExact = false;
 };
 
-// The far end writes the lines as it makes them, keeping their checksum; nothing holds the
-// whole stream in memory but what the window keeps.
+// How many times the stream's lines are sent before the last line of the log.
+std::size_t LoggedRepeats() {
+  return (kLoggedBytes + StreamLines().size() - 1) / StreamLines().size();
+}
+
+// Whether the file holds exactly what the far end sent, read a stream's length at a time.
+bool LogHoldsWhatWasSent(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::string piece(StreamLines().size(), '\0');
+  for (std::size_t i = 0; i < LoggedRepeats(); ++i) {
+    if (!in.read(piece.data(), static_cast<std::streamsize>(piece.size())) ||
+        piece != StreamLines())
+      return false;
+  }
+  const std::string last = std::string(kLoggedLastLine) + "\r\n";
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return rest == last;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(65536, bytes.size()));
+    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The window is connected and logging; once it has rested, the far end sends the long stream.
+// The peak is the kernel's high-water mark of the process, reset after the rest (and sampled as
+// well, in case the kernel does not reset it).
 LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::path& log) {
   LoggedRun run;
   auto* form = new terminal::TForm_Terminal;
@@ -237,20 +225,12 @@ LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::pat
   ResetPeakMemory();
   double sampledPeak = run.idleMegabytes;
 
-  Checksum sent;
+  const std::size_t sent =
+      LoggedRepeats() * StreamLines().size() + std::strlen(kLoggedLastLine) + 2;
   const auto start = Clock::now();
   std::thread farEnd([&] {
-    LineMaker maker(kLoggedBytes);
-    std::string piece;
-    while (!maker.Done()) {
-      piece.clear();
-      maker.Make(piece, 65536);
-      sent.Add(piece);
-      for (std::size_t offset = 0; offset < piece.size();) {
-        const ssize_t n = ::write(pty.masterFd(), piece.data() + offset, piece.size() - offset);
-        if (n > 0) offset += static_cast<std::size_t>(n);
-      }
-    }
+    for (std::size_t i = 0; i < LoggedRepeats(); ++i) WriteAll(pty.masterFd(), StreamLines());
+    WriteAll(pty.masterFd(), std::string(kLoggedLastLine) + "\r\n");
   });
   auto nextSample = Clock::now();
   run.shown = RunUntil([&] {
@@ -258,19 +238,20 @@ LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::pat
       sampledPeak = std::max(sampledPeak, ResidentMegabytes());
       nextSample = Clock::now() + std::chrono::milliseconds(10);
     }
-    return ScreenShows(control, kLastLine);
+    return ScreenShows(control, kLoggedLastLine);
   }, std::chrono::seconds(600));
-  run.megabytesPerSecond = kLoggedBytes / 1e6 / Seconds(Clock::now() - start);
+  run.megabytesPerSecond = sent / 1e6 / Seconds(Clock::now() - start);
   farEnd.join();
-  run.peakMegabytes = std::max(sampledPeak, PeakMegabytes());
+  run.aboveIdleMegabytes = std::max(sampledPeak, PeakMegabytes()) - run.idleMegabytes;
   control.SetCapture(terminal::TZlCaptureMode::cmOff);
   delete form;
-  run.logExact = run.shown && FileChecksum(log) == sent;
+  run.logExact = run.shown && LogHoldsWhatWasSent(log);
   return run;
 }
 
-// Two runs, each after the core's speed is taken again: the highest peak, the log of every run,
-// the best speeds (as above, so that other work on the machine counts less).
+// Two runs, each after the core's speed is taken again: the highest peak above its own idle
+// window, the log of every run, the best speeds (as above, so that other work on the machine
+// counts less). The first run's idle window is reported.
 void BM_TerminalWindowLogging(benchmark::State& state) {
   testsupport::PtyPair pty;
   testsupport::ScopedEnv ports("K762_PORTS", std::to_string(kComPort) + "=" + pty.slavePath());
@@ -285,8 +266,8 @@ void BM_TerminalWindowLogging(benchmark::State& state) {
       std::filesystem::remove(log);
       run.shown = one.shown;
       run.megabytesPerSecond = std::max(run.megabytesPerSecond, one.megabytesPerSecond);
-      run.idleMegabytes = one.idleMegabytes;
-      run.peakMegabytes = std::max(run.peakMegabytes, one.peakMegabytes);
+      if (round == 0) run.idleMegabytes = one.idleMegabytes;
+      run.aboveIdleMegabytes = std::max(run.aboveIdleMegabytes, one.aboveIdleMegabytes);
       run.logExact = run.logExact && one.logExact;
     }
   }
@@ -294,17 +275,18 @@ void BM_TerminalWindowLogging(benchmark::State& state) {
     state.SkipWithError("the window did not connect or never showed the last line");
     return;
   }
-  const double above = run.peakMegabytes - run.idleMegabytes;
+  const double above = run.aboveIdleMegabytes;
   const double ratio = run.megabytesPerSecond / core;
   state.counters["idle_mb"] = run.idleMegabytes;
   state.counters["peak_mb_above_idle"] = above;
   state.counters["log_exact"] = run.logExact;
   state.counters["logging_mb_per_s"] = run.megabytesPerSecond;
   state.counters["ratio"] = ratio;
-  std::printf("%zu MB through the window with logging on: idle window %.1f MB, peak %.1f MB above "
+  std::printf("%zu MiB through the window with logging on: idle window %.1f MB, peak %.1f MB above "
               "it (goal: at most %.0f); log %s; %.1f MB/s, %.2f of the core's %.1f MB/s (goal: at "
               "least %.1f)\n",
-              kLoggedBytes >> 20, run.idleMegabytes, above, kGoalPeakMegabytes,
+              (LoggedRepeats() * StreamLines().size()) >> 20, run.idleMegabytes, above,
+              kGoalPeakMegabytes,
               run.logExact ? "byte-exact" : "DIFFERS from what was sent", run.megabytesPerSecond,
               ratio, core, kGoalRatio);
   if (above > kGoalPeakMegabytes) state.SkipWithError("the window's memory grew past the goal");
@@ -344,7 +326,8 @@ void BM_TerminalWindow(benchmark::State& state) {
   if (idle >= kGoalIdlePercent) state.SkipWithError("the idle window costs 1% of a core or more");
 }
 
-BENCHMARK(BM_TerminalWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The logging run first, so that its idle window is that of a fresh process.
 BENCHMARK(BM_TerminalWindowLogging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
