@@ -7,6 +7,12 @@
 //   Goal: at least half the core's speed.
 // - idle_cpu_percent: the process's CPU time over 3 s while the window is connected and nothing
 //   arrives. Goal: under 1% of a core.
+// BM_TerminalWindowLogging: 300 MB of text lines (the 16 MB again and again, then a last line of
+// its own) through the window with logging on.
+// - peak_mb_above_idle: the process's peak resident memory while they pass, above the connected
+//   window at rest. Goal: at most 64 MB (the window holds the line back rather than queueing).
+// - log_exact: the log file holds exactly the bytes sent.
+// - logging_mb_per_s against core_mb_per_s: goal at least half, as above.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,15 +22,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "pty_pair.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 #include "tty_emulator.h"
 #include "ui/terminal/terminal_form.h"
 
@@ -38,6 +49,9 @@ constexpr int kComPort = 9;
 constexpr double kGoalRatio = 0.5;
 constexpr double kGoalIdlePercent = 1.0;
 constexpr char kLastLine[] = "END OF THE STREAM";
+constexpr char kLoggedLastLine[] = "END OF THE LOGGED STREAM";
+constexpr std::size_t kLoggedBytes = 300u << 20;
+constexpr double kGoalPeakMegabytes = 64;
 
 // Lines of 20 to 79 printable characters ending in CR LF, then the last line.
 const std::string& Stream() {
@@ -53,6 +67,13 @@ const std::string& Stream() {
     return text + kLastLine + "\r\n";
   }();
   return stream;
+}
+
+// The stream without its last line: sent again and again, it makes a long stream that costs the
+// far end next to nothing.
+std::string_view StreamLines() {
+  const std::string& stream = Stream();
+  return std::string_view(stream).substr(0, stream.size() - std::strlen(kLastLine) - 2);
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -138,6 +159,141 @@ double WindowMegabytesPerSecond(testsupport::PtyPair& pty, double* idle) {
   return shown ? speed : 0;
 }
 
+// The process's resident memory now, and its peak since the last ResetPeakMemory, in MB.
+double StatusMegabytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field))) / 1024;
+  }
+  return 0;
+}
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct LoggedRun {
+  bool shown = false;
+  double megabytesPerSecond = 0;
+  double idleMegabytes = 0;
+  double aboveIdleMegabytes = 0;  // the peak while the stream passed, above the idle window
+  bool logExact = false;
+};
+
+// How many times the stream's lines are sent before the last line of the log.
+std::size_t LoggedRepeats() {
+  return (kLoggedBytes + StreamLines().size() - 1) / StreamLines().size();
+}
+
+// Whether the file holds exactly what the far end sent, read a stream's length at a time.
+bool LogHoldsWhatWasSent(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::string piece(StreamLines().size(), '\0');
+  for (std::size_t i = 0; i < LoggedRepeats(); ++i) {
+    if (!in.read(piece.data(), static_cast<std::streamsize>(piece.size())) ||
+        piece != StreamLines())
+      return false;
+  }
+  const std::string last = std::string(kLoggedLastLine) + "\r\n";
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return rest == last;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(65536, bytes.size()));
+    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The window is connected and logging; once it has rested, the far end sends the long stream.
+// The peak is the kernel's high-water mark of the process, reset after the rest (and sampled as
+// well, in case the kernel does not reset it).
+LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::path& log) {
+  LoggedRun run;
+  auto* form = new terminal::TForm_Terminal;
+  form->OpenTerminal(kComPort, 115200, 8, 1, portlib::TParity::pNone, false, false);
+  if (!RunUntil([&] { return form->ComPort().Open() && form->Terminal()->hasFocus(); },
+                std::chrono::seconds(10))) {
+    delete form;
+    return run;
+  }
+  terminal::TZlTerminal& control = *form->Terminal();
+  control.SetCaptureFile(log.string());
+  control.SetCapture(terminal::TZlCaptureMode::cmOn);
+  Wait(std::chrono::milliseconds(500));
+  run.idleMegabytes = ResidentMegabytes();
+  ResetPeakMemory();
+  double sampledPeak = run.idleMegabytes;
+
+  const std::size_t sent =
+      LoggedRepeats() * StreamLines().size() + std::strlen(kLoggedLastLine) + 2;
+  const auto start = Clock::now();
+  std::thread farEnd([&] {
+    for (std::size_t i = 0; i < LoggedRepeats(); ++i) WriteAll(pty.masterFd(), StreamLines());
+    WriteAll(pty.masterFd(), std::string(kLoggedLastLine) + "\r\n");
+  });
+  auto nextSample = Clock::now();
+  run.shown = RunUntil([&] {
+    if (Clock::now() >= nextSample) {
+      sampledPeak = std::max(sampledPeak, ResidentMegabytes());
+      nextSample = Clock::now() + std::chrono::milliseconds(10);
+    }
+    return ScreenShows(control, kLoggedLastLine);
+  }, std::chrono::seconds(600));
+  run.megabytesPerSecond = sent / 1e6 / Seconds(Clock::now() - start);
+  farEnd.join();
+  run.aboveIdleMegabytes = std::max(sampledPeak, PeakMegabytes()) - run.idleMegabytes;
+  control.SetCapture(terminal::TZlCaptureMode::cmOff);
+  delete form;
+  run.logExact = run.shown && LogHoldsWhatWasSent(log);
+  return run;
+}
+
+// Two runs, each after the core's speed is taken again: the highest peak above its own idle
+// window, the log of every run, the best speeds (as above, so that other work on the machine
+// counts less). The first run's idle window is reported.
+void BM_TerminalWindowLogging(benchmark::State& state) {
+  testsupport::PtyPair pty;
+  testsupport::ScopedEnv ports("K762_PORTS", std::to_string(kComPort) + "=" + pty.slavePath());
+  testsupport::TempDir folder;
+  const std::filesystem::path log = folder.path() / "terminal.log";
+  double core = 0;
+  LoggedRun run{.shown = true, .logExact = true};
+  for (auto _ : state) {
+    for (int round = 0; round < 2 && run.shown; ++round) {
+      for (int i = 0; i < 3; ++i) core = std::max(core, CoreMegabytesPerSecond());
+      const LoggedRun one = LogThroughWindow(pty, log);
+      std::filesystem::remove(log);
+      run.shown = one.shown;
+      run.megabytesPerSecond = std::max(run.megabytesPerSecond, one.megabytesPerSecond);
+      if (round == 0) run.idleMegabytes = one.idleMegabytes;
+      run.aboveIdleMegabytes = std::max(run.aboveIdleMegabytes, one.aboveIdleMegabytes);
+      run.logExact = run.logExact && one.logExact;
+    }
+  }
+  if (!run.shown) {
+    state.SkipWithError("the window did not connect or never showed the last line");
+    return;
+  }
+  const double above = run.aboveIdleMegabytes;
+  const double ratio = run.megabytesPerSecond / core;
+  state.counters["idle_mb"] = run.idleMegabytes;
+  state.counters["peak_mb_above_idle"] = above;
+  state.counters["log_exact"] = run.logExact;
+  state.counters["logging_mb_per_s"] = run.megabytesPerSecond;
+  state.counters["ratio"] = ratio;
+  std::printf("%zu MiB through the window with logging on: idle window %.1f MB, peak %.1f MB above "
+              "it (goal: at most %.0f); log %s; %.1f MB/s, %.2f of the core's %.1f MB/s (goal: at "
+              "least %.1f)\n",
+              (LoggedRepeats() * StreamLines().size()) >> 20, run.idleMegabytes, above,
+              kGoalPeakMegabytes,
+              run.logExact ? "byte-exact" : "DIFFERS from what was sent", run.megabytesPerSecond,
+              ratio, core, kGoalRatio);
+  if (above > kGoalPeakMegabytes) state.SkipWithError("the window's memory grew past the goal");
+  if (!run.logExact) state.SkipWithError("the log differs from what was sent");
+  if (ratio < kGoalRatio) state.SkipWithError("the window is below half the core's speed");
+}
+
 // Each speed is the best of three runs, so that other work on the machine counts less.
 void BM_TerminalWindow(benchmark::State& state) {
   testsupport::PtyPair pty;
@@ -170,6 +326,8 @@ void BM_TerminalWindow(benchmark::State& state) {
   if (idle >= kGoalIdlePercent) state.SkipWithError("the idle window costs 1% of a core or more");
 }
 
+// The logging run first, so that its idle window is that of a fresh process.
+BENCHMARK(BM_TerminalWindowLogging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerminalWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

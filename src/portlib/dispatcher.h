@@ -263,6 +263,10 @@ class TZlBaseDispatcher {
   void RemoveWindowHandler(TZlWindow* window);
   void RemoveProcedureHandler(TZlTriggerProc procedure);
   void RemoveMethodHandler(TZlTriggerMethod method);
+  // The bytes still unread are announced again at the next pass, which starts at once, without
+  // waiting for more to arrive. For a handler that left announced bytes unread because it had
+  // no room for them, once it has room (from any thread); adding a handler does it too.
+  void AnnounceUnreadAgain();
   // 0 recompute, 1 window delivery on, 2 window delivery off.
   virtual void UpdateHandlerFlags(int flag);
 
@@ -382,7 +386,6 @@ class TZlBaseDispatcher {
   template <class Match>
   void RemoveHandler(THandlerList list, Match match);
   void RecomputeHandlersInstalled();
-  void AnnounceUnreadAgain();
   bool CallerInDeliveryLocked() const;
   // Takes the data lock itself, then has the bytes already unread announced to the new handler.
   void InstallHandler(THandlerList list, THandlerRecord record);
@@ -442,6 +445,7 @@ class TZlBaseDispatcher {
   uint64_t consumed_ = 0;   // bytes taken out of it
   uint64_t scanned_ = 0;    // bytes checked by the data triggers
   int64_t availFiredAt_ = -1;  // scan position of the last data-available delivery
+  bool announceAgain_ = false;  // AnnounceUnreadAgain was called: a full ring is no reason to wait
   bool peekMode_ = false;
   int32_t peekOffset_ = 0;
   int32_t peekMax_ = 0;

@@ -41,13 +41,16 @@ void TZlBaseDispatcher::AddHandler(THandlerList list, THandlerRecord record) {
 }
 
 void TZlBaseDispatcher::AnnounceUnreadAgain() {
-  // Bytes that arrived before this handler were announced to nobody who could read them: the
-  // next pass announces them again, so that a greeting sent right after the open is seen
-  // without waiting for more traffic.
+  // Bytes that arrived before a new handler were announced to nobody who could read them, and a
+  // handler short of room read only part of what it heard of: the next pass announces what is
+  // unread again, so a greeting sent right after the open is seen without waiting for more
+  // traffic, and a reader that fell behind gets the rest of a ring that is no longer filling.
   {
     std::lock_guard dispatch(dispatchLock_);
     availFiredAt_ = -1;
+    announceAgain_ = true;
   }
+  roomFreed_.notify_all();
   inputQueue_.Nudge();
 }
 

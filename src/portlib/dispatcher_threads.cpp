@@ -1,4 +1,6 @@
 // Starting and stopping the workers, and the dispatch thread.
+#include <utility>
+
 #include "dispatcher.h"
 #include "errors.h"
 
@@ -107,11 +109,16 @@ void TZlBaseDispatcher::DispatchThreadMain() {
 }
 
 // With the ring full, received data waits in the input queue until a reader makes room; the
-// dispatch thread waits for that instead of passing over the same full ring again and again.
+// dispatch thread waits for that instead of passing over the same full ring again and again, or
+// for a reader that asks for the unread bytes to be announced again.
 void TZlBaseDispatcher::WaitWhileRingFull() {
   std::unique_lock dispatch(dispatchLock_);
-  if (!dispatchRing_.Allocated() || !dispatchRing_.Full() || inputQueue_.Count() == 0) return;
-  roomFreed_.wait_for(dispatch, kDispatchWait, [this] { return !dispatchRing_.Full() || Killed(); });
+  if (std::exchange(announceAgain_, false) || !dispatchRing_.Allocated() || !dispatchRing_.Full() ||
+      inputQueue_.Count() == 0)
+    return;
+  roomFreed_.wait_for(dispatch, kDispatchWait,
+                      [this] { return !dispatchRing_.Full() || Killed() || announceAgain_; });
+  announceAgain_ = false;
 }
 
 }  // namespace portlib

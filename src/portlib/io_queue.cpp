@@ -85,9 +85,9 @@ TWaitResult TIOQueue::WaitForBuffer(std::chrono::milliseconds timeout) {
   std::unique_lock guard(lock_);
   if (abandoned_) return TWaitResult::Abandoned;
   if (!buffers_.empty()) return TWaitResult::Signalled;
-  uint64_t nudges = nudges_;
   available_.wait_for(guard, timeout,
-                      [&] { return abandoned_ || !buffers_.empty() || nudges_ != nudges; });
+                      [&] { return abandoned_ || !buffers_.empty() || nudges_ != nudgesSeen_; });
+  nudgesSeen_ = nudges_;
   if (abandoned_) return TWaitResult::Abandoned;
   return buffers_.empty() ? TWaitResult::TimedOut : TWaitResult::Signalled;
 }

@@ -84,7 +84,8 @@ class TIOQueue {
   TWaitResult WaitForBuffer(std::chrono::milliseconds timeout);
   void Abandon();
   void Reset();
-  // Ends a wait now (TimedOut when nothing is queued): the consumer has other work.
+  // Ends a wait now, or the next one when none is running (TimedOut when nothing is queued): the
+  // consumer has other work.
   void Nudge();
 
   int32_t BytesQueued() const { return bytesQueued_.load(); }
@@ -107,6 +108,7 @@ class TIOQueue {
   std::atomic<size_t> count_{0};
   bool abandoned_ = false;
   uint64_t nudges_ = 0;
+  uint64_t nudgesSeen_ = 0;  // the nudges that ended a wait
 };
 
 }  // namespace portlib

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "terminal_error.h"
 
@@ -69,6 +70,10 @@ void TaaByteQueue::Remove(std::size_t n) {
 
 long TaaLockedByteQueue::AppendFrom(std::size_t n, const Reader& read) {
   std::lock_guard guard(lock_);
+  const std::size_t room = limit_ - std::min(limit_, queue_.Count());
+  if (n > room) heldBack_ = true;
+  n = std::min(n, room);
+  if (n == 0) return 0;
   const long got = read(queue_.Reserve(n), n);
   // Only what was really read is committed; a failed read leaves nothing behind.
   if (got > 0) queue_.Commit(std::min(static_cast<std::size_t>(got), n));
@@ -80,11 +85,12 @@ void TaaLockedByteQueue::Append(const void* source, std::size_t n) {
   queue_.Put(source, n);
 }
 
-void TaaLockedByteQueue::TakeAll(std::vector<std::uint8_t>& out) {
+bool TaaLockedByteQueue::TakeAll(std::vector<std::uint8_t>& out) {
   std::lock_guard guard(lock_);
   const std::size_t n = queue_.Count();
   out.assign(queue_.Peek(n), queue_.Peek(n) + n);
   queue_.Clear();
+  return std::exchange(heldBack_, false);
 }
 
 std::size_t TaaLockedByteQueue::Count() const {

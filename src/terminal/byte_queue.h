@@ -41,24 +41,41 @@ class TaaByteQueue {
   std::size_t write_ = 0;
 };
 
-// The byte queue with its own lock. Appending may move the block, so every operation holds the
-// lock, and the window thread takes bytes out as a copy that it processes after releasing it.
+// The byte queue with its own lock, bounded for what the port gives it. Appending may move the
+// block, so every operation holds the lock, and the window thread takes bytes out as a copy that
+// it processes after releasing it.
+//
+// The port's bytes stop at the limit: a reader offered more than the room left takes only what
+// fits and is held back, and the next TakeAll tells the window thread so, which then asks the
+// port for the rest. The port meanwhile keeps them (and, once its own input is full, stops
+// reading the device), so a window that falls behind slows the line down and loses nothing.
 class TaaLockedByteQueue {
  public:
-  // Reads up to n bytes straight into the queue under the lock: read(destination, n) returns how
-  // many it really stored (0 or a negative error code store nothing). Returns that count.
+  static constexpr std::size_t kDefaultLimit = 1024 * 1024;
+
+  explicit TaaLockedByteQueue(std::size_t limit = kDefaultLimit) : limit_(limit) {}
+  std::size_t Limit() const { return limit_; }
+
+  // Reads up to n bytes, and never past the limit, straight into the queue under the lock:
+  // read(destination, count) returns how many it really stored (0 or a negative error code
+  // store nothing). Returns that count; 0 without calling read when the queue is full.
   using Reader = std::function<long(std::uint8_t* destination, std::size_t n)>;
   long AppendFrom(std::size_t n, const Reader& read);
+  // Bytes of the window's own (typed or written locally) are always taken: their writer is the
+  // thread that empties the queue, which cannot wait for itself.
   void Append(const void* source, std::size_t n);
   // Moves every waiting byte into out (replacing its content) and empties the queue, atomically,
-  // so bytes are handed out exactly once even when their processing later fails.
-  void TakeAll(std::vector<std::uint8_t>& out);
+  // so bytes are handed out exactly once even when their processing later fails. True when a
+  // reader was held back since the last take: it has more to give now that there is room.
+  [[nodiscard]] bool TakeAll(std::vector<std::uint8_t>& out);
   std::size_t Count() const;
   void Clear();
 
  private:
   mutable std::mutex lock_;
   TaaByteQueue queue_;
+  const std::size_t limit_;
+  bool heldBack_ = false;
 };
 
 }  // namespace terminal

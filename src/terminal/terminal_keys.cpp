@@ -26,7 +26,6 @@ std::optional<std::uint8_t> NamedKeyByte(int key) {
     case kKeyBackspace: return 8;
     case kKeyTab: return 9;
     case kKeyEscape: return 27;
-    case kKeyDelete: return 127;
     default: return std::nullopt;
   }
 }
@@ -39,7 +38,8 @@ TZlKeyResult TranslateKey(const TZlKeyPress& key, const TZlKeyState& state) {
   const bool ctrlOnly = key.Ctrl && !key.Shift && !key.Alt;
   if (ctrlOnly && state.SelectionPresent && (key.Key == 'C' || key.Key == kKeyInsert))
     return {TZlKeyAction::Copy, 0};
-  if (key.Alt) return {};
+  // Delete types nothing, whatever text the window system gives it (127 on X11).
+  if (key.Alt || key.Key == kKeyDelete) return {};
   if (auto byte = NamedKeyByte(key.Key)) return Send(*byte);
   if (key.Ctrl) {
     if (auto byte = ControlCharacter(key.Key)) return Send(*byte);

@@ -51,7 +51,7 @@ struct TZlKeyResult {
 // Ctrl+C and Ctrl+Insert copy while text is selected (Ctrl alone); otherwise Ctrl with a letter
 // or one of [ \ ] ^ _ gives its control character, with or without Shift, so Ctrl+Shift+C sends
 // 3 always. Return and Enter give 13, Backspace 8, Tab 9, Escape 27 (Escape while selecting
-// with the mouse cancels the selection instead), Delete 127.
+// with the mouse cancels the selection instead); Delete gives nothing.
 TZlKeyResult TranslateKey(const TZlKeyPress& key, const TZlKeyState& state);
 
 }  // namespace terminal

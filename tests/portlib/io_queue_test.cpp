@@ -57,6 +57,19 @@ TEST(IOQueue, WaitTimesOutOrWakesOnPush) {
   EXPECT_EQ(queue.WaitForBuffer(20s), TWaitResult::Abandoned);
 }
 
+// The dispatch thread may be busy when a reader asks for its unread bytes again: the nudge
+// ends its next wait instead of being lost.
+TEST(IOQueue, ANudgeBeforeAWaitEndsThatWait) {
+  TIOQueue queue;
+  queue.Nudge();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(queue.WaitForBuffer(20s), TWaitResult::TimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(queue.WaitForBuffer(50ms), TWaitResult::TimedOut);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms) << "one nudge ends one wait";
+}
+
 TEST(IOQueue, TakeDataStopsAtAStatusBuffer) {
   TIOQueue queue;
   queue.Push(DataOf("abc"));

@@ -91,11 +91,45 @@ TEST(TaaLockedByteQueue, CommitsOnlyWhatTheReaderStored) {
     });
     EXPECT_EQ(got, c.readResult);
     std::vector<std::uint8_t> taken;
-    queue.TakeAll(taken);
+    EXPECT_FALSE(queue.TakeAll(taken)) << "a reader given all it offered was not held back";
     EXPECT_EQ(taken.size(), c.expectedCount);
     EXPECT_EQ(std::string(taken.begin(), taken.end()), std::string("01234567", c.expectedCount));
     EXPECT_EQ(queue.Count(), 0u);
   }
+}
+
+// The port's bytes stop at the limit: the reader is asked for no more than fits, a full queue
+// asks for nothing, and the next take says the reader has more to give. The window's own bytes
+// are always taken.
+TEST(TaaLockedByteQueue, AFullQueueHoldsTheReaderBackAndDropsNothing) {
+  TaaLockedByteQueue queue(100);
+  std::string offered;  // every byte the reader stored, in order
+  std::vector<std::size_t> asked;
+  const auto appendFrom = [&](std::size_t n) {
+    return queue.AppendFrom(n, [&](std::uint8_t* destination, std::size_t count) {
+      asked.push_back(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        destination[i] = static_cast<std::uint8_t>('a' + offered.size() % 26);
+        offered += static_cast<char>(destination[i]);
+      }
+      return static_cast<long>(count);
+    });
+  };
+  EXPECT_EQ(appendFrom(60), 60);
+  EXPECT_EQ(appendFrom(60), 40) << "only the room left is read";
+  EXPECT_EQ(appendFrom(10), 0) << "a full queue reads nothing";
+  EXPECT_EQ(asked, (std::vector<std::size_t>{60, 40}));
+  EXPECT_EQ(queue.Count(), 100u);
+  queue.Append("!", 1);
+
+  std::vector<std::uint8_t> taken;
+  EXPECT_TRUE(queue.TakeAll(taken)) << "the reader was held back";
+  EXPECT_EQ(std::string(taken.begin(), taken.end()), offered + "!");
+  EXPECT_FALSE(queue.TakeAll(taken)) << "told once";
+  EXPECT_TRUE(taken.empty());
+  EXPECT_EQ(appendFrom(100), 100) << "the whole room is back after the take";
+  EXPECT_FALSE(queue.TakeAll(taken));
+  EXPECT_EQ(std::string(taken.begin(), taken.end()), offered.substr(100));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The port's dispatch thread reads received bytes straight into the queue while the window
 // thread writes its own bytes into it and takes everything out. No byte may be lost, doubled or
-// reordered, and a failed read must leave nothing behind.
+// reordered, a failed read must leave nothing behind, and the port's bytes never pass the
+// queue's limit: a reader held back waits until the window thread says there is room again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -15,20 +20,51 @@ namespace terminal {
 namespace {
 
 constexpr std::size_t kReceivedBytes = 2'000'000;
+constexpr std::size_t kLimit = 8192;
 constexpr long kReadError = -3007;
+constexpr std::chrono::seconds kResumeWait{10};
+
+// The window thread's word to a held-back reader, as the port hears it.
+class Resume {
+ public:
+  void Tell() {
+    {
+      std::lock_guard guard(lock_);
+      told_ = true;
+    }
+    changed_.notify_one();
+  }
+  // False when nobody said so in time: a held-back reader was never told.
+  bool Wait() {
+    std::unique_lock guard(lock_);
+    const bool told = changed_.wait_for(guard, kResumeWait, [&] { return told_; });
+    told_ = false;
+    return told;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool told_ = false;
+};
 
 TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
-  TaaLockedByteQueue queue;
+  TaaLockedByteQueue queue(kLimit);
+  Resume resume;
   std::atomic<bool> producerDone{false};
+  std::atomic<bool> neverTold{false};
 
-  // Received bytes count 0..127 cyclically; a failed read first scribbles over its room.
+  // Received bytes count 0..127 cyclically; a failed read first scribbles over its room. A read
+  // offered less room than it wanted waits to be told before it reads again.
   std::thread dispatch([&] {
     std::mt19937 random(7);
     std::size_t next = 0;
     while (next < kReceivedBytes) {
       const std::size_t want = std::min<std::size_t>(1 + random() % 4096, kReceivedBytes - next);
       const bool fail = random() % 10 == 0;
+      std::size_t asked = 0;
       queue.AppendFrom(want, [&](std::uint8_t* destination, std::size_t n) -> long {
+        asked = n;
         if (fail) {
           for (std::size_t i = 0; i < n; ++i) destination[i] = 0xEE;
           return kReadError;
@@ -37,6 +73,10 @@ TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
         next += n;
         return static_cast<long>(n);
       });
+      if (asked < want && !resume.Wait()) {
+        neverTold = true;
+        break;
+      }
     }
     producerDone = true;
   });
@@ -45,14 +85,16 @@ TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
   std::size_t written = 0;
   std::size_t received = 0;
   std::size_t ownSeen = 0;
+  std::size_t mostWaiting = 0;
   std::vector<std::uint8_t> taken;
   bool ordered = true;
   for (;;) {
     // Read before taking: once the producer is done, this take holds all it appended.
     const bool done = producerDone;
+    mostWaiting = std::max(mostWaiting, queue.Count());  // only the port's bytes wait here
     const std::uint8_t own = static_cast<std::uint8_t>(128 + written++ % 64);
     queue.Append(&own, 1);
-    queue.TakeAll(taken);
+    if (queue.TakeAll(taken)) resume.Tell();
     for (std::uint8_t b : taken) {
       if (b < 128) {
         ordered &= b == received++ % 128;
@@ -64,9 +106,11 @@ TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
     std::this_thread::yield();
   }
   dispatch.join();
+  EXPECT_FALSE(neverTold) << "a held-back reader was never told to go on";
   EXPECT_TRUE(ordered);
   EXPECT_EQ(received, kReceivedBytes);
   EXPECT_EQ(ownSeen, written);
+  EXPECT_LE(mostWaiting, kLimit);
 }
 
 }  // namespace

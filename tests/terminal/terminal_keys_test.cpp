@@ -36,7 +36,7 @@ TEST(TranslateKey, KeysGiveCharactersCopyOrCancel) {
       {"keypad_enter", {kKeyEnter, false, false, false, "\r"}, none, {A::Character, 13}},
       {"backspace_is_8", {kKeyBackspace, false, false, false, "\b"}, none, {A::Character, 8}},
       {"tab", {kKeyTab, false, false, false, "\t"}, none, {A::Character, 9}},
-      {"delete_is_127", {kKeyDelete, false, false, false, ""}, none, {A::Character, 127}},
+      {"delete_sends_nothing", {kKeyDelete, false, false, false, "\x7f"}, none, {A::Ignore, 0}},
       {"escape", {kKeyEscape, false, false, false, ""}, selected, {A::Character, 27}},
       {"escape_while_dragging_cancels", {kKeyEscape, false, false, false, ""}, dragging,
        {A::CancelSelection, 0}},

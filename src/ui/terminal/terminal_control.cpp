@@ -184,7 +184,9 @@ portlib::TZlTriggerMethod TZlTerminal::TriggerMethod() {
 }
 
 // On the port's dispatch thread: the bytes go into the queue under its lock, and one queued
-// call covers every block that arrives before the window thread takes them.
+// call covers every block that arrives before the window thread takes them. A full queue takes
+// only what fits; the rest stays at the port, which holds the line back until the window thread
+// has emptied the queue and asks for it (ResumePort).
 void TZlTerminal::PortTriggerHandler(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
   portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
   if (message != portlib::kMsgTriggerAvail || dispatcher == nullptr || wParam == 0) return;
@@ -232,12 +234,19 @@ void TZlTerminal::ProcessQueued(TZlCharSource source) {
   if (source == TZlCharSource::csPort) portPostPending_ = false;
   else writePostPending_ = false;
   // The bytes leave the queue before anything can fail, so none is shown or captured twice.
-  queue_->TakeAll(block_);
+  if (queue_->TakeAll(block_)) ResumePort();
   if (block_.empty()) return;
   CaptureBlock(block_);
   emulator_->ProcessBlock(block_.data(), block_.size(), source);
   if (!useLazyDisplay_) LazyPaintStep();
   lazy_.AddBytes(static_cast<long>(block_.size()));
+}
+
+// The queue has room again for what the port held back: the port announces it anew, and its
+// dispatch thread fills the queue while this thread shows what it took.
+void TZlTerminal::ResumePort() {
+  portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
+  if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher) dispatcher->AnnounceUnreadAgain();
 }
 
 void TZlTerminal::CaptureBlock(const std::vector<std::uint8_t>& bytes) {
@@ -419,7 +428,9 @@ void TZlTerminal::CursorMoved(TZlTerminalBuffer& buffer, int row, int col) {
 }
 
 void TZlTerminal::FollowTheCursor() {
-  if (!cursorMoved_) return;
+  // While the mouse selects, the view stays as it was when the pointer went down, so the rows
+  // selected are the rows under the pointer; the view follows after the release.
+  if (!cursorMoved_ || mouseSelecting_) return;
   cursorMoved_ = false;
   const TZlTerminalBuffer& buffer = emulator_->Buffer();
   const int row = buffer.GetCursorRow();

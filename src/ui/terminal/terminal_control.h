@@ -1,7 +1,7 @@
 #pragma once
 // TZlTerminal: the window control that shows a terminal. It takes what a com port receives
-// through a locked byte queue (filled on the port's dispatch thread, emptied on the window
-// thread), hands it to its emulator, paints the emulator's buffer with a caret, scroll bars over
+// through a bounded locked byte queue (filled on the port's dispatch thread, emptied on the
+// window thread; when it is full the port holds the rest back), hands it to its emulator, paints the emulator's buffer with a caret, scroll bars over
 // the scroll-back, mouse selection and copy, sends typed keys and pasted text through the
 // emulator, and can write everything it receives to a capture file.
 //
@@ -114,6 +114,8 @@ class TZlTerminal : public QAbstractScrollArea,
   void DetachFromPort();
   bool SelectionPresent() const;
   const TZlTerminalViewport& Viewport() const { return view_; }
+  // Where received bytes wait for the window thread; bounded (see TaaLockedByteQueue).
+  const TaaLockedByteQueue& ReceiveQueue() const { return *queue_; }
 
   // TerminalHost.
   bool HasComPort() const override { return comPort_ != nullptr; }
@@ -156,6 +158,7 @@ class TZlTerminal : public QAbstractScrollArea,
   void LeavePort();
   void PostProcessQueued(TZlCharSource source);
   void ProcessQueued(TZlCharSource source);
+  void ResumePort();
   void CaptureBlock(const std::vector<std::uint8_t>& bytes);
   void LazyPaintStep();
   void RepaintAll();

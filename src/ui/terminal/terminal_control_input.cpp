@@ -123,6 +123,7 @@ void TZlTerminal::mouseReleaseEvent(QMouseEvent* event) {
   if (!mouseSelecting_ || event->button() != Qt::LeftButton) return;
   if (autoCopy_) CopyToClipboard();
   mouseSelecting_ = false;
+  if (cursorMoved_) ScheduleLazyPaint();  // the follow held back during the drag
 }
 
 // ---- Keys and focus

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -211,6 +212,14 @@ void TForm_Terminal::OpenTerminal(std::uint16_t comNumber, int baud, std::uint16
     raise();
     activateWindow();
   }
+}
+
+void TForm_Terminal::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TForm_Terminal::showEvent(QShowEvent* event) {

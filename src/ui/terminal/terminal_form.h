@@ -56,6 +56,9 @@ class TForm_Terminal : public QDialog {
 
  protected:
   void done(int result) override;
+  // Escape, which a dialog takes for a close, never closes this window: it closes only through
+  // its close box (or with the main window). In the terminal Escape is a key like any other.
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,24 @@ class TerminalControlTest : public ::testing::Test {
     control->WriteString(text);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     control->repaint();
+  }
+
+  // Sizes the control to show the given number of whole rows of 80 columns in its font, so that
+  // a test sees the same view whatever the machine's monospace font is. There is room for the
+  // vertical bar, which fewer rows than the screen's need, and for the bars the control shows
+  // until it finds that everything fits, plus half a cell to spare across.
+  void ShowRows(int rows) {
+    const TZlTerminalViewport& view = control->Viewport();
+    const int bar = control->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                  control->verticalScrollBar());
+    const int frame = 2 * control->frameWidth();
+    const int width = 80 * view.CellWidth() + view.CellWidth() / 2 + frame + bar;
+    const int height = rows * view.CellHeight() + frame + (rows < control->Rows() ? 0 : bar);
+    control->setFixedSize(width, height);
+    window.adjustSize();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(control->Viewport().WholeRows(), rows);
+    ASSERT_EQ(control->Viewport().WholeCols(), 80);
   }
 
   // 24 rows of 80 characters, each row's cells telling their row and column.
@@ -75,6 +94,7 @@ TEST_F(TerminalControlTest, ShowsWrittenTextAndPaintsIt) {
 }
 
 TEST_F(TerminalControlTest, ADragCopiesTheSelectedRowsWithLineEnds) {
+  ShowRows(24);
   FillScreen();
   Drag(*control, CellCentre(*control, 2, 70), CellCentre(*control, 3, 5));
   const std::string row2 = ScreenRow(*control, 2);
@@ -86,6 +106,30 @@ TEST_F(TerminalControlTest, ADragCopiesTheSelectedRowsWithLineEnds) {
   Drag(*control, CellCentre(*control, 3, 5), CellCentre(*control, 2, 70));
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
             row2.substr(69) + "\r\n" + row3.substr(0, 5) + "\r\n");
+}
+
+// Text arrived while the view was scrolled to the top, and the view has yet to follow the
+// cursor down when the user drags over rows 2 and 3: those rows are selected and copied, the
+// view staying put until the button is released, and then it follows.
+TEST_F(TerminalControlTest, ADragSelectsTheRowsUnderThePointerWhileTheViewHasYetToFollow) {
+  ShowRows(12);
+  FillScreen();
+  QScrollBar* bar = control->verticalScrollBar();
+  bar->setValue(bar->minimum());
+  ASSERT_EQ(control->Viewport().OriginRow(), 1);
+  const std::uint8_t more[] = "!";
+  control->Emulator()->ProcessBlock(more, 1, TZlCharSource::csPort);  // the screen scrolls
+  const QPoint from = CellCentre(*control, 2, 70);
+  const QPoint to = CellCentre(*control, 3, 5);
+  QTest::mousePress(control->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(control->viewport(), to);
+  EXPECT_EQ(control->Viewport().OriginRow(), 1) << "the view stays while the mouse selects";
+  QTest::mouseRelease(control->viewport(), Qt::LeftButton, {}, to);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            ScreenRow(*control, 2).substr(69) + "\r\n" + ScreenRow(*control, 3).substr(0, 5) +
+                "\r\n");
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return control->Viewport().OriginRow() > 1; }))
+      << "the view follows the cursor after the release";
 }
 
 TEST_F(TerminalControlTest, CopyWithoutASelectionLeavesTheClipboard) {

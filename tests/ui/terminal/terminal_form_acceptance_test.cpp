@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "fake_modem.h"
 #include "modal_script.h"
@@ -161,14 +162,51 @@ TEST_F(TerminalWindowTest, TypedKeysGoOutAsTheyAreAndAReceivedBackspaceDeletes) 
   TForm_Terminal& form = OpenConnected();
   TZlTerminal& control = *form.Terminal();
   QTest::keyClicks(&control, "abc");
+  QTest::keyClick(&control, Qt::Key_Delete);
   QTest::keyClick(&control, Qt::Key_Backspace);
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return modem.transcript().received() == "abc\b"; }));
+  ASSERT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received().find('\b') != std::string::npos; }));
+  EXPECT_EQ(modem.transcript().received(), "abc\b") << "Delete sends nothing";
   // The fake echoes the backspace, which deletes the character before the cursor.
   EXPECT_TRUE(Shows(form, "ab"));
   QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(uitest::ProcessEventsUntil(
       [&] { return modem.transcript().received() == std::string("abc\b\x03\x03"); }));
+}
+
+// Escape typed in the terminal goes out as 27; wherever the focus is (on Connect after a port
+// change, on a list), the window stays open, connected and logging.
+TEST_F(TerminalWindowTest, EscapeGoesToTheTerminalAndNeverClosesTheWindow) {
+  const std::filesystem::path log = folder.path() / "f.txt";
+  std::ofstream(log) << "old content";
+  TForm_Terminal& form = OpenConnected();
+  StartLog(form, log, MessageAnswer::Ok);
+  TZlTerminal& control = *form.Terminal();
+  QTest::keyClick(&control, Qt::Key_Escape);
+  TypeLine(control, "AT");
+  EXPECT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received() == "\x1b" "AT\r"; }));
+
+  ChoosePort(form, kOtherPort);
+  ASSERT_TRUE(ConnectBox(form)->isChecked());
+  ASSERT_EQ(form.focusWidget(), ConnectBox(form)) << "where a port change leaves it";
+  const std::vector<QWidget*> focusable = {ConnectBox(form), LogBox(form),
+                                           form.findChild<QWidget*>("ComboBox_Port"),
+                                           form.findChild<QWidget*>("ComboBox_BaudRate")};
+  for (QWidget* focus : focusable) {
+    SCOPED_TRACE(focus->objectName().toStdString());
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.ComPort().Open());
+    EXPECT_TRUE(ConnectBox(form)->isChecked());
+    EXPECT_TRUE(LogBox(form)->isChecked());
+  }
+  TypeLine(control, "AT");
+  EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return other.transcript().received() == "AT\r"; }))
+      << "no Escape went to the terminal from elsewhere";
 }
 
 TEST_F(TerminalWindowTest, CtrlCCopiesASelectionAndSendsNothing) {
@@ -184,8 +222,12 @@ TEST_F(TerminalWindowTest, CtrlCCopiesASelectionAndSendsNothing) {
   QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
             "KARVO K762R-M V3.10" + std::string(80 - 19, ' ') + "\r\nOK\r\n");
-  QTest::qWait(100);
-  EXPECT_EQ(modem.transcript().received().size(), sentBefore);
+  // A key typed after it goes out after anything Ctrl+C sent: once it arrives, nothing came
+  // before it.
+  QTest::keyClick(&control, Qt::Key_X);
+  ASSERT_TRUE(uitest::ProcessEventsUntil(
+      [&] { return modem.transcript().received().size() > sentBefore; }));
+  EXPECT_EQ(modem.transcript().received().substr(sentBefore), "x");
 }
 
 TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
@@ -208,6 +250,50 @@ TEST_F(TerminalWindowTest, LogsEveryReceivedByteToTheChosenFile) {
   EXPECT_EQ(Status(form, 1), "");
   EXPECT_EQ(Status(form, 2), "");
   EXPECT_EQ(ReadFile(log), modem.transcript().sent()) << "exactly the bytes received";
+}
+
+// A window that falls behind a flood holds the line back instead of queueing without end: the
+// terminal's queue fills to its limit and stops there, the port keeps the rest (and stops reading
+// the line), and once the window goes on, every byte reaches the log in order.
+TEST_F(TerminalWindowTest, AFloodWhileTheWindowIsBusyWaitsAtThePortAndIsLoggedWhole) {
+  const std::filesystem::path log = folder.path() / "flood.txt";
+  std::ofstream(log) << "old content";
+  TForm_Terminal& form = OpenConnected();
+  StartLog(form, log, MessageAnswer::Ok);
+  TZlTerminal& control = *form.Terminal();
+  const TaaLockedByteQueue& queue = control.ReceiveQueue();
+  std::string flood;
+  for (int line = 0; flood.size() < 4'000'000; ++line)
+    flood += "flood line " + std::to_string(line) + "\r\n";
+  modem.answerWith(flood + "OK\r\n");
+  TypeLine(control, "ATI");
+
+  // The window thread is busy elsewhere: no events run until the port holds the line back.
+  portlib::TZlBaseDispatcher* dispatcher = form.ComPort().Dispatcher();
+  ASSERT_NE(dispatcher, nullptr);
+  // With the queue full, the port's ring fills and stays full: nothing reads it any more.
+  const auto portHoldsBack = [&] {
+    return queue.Count() == queue.Limit() &&
+           dispatcher->InputCount() == portlib::TZlBaseDispatcher::kDispatchRingSize;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!portHoldsBack() && queue.Count() <= queue.Limit() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(queue.Count(), queue.Limit()) << "full, and no more";
+  ASSERT_TRUE(portHoldsBack());
+
+  std::size_t mostWaiting = 0;
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] {
+    mostWaiting = std::max(mostWaiting, queue.Count());
+    return std::filesystem::file_size(log) >= modem.transcript().sent().size() &&
+           ScreenShows(control, "OK");
+  }, 60s));
+  EXPECT_LE(mostWaiting, queue.Limit());
+  QTest::mouseClick(LogBox(form), Qt::LeftButton);
+  const std::string logged = ReadFile(log);
+  EXPECT_EQ(logged.size(), modem.transcript().sent().size());
+  EXPECT_TRUE(logged == modem.transcript().sent()) << "exactly the bytes received";
 }
 
 TEST_F(TerminalWindowTest, ALogFileThatCannotBeCreatedOrACancelledDialogLogsNothing) {
