@@ -22,7 +22,7 @@ TEST(SystemReports, TheSystemReportHoldsTheAddressAndEachUnitsSummary) {
   ASSERT_NE(southAt, std::string::npos);
   EXPECT_LT(northAt, southAt);
   EXPECT_EQ(report->CountCompoundReports(), 2);
-  // Each unit's part is its own summary, word for word.
+  // Each unit's part is its own summary, exactly.
   EXPECT_NE(text.find(ui::systemreports::BuildUnitReport(south, {"A", "B"})->GetText("", "")),
             std::string::npos);
 }
