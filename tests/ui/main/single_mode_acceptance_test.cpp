@@ -1,6 +1,6 @@
 // The program in single mode against the fake modem, as a user drives it through the menus and
 // tool bar: the port chosen in the settings dialog, a read, the Advanced button, opening and
-// saving unit files and closing with unsaved changes.
+// saving unit files, closing with unsaved changes and a modem that talks on without end.
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "fake_modem.h"
 #include "modal_script.h"
+#include "model/engine/protocol_timings.h"
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
 #include "scoped_env.h"
@@ -381,6 +383,43 @@ TEST_F(SingleModeProgram, DefaultsThenAnEditMakeTheCloseAsk) {
   window().close();
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(window().isVisible());
+}
+
+// A modem that answers the settings query by talking on without end: Read Unit ends within the
+// query's overall time-out with the usual error, and the window is given back, reads again once
+// the modem answers, and closes.
+TEST_F(SingleModeProgram, ReadUnitAgainstAModemThatTalksOnEndsWithTheUsualError) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  modem_->chatterAfter("AT&V", std::chrono::milliseconds(10));
+  // The checks before the settings query and the query itself, each within its overall time-out
+  // on the cable (the most lines the model lets them bring), for every try.
+  constexpr int kCheckLines = 4, kSettingsLines = 16;
+  const model::ChannelTimings t =
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor).For(0);
+  const auto bound = std::chrono::milliseconds(t.firstLine) * 2 +
+                     std::chrono::milliseconds(t.furtherLine) * (kCheckLines + kSettingsLines);
+  {
+    ModalScript script;
+    script.Message("Error Loading data from the 762R-M.", MessageAnswer::Ok, MessageKind::Error);
+    const auto start = std::chrono::steady_clock::now();
+    Action("ToolButton_ReadUnit")->trigger();
+    const int tries = modem_->transcript().count("AT&V\r");
+    EXPECT_GE(tries, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound * tries);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_FALSE(window().Lock().Held());
+  ExpectOpen(true);
+
+  // Once the modem answers again, so does the program.
+  modem_->chatterOff();
+  Read();
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+  ExpectOpen(true);
+  ModalScript script;
+  EXPECT_TRUE(window().close());
+  EXPECT_TRUE(script.Finished());
 }
 
 }  // namespace
