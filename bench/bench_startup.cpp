@@ -1,10 +1,10 @@
 // The program's start, from nothing to the main window's first paint, against a bare Qt program
-// that shows an empty QMainWindow. Each run starts this executable afresh as a child process, in
-// one of its roles, so all pay the same process start, library loading and QApplication; the
-// child reports the moment of its first paint and ends. Goal: the program at most 1.5 times the
-// bare window (medians). For information, also against a bare window with a one-item menu bar:
-// the first text a window shows reads the font configuration, and a menu bar's construction
-// loads every image plugin (for its extension button's icon), which no empty window pays.
+// that shows a QMainWindow with a one-item menu bar and a line of text. Each run starts this
+// executable afresh as a child process, in one of its roles, so all pay the same process start,
+// library loading and QApplication; the child reports the moment of its first paint and ends.
+// Goal: the program at most 1.3 times the bare window with text (medians). The bare window with
+// text pays what every window with text pays (the font configuration read for its first text);
+// for information, also against an empty QMainWindow, which pays none of it.
 // Offscreen, with its own temporary XDG folders (no lock of a running copy).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -33,7 +34,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.3;
 constexpr std::string_view kChildOption = "--child=";
 
 std::int64_t MonotonicNanoseconds() {
@@ -74,7 +75,10 @@ int RunChild(std::string_view role, int argc, char** argv) {
     if (!start.program) return 1;
     window = &start.program->Window();
   } else {
-    if (role == "menu") bare.menuBar()->addMenu(QStringLiteral("&File"));
+    if (role == "text") {
+      bare.menuBar()->addMenu(QStringLiteral("&File"));
+      bare.setCentralWidget(new QLabel(QStringLiteral("762R-M configuration"), &bare));
+    }
     bare.show();
   }
   FirstPaint firstPaint(window);
@@ -128,7 +132,7 @@ double Median(std::vector<double> values) {
 void BM_StartToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     try {
-      for (const char* role : {"bare", "menu", "program"}) Samples()[role].push_back(TimeChild(role));
+      for (const char* role : {"empty", "text", "program"}) Samples()[role].push_back(TimeChild(role));
       state.SetIterationTime(Samples()["program"].back());
     } catch (const std::exception& error) {
       state.SkipWithError(error.what());
@@ -160,17 +164,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::filesystem::remove_all(folders);
-  const double bare = Median(Samples()["bare"]);
-  const double menu = Median(Samples()["menu"]);
+  const double empty = Median(Samples()["empty"]);
+  const double text = Median(Samples()["text"]);
   const double program = Median(Samples()["program"]);
-  if (bare <= 0 || menu <= 0 || program <= 0) {
+  if (empty <= 0 || text <= 0 || program <= 0) {
     std::printf("\nno ratio: a start failed\n");
     return 1;
   }
-  std::printf("\nstart to first paint, medians: bare window %.1f ms, with a menu bar %.1f ms, "
-              "program %.1f ms\n",
-              bare * 1e3, menu * 1e3, program * 1e3);
-  std::printf("program / bare window = %.2f (goal <= %.1f)\n", program / bare, kGoal);
-  std::printf("program / bare window with a menu bar = %.2f (for information)\n", program / menu);
+  std::printf("\nstart to first paint, medians: empty window %.1f ms, bare window with a menu bar "
+              "and a line of text %.1f ms, program %.1f ms\n",
+              empty * 1e3, text * 1e3, program * 1e3);
+  std::printf("program / bare window with text = %.2f (goal <= %.1f)\n", program / text, kGoal);
+  std::printf("program / empty window = %.2f (for information)\n", program / empty);
   return 0;
 }
