@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "byte_queue.h"
+#include "portlib/sync_event.h"
 
 namespace terminal {
 namespace {
@@ -22,35 +21,12 @@ namespace {
 constexpr std::size_t kReceivedBytes = 2'000'000;
 constexpr std::size_t kLimit = 8192;
 constexpr long kReadError = -3007;
-constexpr std::chrono::seconds kResumeWait{10};
-
-// The window thread's word to a held-back reader, as the port hears it.
-class Resume {
- public:
-  void Tell() {
-    {
-      std::lock_guard guard(lock_);
-      told_ = true;
-    }
-    changed_.notify_one();
-  }
-  // False when nobody said so in time: a held-back reader was never told.
-  bool Wait() {
-    std::unique_lock guard(lock_);
-    const bool told = changed_.wait_for(guard, kResumeWait, [&] { return told_; });
-    told_ = false;
-    return told;
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool told_ = false;
-};
+constexpr std::chrono::milliseconds kResumeWait{10'000};
 
 TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
   TaaLockedByteQueue queue(kLimit);
-  Resume resume;
+  // The window thread's word to a held-back reader, as the port hears it.
+  portlib::TZlEvent resume;
   std::atomic<bool> producerDone{false};
   std::atomic<bool> neverTold{false};
 
@@ -73,7 +49,7 @@ TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
         next += n;
         return static_cast<long>(n);
       });
-      if (asked < want && !resume.Wait()) {
+      if (asked < want && !resume.Wait(kResumeWait)) {
         neverTold = true;
         break;
       }
@@ -94,7 +70,7 @@ TEST(TaaLockedByteQueue, DispatchAndWindowThreadsShareIt) {
     mostWaiting = std::max(mostWaiting, queue.Count());  // only the port's bytes wait here
     const std::uint8_t own = static_cast<std::uint8_t>(128 + written++ % 64);
     queue.Append(&own, 1);
-    if (queue.TakeAll(taken)) resume.Tell();
+    if (queue.TakeAll(taken)) resume.Set();
     for (std::uint8_t b : taken) {
       if (b < 128) {
         ordered &= b == received++ % 128;
