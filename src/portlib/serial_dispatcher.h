@@ -19,8 +19,9 @@ namespace portlib {
 // On Linux:
 // - The device name is "COMn" (or "\\.\COMn"), mapped to a device through the COM map, or a
 //   device path beginning with "/". Open failures give the system error numbers the component's
-//   message table is keyed on: 2 no such device (also: not a serial device, gone), 5 held by anyone (the flock
-//   that the unit model's serial link takes too), 13 no permission; else the errno value.
+//   message table is keyed on: 2 no such device (also: not a serial device, gone), 5 held by
+//   anyone (the flock that the unit model's serial link takes too), 13 no permission; else the
+//   errno value.
 // - Modem and line status come from TIOCMGET and TIOCGICOUNT, polled every 50 ms; a device
 //   without them (a pseudo-terminal) gives no events, not an error.
 // - RS-485: RTS toggles through TIOCSRS485 where the driver has it, else the write thread raises

@@ -246,7 +246,8 @@ void TZlTerminal::ProcessQueued(TZlCharSource source) {
 // dispatch thread fills the queue while this thread shows what it took.
 void TZlTerminal::ResumePort() {
   portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
-  if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher) dispatcher->AnnounceUnreadAgain();
+  if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher)
+    dispatcher->AnnounceUnreadAgain();
 }
 
 void TZlTerminal::CaptureBlock(const std::vector<std::uint8_t>& bytes) {

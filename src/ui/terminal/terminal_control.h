@@ -1,9 +1,10 @@
 #pragma once
 // TZlTerminal: the window control that shows a terminal. It takes what a com port receives
 // through a bounded locked byte queue (filled on the port's dispatch thread, emptied on the
-// window thread; when it is full the port holds the rest back), hands it to its emulator, paints the emulator's buffer with a caret, scroll bars over
-// the scroll-back, mouse selection and copy, sends typed keys and pasted text through the
-// emulator, and can write everything it receives to a capture file.
+// window thread; when it is full the port holds the rest back), hands it to its emulator, paints
+// the emulator's buffer with a caret, scroll bars over the scroll-back, mouse selection and copy,
+// sends typed keys and pasted text through the emulator, and can write everything it receives
+// to a capture file.
 //
 // Painting goes into an image of the text area: the emulator draws the cells that changed into
 // it (at once after each block without lazy display, else from the 100 ms clock), and the widget
