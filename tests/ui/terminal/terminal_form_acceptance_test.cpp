@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,14 @@ class TerminalWindowTest : public ::testing::Test {
                  MessageKind::Confirmation);
     QTest::mouseClick(LogBox(form), Qt::LeftButton);
     ASSERT_TRUE(script.Finished());
+  }
+  // Runs events until a timer due well after the window's connect (200 ms on a coarse timer,
+  // which fires within 5% of its time) has fired. Due timers fire in the order they are due, so
+  // a connect still pending has run by then, however slow the machine.
+  static void RunPastTheConnectDelay() {
+    QEventLoop loop;
+    QTimer::singleShot(300ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
   }
   // Chooses a port in the list as the user does.
   static void ChoosePort(TForm_Terminal& form, int comNumber) {
@@ -343,7 +353,7 @@ TEST_F(TerminalWindowTest, ClosingFreesThePortAtOnceAndReopeningReconnects) {
   form.close();
   TForm_Terminal::OpenTerminal(nullptr, kPort);
   form.close();
-  QTest::qWait(400);
+  RunPastTheConnectDelay();
   EXPECT_FALSE(form.ComPort().Open());
   EXPECT_TRUE(PortFree(kPort));
 }
