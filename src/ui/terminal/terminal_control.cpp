@@ -159,11 +159,16 @@ void TZlTerminal::AttachToPort() {
   MeasureFont();
 }
 
+// The dispatcher attached to, while the port still has it: after a close it is gone, and its
+// threads with it.
+portlib::TZlBaseDispatcher* TZlTerminal::LiveDispatcher() const {
+  portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
+  return dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher ? dispatcher : nullptr;
+}
+
 void TZlTerminal::DetachFromPort() {
   if (attached_) {
-    // After a close the dispatcher is gone, and its threads with it.
-    portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
-    if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher)
+    if (portlib::TZlBaseDispatcher* dispatcher = LiveDispatcher())
       dispatcher->RemoveMethodHandler(TriggerMethod());
     attachedDispatcher_ = nullptr;
     attached_ = false;
@@ -245,9 +250,7 @@ void TZlTerminal::ProcessQueued(TZlCharSource source) {
 // The queue has room again for what the port held back: the port announces it anew, and its
 // dispatch thread fills the queue while this thread shows what it took.
 void TZlTerminal::ResumePort() {
-  portlib::TZlBaseDispatcher* dispatcher = attachedDispatcher_;
-  if (dispatcher && comPort_ && comPort_->Dispatcher() == dispatcher)
-    dispatcher->AnnounceUnreadAgain();
+  if (portlib::TZlBaseDispatcher* dispatcher = LiveDispatcher()) dispatcher->AnnounceUnreadAgain();
 }
 
 void TZlTerminal::CaptureBlock(const std::vector<std::uint8_t>& bytes) {

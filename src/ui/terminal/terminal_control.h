@@ -157,6 +157,7 @@ class TZlTerminal : public QAbstractScrollArea,
   void HandlePortMessage(std::uint32_t message);
   void AttachToPort();
   void LeavePort();
+  portlib::TZlBaseDispatcher* LiveDispatcher() const;
   void PostProcessQueued(TZlCharSource source);
   void ProcessQueued(TZlCharSource source);
   void ResumePort();
