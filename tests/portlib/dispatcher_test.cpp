@@ -169,6 +169,26 @@ TEST_F(DispatcherTest, AvailAnnouncesUnreadBytesUntilTaken) {
   EXPECT_EQ(partial.deliveries[1].read, "def");
 }
 
+// A reader short of room asks for the rest once it has room (the terminal's full queue): the
+// next pass announces what is unread though nothing new arrived, and only that.
+TEST_F(DispatcherTest, AReaderThatAsksAgainHearsOfTheUnreadRestWithoutNewData) {
+  RecordingHandler partial(port, 3);
+  port.AddMethodHandler(partial.Method());
+  port.SetAvailThreshold(1);
+  port.Receive("abcdef");
+  port.DispatchAll();
+  port.DispatchAll();
+  ASSERT_EQ(partial.deliveries.size(), 1u);
+
+  port.AnnounceUnreadAgain();
+  port.DispatchAll();
+  ASSERT_EQ(partial.deliveries.size(), 2u);
+  EXPECT_EQ(partial.deliveries[1].wParam, 3u);
+  EXPECT_EQ(partial.deliveries[1].read, "def");
+  port.DispatchAll();
+  EXPECT_EQ(partial.deliveries.size(), 2u) << "announced again once";
+}
+
 TEST_F(DispatcherTest, PeekReadersShareTheBytesAndTheRingMovesByTheLargest) {
   RecordingHandler three(port, 3), seven(port, 7);
   port.AddMethodHandler(three.Method());
