@@ -14,6 +14,8 @@
 // - log_exact: the log file holds exactly the bytes sent.
 // - logging_mb_per_s against core_mb_per_s: goal at least half, as above.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,12 +23,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -75,6 +79,39 @@ std::string_view StreamLines() {
   const std::string& stream = Stream();
   return std::string_view(stream).substr(0, stream.size() - std::strlen(kLastLine) - 2);
 }
+
+// The far end of the line, sending on a thread of its own. A write waits for room in the line
+// a little at a time (the master does not block), so that Finish ends the thread even when the
+// run gave up and nothing reads the line any more.
+class FarEnd {
+ public:
+  FarEnd(int master, std::function<void(FarEnd&)> send) : master_(master) {
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    thread_ = std::thread([this, send] { send(*this); });
+  }
+  ~FarEnd() { Finish(); }
+  FarEnd(const FarEnd&) = delete;
+  FarEnd& operator=(const FarEnd&) = delete;
+
+  // Writes the bytes, unless the run is over.
+  void Write(std::string_view bytes) {
+    while (!bytes.empty() && !finished_) {
+      pollfd room{master_, POLLOUT, 0};
+      if (::poll(&room, 1, 100) <= 0) continue;
+      const ssize_t n = ::write(master_, bytes.data(), std::min<std::size_t>(65536, bytes.size()));
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  void Finish() {
+    finished_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  int master_;
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
+};
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -144,17 +181,11 @@ double WindowMegabytesPerSecond(testsupport::PtyPair& pty, double* idle) {
   }
   const std::string& stream = Stream();
   const auto start = Clock::now();
-  std::thread farEnd([&] {
-    for (std::size_t offset = 0; offset < stream.size();) {
-      const ssize_t n = ::write(pty.masterFd(), stream.data() + offset,
-                                std::min<std::size_t>(65536, stream.size() - offset));
-      if (n > 0) offset += static_cast<std::size_t>(n);
-    }
-  });
+  FarEnd farEnd(pty.masterFd(), [&](FarEnd& line) { line.Write(stream); });
   const bool shown = RunUntil([&] { return ScreenShows(*form->Terminal(), kLastLine); },
                               std::chrono::seconds(120));
   const double speed = stream.size() / 1e6 / Seconds(Clock::now() - start);
-  farEnd.join();
+  farEnd.Finish();
   delete form;
   return shown ? speed : 0;
 }
@@ -198,13 +229,6 @@ bool LogHoldsWhatWasSent(const std::filesystem::path& name) {
   return rest == last;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(65536, bytes.size()));
-    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // The window is connected and logging; once it has rested, the far end sends the long stream.
 // The peak is the kernel's high-water mark of the process, reset after the rest (and sampled as
 // well, in case the kernel does not reset it).
@@ -228,9 +252,9 @@ LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::pat
   const std::size_t sent =
       LoggedRepeats() * StreamLines().size() + std::strlen(kLoggedLastLine) + 2;
   const auto start = Clock::now();
-  std::thread farEnd([&] {
-    for (std::size_t i = 0; i < LoggedRepeats(); ++i) WriteAll(pty.masterFd(), StreamLines());
-    WriteAll(pty.masterFd(), std::string(kLoggedLastLine) + "\r\n");
+  FarEnd farEnd(pty.masterFd(), [](FarEnd& line) {
+    for (std::size_t i = 0; i < LoggedRepeats(); ++i) line.Write(StreamLines());
+    line.Write(std::string(kLoggedLastLine) + "\r\n");
   });
   auto nextSample = Clock::now();
   run.shown = RunUntil([&] {
@@ -241,7 +265,7 @@ LoggedRun LogThroughWindow(testsupport::PtyPair& pty, const std::filesystem::pat
     return ScreenShows(control, kLoggedLastLine);
   }, std::chrono::seconds(600));
   run.megabytesPerSecond = sent / 1e6 / Seconds(Clock::now() - start);
-  farEnd.join();
+  farEnd.Finish();
   run.aboveIdleMegabytes = std::max(sampledPeak, PeakMegabytes()) - run.idleMegabytes;
   control.SetCapture(terminal::TZlCaptureMode::cmOff);
   delete form;
