@@ -98,10 +98,5 @@ std::size_t TaaLockedByteQueue::Count() const {
   return queue_.Count();
 }
 
-void TaaLockedByteQueue::Clear() {
-  std::lock_guard guard(lock_);
-  queue_.Clear();
-}
-
 }  // namespace terminal
 

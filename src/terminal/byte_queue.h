@@ -69,7 +69,6 @@ class TaaLockedByteQueue {
   // reader was held back since the last take: it has more to give now that there is room.
   [[nodiscard]] bool TakeAll(std::vector<std::uint8_t>& out);
   std::size_t Count() const;
-  void Clear();
 
  private:
   mutable std::mutex lock_;
