@@ -36,8 +36,10 @@ TForm_Routing::TForm_Routing(QWidget* parent) : QDialog(parent) {
   BuildControls();
   // Any change of the box counts, whatever made it (a click, the keys, the accessibility
   // interface); filling the dialog with an entry runs the same steps.
-  connect(CheckBox_ProtAddrEnd, &QCheckBox::toggled, this, &TForm_Routing::CheckBox_ProtAddrEndClick);
-  connect(SpinEdit_ProtAddr, &QSpinBox::valueChanged, this, &TForm_Routing::SpinEdit_ProtAddrChange);
+  connect(CheckBox_ProtAddrEnd, &QCheckBox::toggled, this,
+          &TForm_Routing::CheckBox_ProtAddrEndClick);
+  connect(SpinEdit_ProtAddr, &QSpinBox::valueChanged, this,
+          &TForm_Routing::SpinEdit_ProtAddrChange);
   connect(SpinEdit_ProtAddrEnd, &QSpinBox::valueChanged, this, &TForm_Routing::UpdateDestinationRange);
   connect(Frame_Routing, &TFrame_Routing::OnChange, this, &TForm_Routing::UpdateDestinationRange);
   connect(Button_OK, &QPushButton::clicked, this, [this] {

@@ -99,7 +99,13 @@ bool TForm_UnitList::TakeSelectedRow() {
   return true;
 }
 
-void TForm_UnitList::RowChosen() { TakeSelectedRow(); }
+// A row taken out of the selection (a Ctrl+click) leaves no unit chosen: Select would otherwise
+// hand back a unit the list no longer shows as selected.
+void TForm_UnitList::RowChosen() {
+  if (TakeSelectedRow()) return;
+  SelectedNode_ = nullptr;
+  Button_Select->setEnabled(false);
+}
 
 void TForm_UnitList::RowDoubleClicked() {
   if (TakeSelectedRow()) accept();

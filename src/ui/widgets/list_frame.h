@@ -1,8 +1,9 @@
 #pragma once
 // A report list that sorts by the column whose header is clicked, each click on a column turning
 // its order round (the first click sorts descending), and tells its owner of every change of the
-// selected row (a click, the keys, the accessibility interface) and of double clicks. Texts compare character by character; an owner with a column of its own kind (numbers)
-// gives its own comparison.
+// selected row (a click, the keys, the accessibility interface) and of double clicks. Texts
+// compare character by character; an owner with a column of its own kind (numbers) gives its own
+// comparison.
 
 #include <QVariant>
 #include <QWidget>

@@ -50,7 +50,8 @@ TEST(TextReportForm, SaveToFileWritesTheMemoLinesWithCRLF) {
   auto* memo = window->findChild<QPlainTextEdit*>("Memo");
   EXPECT_TRUE(memo->isReadOnly());
   EXPECT_EQ(memo->toPlainText().toStdString().find('\r'), std::string::npos);
-  EXPECT_EQ(memo->document()->lastBlock().text().toStdString(), "a note") << "no empty line after the last";
+  EXPECT_EQ(memo->document()->lastBlock().text().toStdString(), "a note")
+      << "no empty line after the last";
 
   const QString path = dir.filePath("north.txt");
   ModalScript script;

@@ -133,6 +133,13 @@ TEST(UnitListForm, SelectIsOffUntilARowIsChosenAndHandsBackItsNode) {
     EXPECT_EQ(list->headerItem()->text(2), "Serial Number");
     ClickRow(list, 1);
     EXPECT_TRUE(select->isEnabled());
+    // A Ctrl+click takes the row out of the selection: nothing is chosen then.
+    const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(select->isEnabled());
+    ClickRow(list, 1);
+    EXPECT_TRUE(select->isEnabled());
     ClickButton(w, "Select");
   });
   EXPECT_EQ(form.exec(), QDialog::Accepted);

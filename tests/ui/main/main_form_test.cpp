@@ -370,7 +370,7 @@ TEST_F(MainFormTest, AdvancedModeShowsTheStateTheTargetTook) {
   EXPECT_TRUE(button->isChecked());
   EXPECT_TRUE(item->isChecked());
 
-  // The menu item asks for the opposite of what the button shows.
+  // The menu item switches it off again, the button with it.
   item->trigger();
   ASSERT_EQ(target_.ran.size(), 2u);
   EXPECT_FALSE(target_.ran[1].args.on);

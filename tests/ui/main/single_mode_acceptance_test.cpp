@@ -154,7 +154,9 @@ TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
   } ways[] = {
       {"click", [&] { return uitest::ClickWhereDrawn(button); }},
       {"accessible toggle",
-       [&] { return uitest::DoAccessibleAction(button, QAccessibleActionInterface::toggleAction()); }},
+       [&] {
+         return uitest::DoAccessibleAction(button, QAccessibleActionInterface::toggleAction());
+       }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);

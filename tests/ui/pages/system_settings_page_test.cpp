@@ -129,7 +129,9 @@ TEST(SystemSettingsPage, SecurityControlsActOnTheirAccessibleToggle) {
   EXPECT_TRUE(page.findChild<QRadioButton*>("RadioButton_NoSecurity")->isChecked());
   EXPECT_TRUE(page.IsSaved());
 
-  script.Dialog("Form_SecurityChoice", [](QWidget* w) { uitest::ClickButton(w, "Enter System String"); })
+  script
+      .Dialog("Form_SecurityChoice",
+              [](QWidget* w) { uitest::ClickButton(w, "Enter System String"); })
       .Dialog("Form_SystemString", [](QWidget* w) {
         uitest::TypeInto(w, "Edit_SystemString", "abcdef");
         uitest::TypeInto(w, "Edit_SystemStringConfirm", "abcdef");

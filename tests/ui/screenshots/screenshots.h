@@ -51,7 +51,8 @@ inline constexpr int kScreenHeight = 800;
 // Before the QApplication exists: run on the offscreen platform with one screen of that size.
 void UseOffscreenScreen();
 
-// Shows the window and lets it lay itself out and paint.
+// Shows the window and handles the events its layouts post until a round of them lays nothing
+// out: the window is then at rest, as a user first sees it.
 void ShowAndSettle(QWidget* window);
 
 }  // namespace uitest

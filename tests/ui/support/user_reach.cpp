@@ -66,7 +66,8 @@ testing::AssertionResult ClickTab(QTabWidget* tabs, QWidget* page) {
 testing::AssertionResult ChooseMenuItem(QMenuBar* bar, QAction* item) {
   QMenu* menu = nullptr;
   for (QObject* owner : item->associatedObjects())
-    if (auto* m = qobject_cast<QMenu*>(owner); m != nullptr && bar->actions().contains(m->menuAction()))
+    if (auto* m = qobject_cast<QMenu*>(owner);
+        m != nullptr && bar->actions().contains(m->menuAction()))
       menu = m;
   if (menu == nullptr) return testing::AssertionFailure() << "no menu of the bar holds the item";
   const QPoint title = bar->actionGeometry(menu->menuAction()).center();
@@ -74,7 +75,8 @@ testing::AssertionResult ChooseMenuItem(QMenuBar* bar, QAction* item) {
   if (!drawn) return drawn;
   QTest::mouseClick(bar, Qt::LeftButton, {}, title);
   if (!QTest::qWaitForWindowExposed(menu))
-    return testing::AssertionFailure() << "the menu " << NameOf(menu).toStdString() << " did not open";
+    return testing::AssertionFailure()
+           << "the menu " << NameOf(menu).toStdString() << " did not open";
   const std::string name = item->objectName().toStdString();
   const QRect place = menu->actionGeometry(item);
   if (!item->isVisible() || place.isEmpty()) {

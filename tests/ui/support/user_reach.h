@@ -23,11 +23,11 @@ testing::AssertionResult ClickWhereDrawn(QWidget* control);
 // Clicks the centre of the tab that shows `page`, once the tab is shown and the point is the tab
 // bar's own; the tab widget must show the page afterwards.
 testing::AssertionResult ClickTab(QTabWidget* tabs, QWidget* page);
-// Runs the named action (QAccessibleActionInterface::toggleAction(), pressAction(), ...) of the
-// control's accessibility interface; fails when the interface does not offer it.
 // Opens the menu that holds `item` by a click on its title in the menu bar and clicks the item;
 // fails when the item is not shown or is disabled.
 testing::AssertionResult ChooseMenuItem(QMenuBar* bar, QAction* item);
+// Runs the named action (QAccessibleActionInterface::toggleAction(), pressAction(), ...) of the
+// control's accessibility interface; fails when the interface does not offer it.
 testing::AssertionResult DoAccessibleAction(QWidget* control, const QString& action);
 
 // The text a mnemonic-reading control draws for its caption: "&&" as "&", a lone "&" not at all.

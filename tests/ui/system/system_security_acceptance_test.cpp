@@ -41,6 +41,19 @@ model::TAESKey KeyOf(const char* systemString) {
   return key;
 }
 
+// Types the text in both edits of the dialog (the system string or the new password) and OKs it.
+uitest::WindowAct TypedTwice(const char* first, const char* second, const char* text) {
+  return [=](QWidget* w) {
+    TypeInto(w, first, text);
+    TypeInto(w, second, text);
+    ClickButton(w, "OK");
+  };
+}
+
+uitest::WindowAct SystemString(const char* text) {
+  return TypedTwice("Edit_SystemString", "Edit_SystemStringConfirm", text);
+}
+
 class SecurityProgram : public ::testing::Test {
  protected:
   SecurityProgram() {
@@ -64,6 +77,14 @@ class SecurityProgram : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
   }
   QAction* Action(const char* name) { return window().findChild<QAction*>(name); }
+  // System security with the system string, then the password box checked with the password.
+  void ProtectWithSystemString(const char* text, const char* password) {
+    script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+        .Dialog("Form_SystemString", SystemString(text))
+        .Dialog("Form_Password", TypedTwice("Edit_Password", "Edit_reEnterPassword", password));
+    ClickIndicator("RadioButton_SystemSecurity");
+    ClickIndicator("CheckBox_PasswordProtection");
+  }
   // Opens the file with the password; `refusal` is the message a wrong one gives.
   void Open(const std::filesystem::path& file, const char* password, const char* refusal = nullptr) {
     script.Dialog("OpenDialog", uitest::ChooseFile(QString::fromStdString(file.string())))
@@ -98,11 +119,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   // With units, the choice asks first; then the system string, typed twice.
   script.Message(kReprogramming, MessageAnswer::Ok, MessageKind::Warning)
       .Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
-      .Dialog("Form_SystemString", [](QWidget* w) {
-        TypeInto(w, "Edit_SystemString", "abcdef");
-        TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
-        ClickButton(w, "OK");
-      });
+      .Dialog("Form_SystemString", SystemString("abcdef"));
   ClickIndicator("RadioButton_SystemSecurity");
   ASSERT_TRUE(script.Finished());
   EXPECT_TRUE(Control<QRadioButton>("RadioButton_SystemSecurity")->isChecked());
@@ -167,22 +184,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
 // A new system keeps no protection of the last one: choosing system security there asks for no
 // password, the box stays unchecked, and the next edit asks for none either.
 TEST_F(SecurityProgram, ANewSystemDoesNotAskForThePreviousSystemsPassword) {
-  const auto systemString = [](const char* text) {
-    return [text](QWidget* w) {
-      TypeInto(w, "Edit_SystemString", text);
-      TypeInto(w, "Edit_SystemStringConfirm", text);
-      ClickButton(w, "OK");
-    };
-  };
-  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
-      .Dialog("Form_SystemString", systemString("abcdef"))
-      .Dialog("Form_Password", [](QWidget* w) {
-        TypeInto(w, "Edit_Password", "secret1");
-        TypeInto(w, "Edit_reEnterPassword", "secret1");
-        ClickButton(w, "OK");
-      });
-  ClickIndicator("RadioButton_SystemSecurity");
-  ClickIndicator("CheckBox_PasswordProtection");
+  ProtectWithSystemString("abcdef", "secret1");
   ASSERT_TRUE(script.Finished());
   ASSERT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
   tree().ClearModified();
@@ -194,32 +196,20 @@ TEST_F(SecurityProgram, ANewSystemDoesNotAskForThePreviousSystemsPassword) {
   EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
   script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
-      .Dialog("Form_SystemString", systemString("ghijkl"));
+      .Dialog("Form_SystemString", SystemString("ghijkl"));
   ClickIndicator("RadioButton_SystemSecurity");
   ASSERT_TRUE(script.Finished());
   EXPECT_EQ(settings().GetAESKey(), KeyOf("ghijkl"));
   EXPECT_FALSE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
-  script.Dialog("Form_SystemString", systemString("mnopqr"));
+  script.Dialog("Form_SystemString", SystemString("mnopqr"));
   QTest::mouseClick(Control<QPushButton>("BitBtn_EditSystemString"), Qt::LeftButton);
   ASSERT_TRUE(script.Finished());
   EXPECT_EQ(settings().GetAESKey(), KeyOf("mnopqr"));
 }
 
 TEST_F(SecurityProgram, AWrongPasswordKeepsTheSecurityAndTheBox) {
-  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
-      .Dialog("Form_SystemString", [](QWidget* w) {
-        TypeInto(w, "Edit_SystemString", "abcdef");
-        TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
-        ClickButton(w, "OK");
-      })
-      .Dialog("Form_Password", [](QWidget* w) {
-        TypeInto(w, "Edit_Password", "secret1");
-        TypeInto(w, "Edit_reEnterPassword", "secret1");
-        ClickButton(w, "OK");
-      });
-  ClickIndicator("RadioButton_SystemSecurity");
-  ClickIndicator("CheckBox_PasswordProtection");
+  ProtectWithSystemString("abcdef", "secret1");
   ASSERT_TRUE(script.Finished());
 
   // Back to individual security: the password is asked, and a wrong one changes nothing.

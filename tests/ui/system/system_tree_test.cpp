@@ -85,6 +85,19 @@ class SystemTree : public ::testing::Test {
     EXPECT_TRUE(script.Finished());
     return loaded;
   }
+  // Shows the tree, focused, and opens the rename box of the unit with F2, as the user would.
+  QLineEdit* RenameWithF2(QTreeWidgetItem* unit) {
+    tree.show();
+    tree.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tree));
+    QTreeWidget* view = tree.Tree();
+    view->setFocus();
+    EXPECT_TRUE(tree.SelectNode(unit));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = view->findChild<QLineEdit*>();
+    EXPECT_TRUE(editor != nullptr && editor->isVisible()) << "the rename box opened";
+    return editor;
+  }
   bool SaveAs(const std::filesystem::path& file) {
     ModalScript script;
     script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
@@ -222,16 +235,8 @@ TEST_F(SystemTree, RenameRules) {
 TEST_F(SystemTree, KeysRenameAndDelete) {
   tree.AddUnitNode();
   tree.AddUnitNode();
-  tree.show();
-  tree.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
-  QTreeWidget* view = tree.Tree();
-  view->setFocus();
-  ASSERT_TRUE(tree.SelectNode(Unit(1)));
-  QTest::keyClick(view, Qt::Key_F2);
-  auto* editor = view->findChild<QLineEdit*>();
+  QLineEdit* editor = RenameWithF2(Unit(1));
   ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(editor->isVisible());
   editor->selectAll();
   QTest::keyClick(editor, Qt::Key_Delete);
   EXPECT_EQ(tree.UnitCount(), 2) << "Delete while editing deletes text, not the unit";
@@ -246,10 +251,10 @@ TEST_F(SystemTree, KeysRenameAndDelete) {
   // The box had the focus; the tree's window gets it back.
   tree.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
-  view->setFocus();
+  tree.Tree()->setFocus();
   ModalScript script;
   script.Message("Are you sure you want to delete Unit: Unit_2 ?", MessageAnswer::Yes);
-  QTest::keyClick(view, Qt::Key_Delete);
+  QTest::keyClick(tree.Tree(), Qt::Key_Delete);
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Unit_1"}));
 }
@@ -258,14 +263,7 @@ TEST_F(SystemTree, KeysRenameAndDelete) {
 // edit: the message says why, the unit keeps its name, and the system stays as saved.
 TEST_F(SystemTree, APastedNameTheFileCannotHoldIsRefused) {
   ASSERT_TRUE(Load(WriteSample()));
-  tree.show();
-  tree.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
-  QTreeWidget* view = tree.Tree();
-  view->setFocus();
-  ASSERT_TRUE(tree.SelectNode(Unit(1)));
-  QTest::keyClick(view, Qt::Key_F2);
-  auto* editor = view->findChild<QLineEdit*>();
+  QLineEdit* editor = RenameWithF2(Unit(1));
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   QGuiApplication::clipboard()->setText("Pump\x1BStation");
