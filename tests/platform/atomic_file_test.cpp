@@ -100,7 +100,8 @@ TEST(AtomicFile, TemporaryHasTheTargetsOwnerAndGroup) {
 }
 
 // Only temporary files of the target that no running save holds are removed: one whose save is
-// still writing (it holds the lock) stays, as do the files of other targets.
+// still writing (it holds the lock) stays, as do the files of other targets, and a link, a
+// folder or a pipe that merely has the name of a temporary file (the file a link names too).
 TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   testsupport::TempDir dir;
   const fs::path target = dir.write("north.762S", "old");
@@ -109,6 +110,10 @@ TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   for (const char* other :
        {".south.762S.tmp78-13", ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2"})
     dir.write(other, "not a temporary of this target");
+  const fs::path linked = dir.write("keys.txt", "another program's file");
+  fs::create_symlink(linked, dir.path() / ".north.762S.tmp79-14");
+  fs::create_directory(dir.path() / ".north.762S.tmp80-15");
+  ASSERT_EQ(::mkfifo((dir.path() / ".north.762S.tmp81-16").c_str(), 0600), 0);
   const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -116,8 +121,11 @@ TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   ::close(held);
   EXPECT_THAT(Entries(dir.path()),
               UnorderedElementsAre("north.762S", ".north.762S.tmp77-12", ".south.762S.tmp78-13",
-                                   ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2"));
+                                   ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2",
+                                   "keys.txt", ".north.762S.tmp79-14", ".north.762S.tmp80-15",
+                                   ".north.762S.tmp81-16"));
   EXPECT_EQ(dir.read("north.762S"), "new");
+  EXPECT_EQ(dir.read("keys.txt"), "another program's file");
 }
 
 TEST(AtomicFile, NewFileHasTheUsualModeLessTheUmask) {
