@@ -108,7 +108,9 @@ class TemporaryFile {
   void create() {
     struct stat existing {};
     const bool replaces = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    const mode_t mode = replaces ? existing.st_mode & 0777 : 0666;
+    // A file that replaces another is its owner's alone until it has the target's group and
+    // mode: whoever the new file's first group lets open it would keep reading it.
+    const mode_t mode = replaces ? S_IRUSR | S_IWUSR : 0666;
     const std::filesystem::path folder = target_.parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -138,13 +140,18 @@ class TemporaryFile {
     return locked != 0 || isSameRegularFile(fd_, name);
   }
 
-  // The owner is kept only by a user allowed to give files away, the group by its members; the
-  // mode is set last, as a change of owner clears the set-user-ID bits. The mode given to open
-  // was narrowed by the umask, which the target's mode does not know of.
+  // The owner is kept only by a user allowed to give files away, the group by its members. The
+  // target's group permissions are for the members of its group: a file that cannot have that
+  // group gives its own group what every other user gets. The mode is set last, as a change of
+  // owner clears the set-user-ID bits; a mode that cannot be set leaves the file its owner's.
   void takeTargetPermissions(const struct stat& existing) {
-    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
-      static_cast<void>(::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid));
-    ::fchmod(fd_, existing.st_mode & 07777);
+    const bool groupKept = ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 ||
+                           ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    const mode_t mode =
+        groupKept ? existing.st_mode & 07777
+                  : (existing.st_mode & 07777 & ~(S_ISGID | S_IRWXG)) |
+                        (existing.st_mode & S_IRWXO) << 3;
+    static_cast<void>(::fchmod(fd_, mode));
   }
 
   // The rename is durable only once the folder itself is on disk; failing that is not an error.
