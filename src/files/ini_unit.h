@@ -42,8 +42,8 @@ struct TINISettings {
 // Linux differences: the set is looked for beside the program file, then in the installed data
 // folder "dir/../share/name/"; the folder where it was found is the program folder for the icon
 // and logo files. File names match case-insensitively when no file has the exact name, since
-// the INI set names its files in whatever letter case it was written with. ApplicationTestINI is looked for where it is used: relative to the program
-// folder unless it is absolute.
+// the INI set names its files in whatever letter case it was written with. ApplicationTestINI
+// is looked for where it is used: relative to the program folder unless it is absolute.
 class INIunit {
  public:
   explicit INIunit(const std::filesystem::path& programFile);

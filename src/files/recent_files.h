@@ -7,10 +7,10 @@
 
 namespace files {
 
-// The recent system files, kept in the per-user store
-// under the key "\Software\" + RegKeyBase + "\" + RegProg, subkey "RecientFiles": the values
-// "File0".."File3" hold the list, most recent first, and "File_0".."File_3" a second list of the
-// same shape that is loaded and saved but that nothing adds to or shows.
+// The recent system files, kept in the per-user store under the key "\Software\" + RegKeyBase +
+// "\" + RegProg, subkey "RecientFiles": the values "File0".."File3" hold the list, most recent
+// first, and "File_0".."File_3" a second list of the same shape that is loaded and saved but
+// that nothing adds to or shows.
 //
 // On Linux: paths compare case-sensitively (trimmed), as Linux paths are.
 class TK762RMCFGRegEntries {

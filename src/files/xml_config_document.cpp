@@ -1,6 +1,7 @@
 // The document itself: its file, its empty shape and the elements every reader and writer uses.
 #include "files/xml_config_document.h"
 
+#include <cerrno>
 #include <ctime>
 #include <random>
 
@@ -56,7 +57,14 @@ std::string TXMLConfigDocument::SaveToText() const {
 }
 
 void TXMLConfigDocument::SaveToFile(const std::filesystem::path& file) const {
-  model::WriteFileAtomically(file, SaveToText());
+  const std::string text = SaveToText();
+  // A larger file would be refused when it is opened again.
+  if (text.size() > kMaxConfigurationFileSize)
+    throw model::EInOutError("Cannot write " + file.string() + ": larger than the " +
+                                 std::to_string(kMaxConfigurationFileSize) +
+                                 " bytes that a configuration file may hold",
+                             EFBIG);
+  model::WriteFileAtomically(file, text);
 }
 
 pugi::xml_node TXMLConfigDocument::Root() const { return document_->document_element(); }

@@ -79,7 +79,8 @@ class TXMLConfigDocument {
   // The document as it is written to files.
   std::string SaveToText() const;
   // Writes the document to a temporary file beside the target, renamed into place. Throws
-  // model::EInOutError, and then the target is as it was.
+  // model::EInOutError, and then the target is as it was; a document larger than the readers
+  // take (kMaxConfigurationFileSize) is not written.
   void SaveToFile(const std::filesystem::path& file) const;
 
   // Removes every child and attribute of the root; false when there is no root.

@@ -48,16 +48,22 @@ bool isSameRegularFile(int fd, const std::filesystem::path& path) {
 }
 
 // Removes the temporary files that saves of the target left behind when they were killed. A
-// save holds a lock on its temporary file from its creation on, and the lock ends with the
-// process, so a file whose lock can be taken belongs to no running save.
+// save holds a lock on its temporary file while the file has its temporary name, and the lock
+// ends with the process, so a file whose lock can be taken belongs to no running save. The
+// removal is a tidying up: a folder that cannot be listed, or a file that cannot be opened,
+// locked or removed, is left as it is and the save goes on.
 void removeStaleTemporaries(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.parent_path();
   const std::string prefix = temporaryPrefix(target);
   std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
-    const std::filesystem::path path = entry.path();
-    if (!isTemporaryName(path.filename().string(), prefix)) continue;
+  for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::filesystem::path& path = entry->path();
+    // Neither a link nor a device is opened, let alone removed, whatever its name.
+    std::error_code gone;
+    if (!isTemporaryName(path.filename().string(), prefix) ||
+        !std::filesystem::is_regular_file(entry->symlink_status(gone)))
+      continue;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isSameRegularFile(fd, path)) ::unlink(path.c_str());
@@ -102,7 +108,9 @@ class TemporaryFile {
   void create() {
     struct stat existing {};
     const bool replaces = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    const mode_t mode = replaces ? existing.st_mode & 0777 : 0666;
+    // A file that replaces another is its owner's alone until it has the target's group and
+    // mode: whoever the new file's first group lets open it would keep reading it.
+    const mode_t mode = replaces ? S_IRUSR | S_IWUSR : 0666;
     const std::filesystem::path folder = target_.parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -110,24 +118,40 @@ class TemporaryFile {
           folder / (temporaryPrefix(target_) + std::to_string(::getpid()) + "-" +
                     std::to_string(random()));
       fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
+      if (fd_ < 0 && errno != EEXIST) raiseFileError(target_, "create", errno);
+      if (fd_ < 0) continue;
+      if (lockUnderItsName(candidate)) {
         path_ = candidate;
-        ::flock(fd_, LOCK_EX);
         if (replaces) takeTargetPermissions(existing);
         return;
       }
-      if (errno != EEXIST) raiseFileError(target_, "create", errno);
+      ::close(std::exchange(fd_, -1));
     }
     raiseFileError(target_, "create", EEXIST);
   }
 
-  // The owner is kept only by a user allowed to give files away, the group by its members; the
-  // mode is set last, as a change of owner clears the set-user-ID bits. The mode given to open
-  // was narrowed by the umask, which the target's mode does not know of.
+  // Another save tidying up the folder may remove the new file before it is locked; once it is
+  // locked under its name, it stays. On a file system without locks no save removes it.
+  bool lockUnderItsName(const std::filesystem::path& name) {
+    int locked = 0;
+    do {
+      locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    return locked != 0 || isSameRegularFile(fd_, name);
+  }
+
+  // The owner is kept only by a user allowed to give files away, the group by its members. The
+  // target's group permissions are for the members of its group: a file that cannot have that
+  // group gives its own group what every other user gets. The mode is set last, as a change of
+  // owner clears the set-user-ID bits; a mode that cannot be set leaves the file its owner's.
   void takeTargetPermissions(const struct stat& existing) {
-    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
-      static_cast<void>(::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid));
-    ::fchmod(fd_, existing.st_mode & 07777);
+    const bool groupKept = ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 ||
+                           ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    const mode_t mode =
+        groupKept ? existing.st_mode & 07777
+                  : (existing.st_mode & 07777 & ~(S_ISGID | S_IRWXG)) |
+                        (existing.st_mode & S_IRWXO) << 3;
+    static_cast<void>(::fchmod(fd_, mode));
   }
 
   // The rename is durable only once the folder itself is on disk; failing that is not an error.

@@ -606,6 +606,13 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
        "number from 0 to 8"},
       {"port_below_com1", [](PlainSystemTree& t) { t.nodes[0].unit->OwnLink->CommPort = 0; },
        "Error Saving file, the port of unit 'North pump': Unit1: Port 0 is not a whole number"},
+      {"larger_than_a_file_opens",
+       [](PlainSystemTree& t) {
+         const std::string association(files::kMaxAttributeLength, 'x');
+         for (std::size_t n = files::kMaxConfigurationFileSize / association.size(); n > 0; --n)
+           t.AddConnection("2", association);
+       },
+       "Error Saving file, Cannot write " + file.string() + ": larger than the 67108864 bytes"},
       {"folder_missing", nullptr,
        "Error Saving file, Cannot create " + (dir.path() / "no" / "kept.762S").string()},
   };

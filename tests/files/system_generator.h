@@ -174,7 +174,8 @@ inline void BuildSystem(SystemGenerator& g, PlainSystemTree& tree) {
     BuildUnit(g, tree.AddUnit(names[i]), static_cast<int>(i + 1));
     for (std::size_t n = g.Below(4); n > 0; --n) {
       std::string path = std::to_string(g.Between(1, 254));
-      for (std::size_t hop = g.Below(3); hop > 0; --hop) path += "," + std::to_string(g.Between(1, 254));
+      for (std::size_t hop = g.Below(3); hop > 0; --hop)
+        path += "," + std::to_string(g.Between(1, 254));
       const std::size_t target = g.Below(units + 2);
       tree.AddConnection(path, target < units ? names[target] : target == units ? "" : g.Text());
     }

@@ -149,15 +149,9 @@ void FuzzSystemFile(const std::string& text, std::uint8_t passwordChoice) {
   Require(reloaded.settings == expected);
   Require(reloaded.advanced == tree.advanced);
   Require(reloaded.nodes.size() == tree.nodes.size());
-  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const model::TK762Runit& before = *tree.nodes[i].unit;
-    const model::TK762Runit& after = *reloaded.nodes[i].unit;
-    Require(after.Name == before.Name);
-    Require(after.StoredIdentity.SerialNumber == before.StoredIdentity.SerialNumber);
-    Require(after.OwnLink->CommPort == before.OwnLink->CommPort);
-    Require(after.RetryLimitOverRadio == before.RetryLimitOverRadio);
-    Require(reloaded.nodes[i].connections.size() == tree.nodes[i].connections.size());
-  }
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i)
+    Require(filestest::UnitRecord(*reloaded.nodes[i].unit, reloaded.nodes[i].connections) ==
+            filestest::UnitRecord(*tree.nodes[i].unit, tree.nodes[i].connections));
 }
 
 void FuzzUnitFile(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,8 +101,40 @@ TEST(AtomicFile, TemporaryHasTheTargetsOwnerAndGroup) {
   EXPECT_EQ(Entries(dir.path()).size(), 2u);
 }
 
+// A user who saves a file of a group the user is not a member of: the file takes the user's
+// group, which gets what every other user gets, never the target group's permissions.
+void SaveAsMemberOfAnotherGroup(const fs::path& target, uid_t user, gid_t group) {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) std::_Exit(2);
+  platform::writeFileAtomically(target, "saved again");
+  std::_Exit(0);
+}
+
+TEST(AtomicFile, AGroupThatCannotBeKeptGetsWhatOtherUsersGet) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a user outside the file's group is made by root";
+  const ScopedUmask mask(022);
+  const struct {
+    mode_t target, saved;
+  } cases[] = {{0640, 0600}, {0664, 0644}, {0670, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const fs::path target = dir.write("north.762S", "digest and key");
+    ASSERT_EQ(::chown(target.c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.target), 0);
+    EXPECT_EXIT(SaveAsMemberOfAnotherGroup(target, 4242, 4244), ::testing::ExitedWithCode(0), "");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4244u);
+    EXPECT_EQ(info.st_mode & 07777, c.saved);
+    EXPECT_EQ(dir.read("north.762S"), "saved again");
+  }
+}
+
 // Only temporary files of the target that no running save holds are removed: one whose save is
-// still writing (it holds the lock) stays, as do the files of other targets.
+// still writing (it holds the lock) stays, as do the files of other targets, and a link, a
+// folder or a pipe that merely has the name of a temporary file (the file a link names too).
 TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   testsupport::TempDir dir;
   const fs::path target = dir.write("north.762S", "old");
@@ -109,6 +143,10 @@ TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   for (const char* other :
        {".south.762S.tmp78-13", ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2"})
     dir.write(other, "not a temporary of this target");
+  const fs::path linked = dir.write("keys.txt", "another program's file");
+  fs::create_symlink(linked, dir.path() / ".north.762S.tmp79-14");
+  fs::create_directory(dir.path() / ".north.762S.tmp80-15");
+  ASSERT_EQ(::mkfifo((dir.path() / ".north.762S.tmp81-16").c_str(), 0600), 0);
   const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -116,8 +154,11 @@ TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
   ::close(held);
   EXPECT_THAT(Entries(dir.path()),
               UnorderedElementsAre("north.762S", ".north.762S.tmp77-12", ".south.762S.tmp78-13",
-                                   ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2"));
+                                   ".north.762S.tmp78", ".north.762S.tmpx-1", "north.762S.tmp1-2",
+                                   "keys.txt", ".north.762S.tmp79-14", ".north.762S.tmp80-15",
+                                   ".north.762S.tmp81-16"));
   EXPECT_EQ(dir.read("north.762S"), "new");
+  EXPECT_EQ(dir.read("keys.txt"), "another program's file");
 }
 
 TEST(AtomicFile, NewFileHasTheUsualModeLessTheUmask) {
