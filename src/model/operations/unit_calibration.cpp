@@ -177,10 +177,12 @@ bool TK762Runit::ProbeCalibration() {
   bool cut = false;
   Link->ReadWithTimeouts(answer, kMaxAnswer, kProbeGapMs, kProbeFirstMs,
                          Ms(AnswerTimeout(kCalibrationAnswerLines)), &cut);
+  // A unit in its calibration menu is told to leave it even when its answer never ended: left
+  // there, it would take the next command's CR as the key that saves a value.
   bool ok = !cut;
-  if (ok && answer.find("Calibra") != std::string::npos) {
-    CalibrationAccess = true;
-    ok = Link->Write(std::string(1, kEscape)) && FinalAnswerIsOK();
+  if (answer.find("Calibra") != std::string::npos) {
+    CalibrationAccess = ok;
+    ok = Link->Write(std::string(1, kEscape)) && FinalAnswerIsOK() && ok;
   }
   RestorePortTimeouts();
   return ok;

@@ -409,7 +409,8 @@ class TK762Runit {
   // "Calibrate Power Level " + step + " (" + the power text of that level + ")".
   std::string CalibrationCaption(int step) const;
   // "AT#C0" and, when the unit answers with a calibration prompt, ESC: CalibrationAccess tells
-  // whether it did. True unless the write failed or the ESC got no "OK".
+  // whether it did. True unless the write failed, the answer never ended (its cap or
+  // AnswerTimeout came first) or the ESC got no "OK".
   bool ProbeCalibration();
 
   // --- Unit operations: protected mode and passwords (unit_passwords.cpp) ---

@@ -112,6 +112,18 @@ TEST_F(EndlessAnswers, AQueryKeepsNoMoreThanItsLines) {
   EXPECT_EQ(reply.find("OK"), std::string::npos);
 }
 
+// A calibration menu that never ends grants no calibration, and the unit is still sent ESC to
+// leave the menu, so that the CR of the next command saves no value.
+TEST_F(EndlessAnswers, AProbeThatNeverEndsStillLeavesTheMenu) {
+  openLocal(ShortTimings());
+  modem.chatterAfter("AT#C0", kFlood, "Calibrating PL0:");
+  local.CalibrationAccess = true;
+  EXPECT_FALSE(local.ProbeCalibration());
+  EXPECT_FALSE(local.CalibrationAccess);
+  EXPECT_TRUE(modem.transcript().received().ends_with("AT#C0\r\x1b"))
+      << modem.transcript().received();
+}
+
 // Over the radio a reply that never ends is a failed try: the command is tried six times with
 // the retries dialog, and its abort button ends the tries.
 TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
