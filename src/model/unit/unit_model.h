@@ -146,8 +146,9 @@ class TK762Runit {
   // Sends a query and collects its reply lines, joined by LF, up to and including its answer
   // line; true only when the reply ended on "OK". When the first line is not the echo of the
   // command, it is the reply's first line. A reply that runs past `lines` lines (its answer
-  // line included; as many empty ones besides) or AnswerTimeout(lines) fails the try, which is
-  // tried again as a command whose echo never came is.
+  // line included; as many empty ones besides), a line of it that reaches its cap, or one still
+  // coming after AnswerTimeout(lines) fails the try, which is tried again as a command whose echo
+  // never came is.
   bool QueryLines(const std::string& command, std::string& reply, int lines);
   // One line of a write: sent, then "OK" required. A line holding "&P=" (clearing the routing
   // table) is given the longer wait of ProtocolTimings::routingClearWait.

@@ -146,5 +146,15 @@ TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
   EXPECT_TRUE(remote.ReadConfiguration());
 }
 
+// A line that runs past its cap is talk without end too: over the radio the next try is made,
+// and its answer is taken.
+TEST_F(EndlessAnswers, OverTheRadioALineThatRunsPastItsCapIsAFailedTry) {
+  openRemote(ShortTimings());
+  modem.answerWith("E1 " + std::string(250, 'B') + "\r\n<12>OK\r\n");
+  EXPECT_TRUE(remote.ReadConfiguration());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 0));
+}
+
 }  // namespace
 }  // namespace modeltest
