@@ -69,8 +69,10 @@ constexpr IdentificationKeyRule kIdentificationKeys[] = {
     {"hardware rev", IdentificationKey::RadioFirmware},
 };
 
+// The number comes from the bytes as sent: line noise inside it makes it invalid, never another
+// unit's serial number.
 bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
-  record.SerialText = std::string(value);
+  record.SerialText = DeviceText(value);
   std::int64_t number = 0;
   if (TextFields::ParseDecimal(TextFields::TrimControls(value), number)) {
     record.SerialNumber = number;
