@@ -14,7 +14,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kMaxLineLength = 200;
 constexpr int kMaxReplyLength = 1120;
 // The most lines of an answer read by silence: the values of the status query and its result.
 constexpr int kSilenceReplyLines = 8;

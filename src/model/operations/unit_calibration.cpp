@@ -23,7 +23,6 @@ constexpr std::string_view kNumberSkipSet = "\r\n\t ";
 // this many lines within AnswerTimeout of the lines; the menu at most this many lines' bytes,
 // the answer this much.
 constexpr int kCalibrationAnswerLines = 16;
-constexpr int kMaxLineLength = 200;
 constexpr int kMaxMenu = kCalibrationAnswerLines * kMaxLineLength;
 constexpr int kMaxAnswer = 10000;
 // The value a key brings back, the line ends around it included.

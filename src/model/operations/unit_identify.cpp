@@ -14,7 +14,6 @@ namespace {
 
 // Every 762R-M unit's model line starts with this; the firmware text follows it.
 constexpr std::string_view kModelMarker = "KARVO K762R";
-constexpr int kMaxLineLength = 200;
 constexpr int kKeyLines = 3;
 constexpr int kMaxModelCheckLength = 40;
 constexpr int kMaxVersionPart = 255;  // each part of a version is below this

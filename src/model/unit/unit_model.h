@@ -26,6 +26,11 @@ enum class TConnectionChannel : std::uint8_t { ConfigPort = 0, OverRadio = 1, RS
 // "Config Port", "Over Radio", "RS232", "RS485"; empty for another value.
 std::string_view ConnectionChannelText(TConnectionChannel channel);
 
+// A line read from a unit fails once it has gathered this many characters without its line
+// end: a line still coming then is no answer. Every line read of the engine and the operations
+// uses it.
+inline constexpr int kMaxLineLength = 200;
+
 // The model of one radio modem: its identity, how the program reaches it, and its whole
 // configuration held twice, as the user edits it (Edited) and as it was last read from or
 // written to the unit (Read). One per modem page and per unit of a system.
