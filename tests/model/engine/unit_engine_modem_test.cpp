@@ -315,10 +315,7 @@ TEST_F(Tries, RepliesThatCannotBeTrusted) {
     EXPECT_FALSE(ok);
     ExpectSameReadBlock(local.Read, before);
     EXPECT_EQ(local.LinkIdentity, identity);
-    // What is left of a faulty answer is not the next case's.
-    std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
-    }
+    drain(local);
   }
   EXPECT_TRUE(host.messages.empty());
 }
@@ -358,9 +355,7 @@ TEST_F(Tries, SendOperationsOnTheWire) {
     EXPECT_TRUE(modem.transcript().waitForCommands(1));  // a CR not awaited may still be on its way
     EXPECT_EQ(modem.transcript().received(), c.received);
     EXPECT_TRUE(modem.transcript().sent().starts_with(c.sent)) << modem.transcript().sent();
-    std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
-    }
+    drain(local);
   }
   EXPECT_EQ(modem.local().settings.registers[7], 6);
   EXPECT_EQ(modem.local().saved.registers[7], 6);
