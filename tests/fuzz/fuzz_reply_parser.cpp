@@ -1,9 +1,11 @@
 // Random replies into the reply grammar of "AT&V" and "AT&P?" and into the identification
 // parsers: none may crash or hang, and every field they fill stays within its bounds.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "model/text/windows1252.h"
 #include "model/unit/unit_model.h"
 #include "read_block_bounds.h"
 
@@ -32,6 +34,14 @@ void FuzzReply(std::string_view text, bool overRadio) {
   Check(unit.RangeExpected <= 2);
 }
 
+// A text of the identification is kept as the program shows it and stores it in files: text of
+// the unit's 8-bit set without a control character.
+bool IsKeptText(const std::string& text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; }) &&
+         Windows1252Text::FromUtf8(text).has_value();
+}
+
 void FuzzIdentification(std::string_view text) {
   TUnitIdentification record;
   for (std::size_t start = 0; start <= text.size();) {
@@ -48,6 +58,7 @@ void FuzzIdentification(std::string_view text) {
     Check(version == -1 || (version >= 0 && version <= 254 * 256 + 254 && version % 256 < 255));
     start = end + 1;
   }
+  Check(IsKeptText(record.SerialText) && IsKeptText(record.RadioFirmware));
   TK762Runit::ClassifyRadioBoard(record);
   Check(record.RadioBoardType <= 2 && record.RadioVariant <= 1);
   Check(record.RadioVariant == 0 || record.RadioBoardType == 0);

@@ -92,6 +92,19 @@ class UnitOnFakeModem : public ::testing::Test {
     remote.Timings = timings;
   }
 
+  // Reads and drops what the unit still sends until it falls silent, so that what is left of an
+  // answer nobody awaited is no answer to the next command.
+  static void drain(model::TK762Runit& unit) {
+    constexpr int kMaxChunk = 1120;
+    constexpr std::chrono::milliseconds kSilence{100};
+    constexpr std::chrono::milliseconds kMaxChunkTime{5000};
+    const int silence = static_cast<int>(kSilence.count());
+    std::string rest;
+    while (unit.Link->ReadWithTimeouts(rest, kMaxChunk, silence, silence,
+                                       static_cast<int>(kMaxChunkTime.count())) > 0) {
+    }
+  }
+
   // Waits until the fake has sent the tail and it waits unread at the program's end of the line,
   // as the answer to a command sent without waiting for it does.
   void waitForUnreadAnswer(const std::string& tail) {

@@ -299,6 +299,7 @@ void FakeModem::work(Clock::time_point now) {
 }
 
 void FakeModem::handleByte(char byte, Clock::time_point now) {
+  // A byte that already waited when the talk began ends it too: the unit hears it next.
   if (interaction_ && interaction_->endsOnInput()) endChatter();
   if (interaction_) {
     interact(byte, now);

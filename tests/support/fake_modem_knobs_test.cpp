@@ -108,14 +108,16 @@ TEST_F(FakeModemKnobs, ChatterTalksOnUntilTheNextByte) {
   EXPECT_GE(sentTimeOf(talk) - sentTimeOf("ATS7=9\r\n"), milliseconds(90));
   EXPECT_EQ(modem.local().settings.registers[7], 5);
 
+  const std::string answer = "AT\r\nOK\r\n";
+  const std::string line = std::string(kChatterLine) + "\r\n";
   port.write("AT\r");
-  const std::string rest = port.readUntil("AT\r\nOK\r\n");
-  ASSERT_TRUE(rest.ends_with("AT\r\nOK\r\n")) << rest;
+  const std::string rest = port.readUntil(answer);
+  ASSERT_TRUE(rest.ends_with(answer)) << rest;
   // Whole lines of talk that came before it heard, then the answer.
-  std::string talkBefore = rest.substr(0, rest.size() - 8);
-  EXPECT_EQ(talkBefore.size() % 14, 0u) << talkBefore;
-  for (std::size_t at = 0; at + 14 <= talkBefore.size(); at += 14) {
-    EXPECT_EQ(talkBefore.substr(at, 14), "RSSI -80 dBm\r\n");
+  const std::string talkBefore = rest.substr(0, rest.size() - answer.size());
+  EXPECT_EQ(talkBefore.size() % line.size(), 0u) << talkBefore;
+  for (std::size_t at = 0; at + line.size() <= talkBefore.size(); at += line.size()) {
+    EXPECT_EQ(talkBefore.substr(at, line.size()), line);
   }
   modem.chatterOff();
   EXPECT_EQ(exchange("ATS7=9\r"), "ATS7=9\r\nOK\r\n");

@@ -10,8 +10,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kMaxLineLength = 200;
-
 std::uint32_t Ms(milliseconds ms) { return static_cast<std::uint32_t>(ms.count()); }
 
 // Every channel talks 9600 baud 8N1 to the unit.

@@ -14,7 +14,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kMaxLineLength = 200;
 constexpr int kMaxReplyLength = 1120;
 // The most lines of an answer read by silence: the values of the status query and its result.
 constexpr int kSilenceReplyLines = 8;
@@ -175,8 +174,12 @@ TK762Runit::TryEnd TK762Runit::ReadReplyLines(const std::string& command, const 
     // not answering this command: the try has failed.
     if (filled >= lines || empty > lines || Clock::now() >= end) return TryEnd::Retry;
     std::string line;
-    if (!ReadLine(line, kMaxLineLength, std::min(FirstLineTimeout(), Left(end))))
-      return Clock::now() >= end ? TryEnd::Retry : TryEnd::Failed;
+    if (!ReadLine(line, kMaxLineLength, std::min(FirstLineTimeout(), Left(end)))) {
+      // A line still coming at its cap or at the end talks on, as an echo that long does;
+      // silence cuts the reply short.
+      const bool talksOn = line.size() >= kMaxLineLength || Clock::now() >= end;
+      return talksOn ? TryEnd::Retry : TryEnd::Failed;
+    }
     last = take(line);
   }
   // A reply cut short is a failure, not a success.

@@ -17,22 +17,21 @@ constexpr int kLastPowerStep = 3;
 constexpr char kEscape = 27;
 constexpr std::string_view kValueMarker = "<ESC>:   exit and restore";
 // While the dialog runs the unit's answers are read with this constant time-out.
-constexpr std::uint32_t kDialogReadMs = 500;
+constexpr milliseconds kDialogRead{500};
 constexpr std::string_view kNumberSkipSet = "\r\n\t ";
 // The calibration menu a step or the probe brings, and the answer after the final key: at most
 // this many lines within AnswerTimeout of the lines; the menu at most this many lines' bytes,
 // the answer this much.
 constexpr int kCalibrationAnswerLines = 16;
-constexpr int kMaxLineLength = 200;
 constexpr int kMaxMenu = kCalibrationAnswerLines * kMaxLineLength;
 constexpr int kMaxAnswer = 10000;
 // The value a key brings back, the line ends around it included.
 constexpr int kMaxValueAnswer = 16;
-constexpr int kFinalAnswerGapMs = 5;
-constexpr int kFinalAnswerFirstMs = 2000;
+constexpr milliseconds kFinalAnswerGap{5};
+constexpr milliseconds kFinalAnswerFirst{2000};
 // The probe's answer: the calibration menu comes at once, or not at all.
-constexpr int kProbeGapMs = 100;
-constexpr int kProbeFirstMs = 200;
+constexpr milliseconds kProbeGap{100};
+constexpr milliseconds kProbeFirst{200};
 constexpr int kMaxSignalStrengthLine = 100;
 constexpr int kMaxWarning = 200;
 
@@ -121,7 +120,7 @@ bool TK762Runit::CalibrationStep(int step) {
   const std::string caption =
       step <= kLastPowerStep ? CalibrationCaption(step) : std::string(texts.caption);
 
-  Link->SetTimeouts(0, 0, kDialogReadMs, 0, 0);
+  Link->SetTimeouts(0, 0, static_cast<std::uint32_t>(kDialogRead.count()), 0, 0);
   std::string answer;
   // A unit that talks on without end shows no dialog; it is still told to restore its value.
   const bool menu = Link->ReadAll(answer, kMaxMenu, Ms(AnswerTimeout(kCalibrationAnswerLines)));
@@ -145,7 +144,7 @@ bool TK762Runit::CalibrationStep(int step) {
 bool TK762Runit::FinalAnswerIsOK() {
   std::string reply;
   bool cut = false;
-  return Link->ReadWithTimeouts(reply, kMaxAnswer, kFinalAnswerGapMs, kFinalAnswerFirstMs,
+  return Link->ReadWithTimeouts(reply, kMaxAnswer, Ms(kFinalAnswerGap), Ms(kFinalAnswerFirst),
                                 Ms(AnswerTimeout(kCalibrationAnswerLines)), &cut) > 0 &&
          !cut && WaitForOK(TextFields::TrimControls(reply));
 }
@@ -175,12 +174,14 @@ bool TK762Runit::ProbeCalibration() {
   Link->SetNonBlocking();
   std::string answer;
   bool cut = false;
-  Link->ReadWithTimeouts(answer, kMaxAnswer, kProbeGapMs, kProbeFirstMs,
+  Link->ReadWithTimeouts(answer, kMaxAnswer, Ms(kProbeGap), Ms(kProbeFirst),
                          Ms(AnswerTimeout(kCalibrationAnswerLines)), &cut);
+  // A unit in its calibration menu is told to leave it even when its answer never ended: left
+  // there, it would take the next command's CR as the key that saves a value.
   bool ok = !cut;
-  if (ok && answer.find("Calibra") != std::string::npos) {
-    CalibrationAccess = true;
-    ok = Link->Write(std::string(1, kEscape)) && FinalAnswerIsOK();
+  if (answer.find("Calibra") != std::string::npos) {
+    CalibrationAccess = ok;
+    ok = Link->Write(std::string(1, kEscape)) && FinalAnswerIsOK() && ok;
   }
   RestorePortTimeouts();
   return ok;

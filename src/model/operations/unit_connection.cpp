@@ -10,8 +10,6 @@
 namespace model {
 namespace {
 
-constexpr int kMaxLineLength = 200;
-
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
 
 }  // namespace

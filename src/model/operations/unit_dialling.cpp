@@ -10,7 +10,6 @@
 namespace model {
 namespace {
 
-constexpr int kMaxLine = 200;
 constexpr int kMaxPrompt = 100;
 constexpr int kMaxPasswordAnswer = 100;
 constexpr int kAnswerStart = 2;  // characters that tell the kind of answer
@@ -78,7 +77,7 @@ bool TK762Runit::DialAndAnswer() {
   std::string rest;
   switch (answer[0]) {
     case 'C':
-      if (!ReadLine(rest, kMaxLine, FurtherLineTimeout())) return false;
+      if (!ReadLine(rest, kMaxLineLength, FurtherLineTimeout())) return false;
       answer += rest;
       break;
     case 'P':
@@ -91,8 +90,8 @@ bool TK762Runit::DialAndAnswer() {
     case 'R': {
       // A refusal: its line and the one after it are read, so that none of it is left over.
       std::string next;
-      if (!ReadLine(rest, kMaxLine, FurtherLineTimeout()) ||
-          !ReadLine(next, kMaxLine, FurtherLineTimeout()))
+      if (!ReadLine(rest, kMaxLineLength, FurtherLineTimeout()) ||
+          !ReadLine(next, kMaxLineLength, FurtherLineTimeout()))
         return false;
       answer += rest;
       break;
@@ -107,10 +106,10 @@ bool TK762Runit::AwaitGreeting(std::string answer, std::int32_t destination) {
   answer = Trimmed(answer);
   if (Holds(answer, kConnect)) {
     // The greeting follows on the next line; some units put an empty line before it.
-    if (!ReadLine(answer, kMaxLine, FurtherLineTimeout())) return false;
+    if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout())) return false;
     answer = Trimmed(answer);
     if (answer.empty()) {
-      if (!ReadLine(answer, kMaxLine, FurtherLineTimeout())) return false;
+      if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout())) return false;
       answer = Trimmed(answer);
     }
   }
@@ -126,7 +125,7 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
     std::string echo;
     std::string line;
     if (SendWithRetries("\r", echo, RetryLimitOverRadio))
-      ReadLine(line, kMaxLine, FirstLineTimeout());
+      ReadLine(line, kMaxLineLength, FirstLineTimeout());
     PasswordCancelled = password.cancelled;
     return false;
   }

@@ -14,7 +14,6 @@ namespace {
 
 // Every 762R-M unit's model line starts with this; the firmware text follows it.
 constexpr std::string_view kModelMarker = "KARVO K762R";
-constexpr int kMaxLineLength = 200;
 constexpr int kKeyLines = 3;
 constexpr int kMaxModelCheckLength = 40;
 constexpr int kMaxVersionPart = 255;  // each part of a version is below this
@@ -69,8 +68,10 @@ constexpr IdentificationKeyRule kIdentificationKeys[] = {
     {"hardware rev", IdentificationKey::RadioFirmware},
 };
 
+// The number comes from the bytes as sent: line noise inside it makes it invalid, never another
+// unit's serial number.
 bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
-  record.SerialText = std::string(value);
+  record.SerialText = DeviceText(value);
   std::int64_t number = 0;
   if (TextFields::ParseDecimal(TextFields::TrimControls(value), number)) {
     record.SerialNumber = number;

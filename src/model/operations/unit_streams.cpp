@@ -9,7 +9,6 @@
 namespace model {
 namespace {
 
-constexpr int kMaxLine = 200;
 // While the monitor runs, each read waits at most this long, so the window stays alive.
 constexpr std::uint32_t kStreamReadInterval = 20;
 constexpr std::uint32_t kStreamReadTotal = 100;
@@ -22,9 +21,9 @@ bool TK762Runit::StreamToDisplay(const std::string& command, const std::string& 
   if (!Link->Write(command)) return false;
   Host.openStreamMonitor(caption);
   std::string line;
-  bool started = ReadLine(line, kMaxLine, FirstLineTimeout());
+  bool started = ReadLine(line, kMaxLineLength, FirstLineTimeout());
   for (int i = 0; started && i < headerLines; ++i) {
-    started = ReadLine(line, kMaxLine, FurtherLineTimeout());
+    started = ReadLine(line, kMaxLineLength, FurtherLineTimeout());
     if (started) Host.addStreamText(line + "\n");
   }
   if (!started) {

@@ -26,6 +26,11 @@ enum class TConnectionChannel : std::uint8_t { ConfigPort = 0, OverRadio = 1, RS
 // "Config Port", "Over Radio", "RS232", "RS485"; empty for another value.
 std::string_view ConnectionChannelText(TConnectionChannel channel);
 
+// A line read from a unit fails once it has gathered this many characters without its line
+// end: a line still coming then is no answer. Every line read of the engine and the operations
+// uses it.
+inline constexpr int kMaxLineLength = 200;
+
 // The model of one radio modem: its identity, how the program reaches it, and its whole
 // configuration held twice, as the user edits it (Edited) and as it was last read from or
 // written to the unit (Read). One per modem page and per unit of a system.
@@ -146,8 +151,9 @@ class TK762Runit {
   // Sends a query and collects its reply lines, joined by LF, up to and including its answer
   // line; true only when the reply ended on "OK". When the first line is not the echo of the
   // command, it is the reply's first line. A reply that runs past `lines` lines (its answer
-  // line included; as many empty ones besides) or AnswerTimeout(lines) fails the try, which is
-  // tried again as a command whose echo never came is.
+  // line included; as many empty ones besides), a line of it that reaches its cap, or one still
+  // coming after AnswerTimeout(lines) fails the try, which is tried again as a command whose echo
+  // never came is.
   bool QueryLines(const std::string& command, std::string& reply, int lines);
   // One line of a write: sent, then "OK" required. A line holding "&P=" (clearing the routing
   // table) is given the longer wait of ProtocolTimings::routingClearWait.
@@ -409,7 +415,8 @@ class TK762Runit {
   // "Calibrate Power Level " + step + " (" + the power text of that level + ")".
   std::string CalibrationCaption(int step) const;
   // "AT#C0" and, when the unit answers with a calibration prompt, ESC: CalibrationAccess tells
-  // whether it did. True unless the write failed or the ESC got no "OK".
+  // whether it did. True unless the write failed, the answer never ended (its cap or
+  // AnswerTimeout came first) or the ESC got no "OK".
   bool ProbeCalibration();
 
   // --- Unit operations: protected mode and passwords (unit_passwords.cpp) ---

@@ -85,7 +85,7 @@ struct TUnitIdentification {
   std::string Date;                 // line 2
   std::string RadioFirmware;
   std::int64_t SerialNumber = 0;
-  std::string SerialText;           // as the unit sent it
+  std::string SerialText;           // cleaned as the other texts are
   bool SerialEmpty = true;
   bool SerialInvalid = true;
   bool ResetMark = true;            // set by a reset, not otherwise used

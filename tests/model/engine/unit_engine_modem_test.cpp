@@ -217,6 +217,28 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
   }
 }
 
+// A reply over several hops whose every line comes later than the plain waits allow, but within
+// the waits that ExtraRadioDelay lengthens, is read whole: its overall time-out grows with them.
+TEST_F(Tries, ExtraRadioDelayLengthensTheWholeReply) {
+  // Waits of a twentieth: each line later than the plain port read time-out and line deadline
+  // (200 and 225 ms), within the lengthened ones (700 and 725 ms), and the whole reply later than
+  // the plain overall time-out.
+  const model::ProtocolTimings timings = model::ProtocolTimings::Production().Scaled(20);
+  modem.setLineGap(milliseconds(600));
+  for (const int extra : {500, 0}) {
+    SCOPED_TRACE(extra);
+    remote.ExtraRadioDelay = milliseconds(extra);
+    openRemote(timings);
+    modem.transcript().clear();
+    EXPECT_EQ(remote.ReadConfiguration(), extra > 0);
+    if (extra > 0) {
+      // Each at its first try: a try cut short would be made again.
+      EXPECT_EQ(modem.transcript().commandLines(), (std::vector<std::string>{"AT&V\r", "AT&P?\r"}));
+    }
+    remote.Link->Close();
+  }
+}
+
 // Replies a unit must not be trusted with: each fails the operation, with the message the user sees
 // where it has one, and the unit's read block stays as it was.
 TEST_F(Tries, RepliesThatCannotBeTrusted) {
@@ -293,10 +315,7 @@ TEST_F(Tries, RepliesThatCannotBeTrusted) {
     EXPECT_FALSE(ok);
     ExpectSameReadBlock(local.Read, before);
     EXPECT_EQ(local.LinkIdentity, identity);
-    // What is left of a faulty answer is not the next case's.
-    std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
-    }
+    drain(local);
   }
   EXPECT_TRUE(host.messages.empty());
 }
@@ -336,9 +355,7 @@ TEST_F(Tries, SendOperationsOnTheWire) {
     EXPECT_TRUE(modem.transcript().waitForCommands(1));  // a CR not awaited may still be on its way
     EXPECT_EQ(modem.transcript().received(), c.received);
     EXPECT_TRUE(modem.transcript().sent().starts_with(c.sent)) << modem.transcript().sent();
-    std::string rest;
-    while (local.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
-    }
+    drain(local);
   }
   EXPECT_EQ(modem.local().settings.registers[7], 6);
   EXPECT_EQ(modem.local().saved.registers[7], 6);

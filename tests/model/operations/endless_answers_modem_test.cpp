@@ -112,6 +112,18 @@ TEST_F(EndlessAnswers, AQueryKeepsNoMoreThanItsLines) {
   EXPECT_EQ(reply.find("OK"), std::string::npos);
 }
 
+// A calibration menu that never ends grants no calibration, and the unit is still sent ESC to
+// leave the menu, so that the CR of the next command saves no value.
+TEST_F(EndlessAnswers, AProbeThatNeverEndsStillLeavesTheMenu) {
+  openLocal(ShortTimings());
+  modem.chatterAfter("AT#C0", kFlood, "Calibrating PL0:");
+  local.CalibrationAccess = true;
+  EXPECT_FALSE(local.ProbeCalibration());
+  EXPECT_FALSE(local.CalibrationAccess);
+  EXPECT_TRUE(modem.transcript().received().ends_with("AT#C0\r\x1b"))
+      << modem.transcript().received();
+}
+
 // Over the radio a reply that never ends is a failed try: the command is tried six times with
 // the retries dialog, and its abort button ends the tries.
 TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
@@ -132,6 +144,16 @@ TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
 
   modem.chatterOff();
   EXPECT_TRUE(remote.ReadConfiguration());
+}
+
+// A line that runs past its cap is talk without end too: over the radio the next try is made,
+// and its answer is taken.
+TEST_F(EndlessAnswers, OverTheRadioALineThatRunsPastItsCapIsAFailedTry) {
+  openRemote(ShortTimings());
+  modem.answerWith("E1 " + std::string(250, 'B') + "\r\n<12>OK\r\n");
+  EXPECT_TRUE(remote.ReadConfiguration());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
+  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 0));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST_F(Identification, TextsAreKeptAsTextWithoutControlCharacters) {
     unit.identity.firmware = "3.1\x1B" "0";
     unit.identity.date = "Date: 2011\x01-03-14 \xB0";
     unit.identity.radioBoard = "Q310W\x07 V1.07";
+    unit.identity.serialNumber = "0123\a4567890";
   });
   ASSERT_TRUE(local.IdentifyIntoStored());
   const TUnitIdentification& id = local.StoredIdentity;
@@ -87,6 +88,10 @@ TEST_F(Identification, TextsAreKeptAsTextWithoutControlCharacters) {
   EXPECT_EQ(id.Date, "Date: 2011-03-14 \u00B0");
   EXPECT_EQ(id.RadioFirmware, " Q310W V1.07");
   EXPECT_EQ(id.RadioVariant, 1);
+  // The serial number shown is cleaned too, but noise inside it is no number.
+  EXPECT_EQ(id.SerialText, " 01234567890");
+  EXPECT_TRUE(id.SerialInvalid);
+  EXPECT_EQ(id.SerialNumber, 0);
 }
 
 // The identification of a unit reached over the radio comes from that unit; only its result

@@ -78,13 +78,6 @@ class Writing : public UnitOnFakeModem {
     return modem.transcript().commandLines();
   }
 
-  // What the unit answered to a last group that nobody awaited is no answer to the next command.
-  void drain(model::TK762Runit& unit) {
-    std::string rest;
-    while (unit.Link->ReadWithTimeouts(rest, 1120, 100, 100, 5000) > 0) {
-    }
-  }
-
   // The unit holds the edited block, in force and stored; the model's read block says so; and a
   // fresh read gives the edited block back.
   void expectUnitHoldsEdited(model::TK762Runit& unit, const testsupport::FakeUnit& fake) {
