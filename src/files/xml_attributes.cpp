@@ -28,10 +28,6 @@ class DecimalText {
   const char* end_;
 };
 
-std::string Subject(pugi::xml_node element, const char* name) {
-  return std::string(element.name()) + ": " + name;
-}
-
 // The value in quotes for a message, cut short when it is long.
 std::string Quoted(std::string_view value) {
   if (value.size() <= kQuotedValueLength) return "'" + std::string(value) + "'";
@@ -59,6 +55,10 @@ FoundAttribute Find(pugi::xml_node element, const char* name) {
 
 }  // namespace
 
+std::string AttributeSubject(pugi::xml_node element, const char* name) {
+  return std::string(element.name()) + ": " + name;
+}
+
 // The found array holds each name with a null value.
 void FindAttributes(pugi::xml_node element, const char* const* names, FoundAttribute* found,
                     std::size_t count) {
@@ -80,13 +80,13 @@ void FindAttributes(pugi::xml_node element, const char* const* names, FoundAttri
 
 std::optional<std::string_view> ReadAttributeView(const FoundAttribute& found, std::string* why) {
   if (found.value == nullptr) {
-    Explain(why, Subject(found.element, found.name) + " is missing");
+    Explain(why, AttributeSubject(found.element, found.name) + " is missing");
     return std::nullopt;
   }
   const std::string_view value = found.value;
   const TextFault fault = FindTextFault(value);
   if (!fault) return value;
-  Explain(why, Subject(found.element, found.name) + " " + TextFaultText(fault));
+  Explain(why, AttributeSubject(found.element, found.name) + " " + TextFaultText(fault));
   return std::nullopt;
 }
 
@@ -103,7 +103,7 @@ std::optional<std::int64_t> ReadAttributeInteger(const FoundAttribute& found, st
   std::int64_t value = 0;
   if (!model::TextFields::ParseDecimal(model::TextFields::TrimControls(*text), value) ||
       value < min || value > max) {
-    Explain(why, Subject(found.element, found.name) + " " + Quoted(*text) +
+    Explain(why, AttributeSubject(found.element, found.name) + " " + Quoted(*text) +
                      " is not a whole number from " + std::to_string(min) + " to " +
                      std::to_string(max));
     return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<bool> ReadAttributeBoolean(const FoundAttribute& found, std::strin
   std::int64_t number = 0;
   if (model::TextFields::ParseDecimal(trimmed, number)) return number != 0;
   Explain(why,
-          Subject(found.element, found.name) + " " + Quoted(*text) + " is neither True nor False");
+          AttributeSubject(found.element, found.name) + " " + Quoted(*text) + " is neither True nor False");
   return std::nullopt;
 }
 

@@ -18,6 +18,9 @@ namespace files {
 // readers return nothing otherwise and, when why is given, say why in a line that names the
 // element, the attribute and the value: "Unit2: SerialNumber 'abc' is not a whole number".
 
+// How a message names an attribute, for the reader and the writer alike: "Unit2: SerialNumber".
+std::string AttributeSubject(pugi::xml_node element, const char* name);
+
 // An attribute of an element found beforehand (FindAttributes), with the element and the name
 // that a message about it names; the value is null when the element lacks the attribute.
 struct FoundAttribute {

@@ -86,7 +86,7 @@ bool TXMLConfigDocument::FailWriting(std::string what) {
 bool TXMLConfigDocument::InRange(pugi::xml_node element, const char* name, std::int64_t value,
                                  IntegerRange range) {
   return range.Holds(value) ||
-         Fail(std::string(element.name()) + ": " + name + " " + std::to_string(value) +
+         Fail(AttributeSubject(element, name) + " " + std::to_string(value) +
               " is not a whole number from " + std::to_string(range.min) + " to " +
               std::to_string(range.max));
 }

@@ -247,7 +247,7 @@ bool TXMLConfigDocument::Storable(pugi::xml_node element, const char* name, cons
     return true;
   } else {
     const TextFault fault = FindTextFault(value);
-    return !fault || Fail(std::string(element.name()) + ": " + name + " " + TextFaultText(fault));
+    return !fault || Fail(AttributeSubject(element, name) + " " + TextFaultText(fault));
   }
 }
 
