@@ -132,8 +132,10 @@ void TMainForm::FitWindowToPages() {
 }
 
 void TMainForm::FitIfPagesChanged() {
-  if (splitter_ == nullptr || PagesSize() == pagesSize_) return;
-  pagesSize_ = PagesSize();
+  if (splitter_ == nullptr) return;
+  const QSize pages = PagesSize();
+  if (pages == pagesSize_) return;
+  pagesSize_ = pages;
   FitWindowToPages();
 }
 
