@@ -43,7 +43,7 @@ platform::LineSettings LineSettingsOf(const TZlDcb& dcb) {
   line.stopBits = dcb.StopBits == TZlDcb::kOneStopBit    ? platform::StopBits::One
                   : dcb.StopBits == TZlDcb::kOne5StopBits ? platform::StopBits::OneAndHalf
                                                           : platform::StopBits::Two;
-  // Linux has one switch for both halves of the RTS/CTS handshake.
+  // The serial driver has one switch for RTS/CTS flow in both directions.
   line.rtsCtsFlow = dcb.OutxCtsFlow || dcb.RtsControl == TZlDcb::kRtsHandshake;
   line.xonXoffOutput = dcb.OutX;
   line.xonXoffInput = dcb.InX;

@@ -16,7 +16,6 @@ namespace portlib {
 // platform layer, driven by a read, a write and a status thread that wait in poll() and are woken
 // by their own eventfds.
 //
-// On Linux:
 // - The device name is "COMn" (or "\\.\COMn"), mapped to a device through the COM map, or a
 //   device path beginning with "/". Open failures give the system error numbers the component's
 //   message table is keyed on: 2 no such device (also: not a serial device, gone), 5 held by
@@ -26,7 +25,8 @@ namespace portlib {
 //   without them (a pseudo-terminal) gives no events, not an error.
 // - RS-485: RTS toggles through TIOCSRS485 where the driver has it, else the write thread raises
 //   RTS, sends, waits for the driver's queue to drain and drops it. DTR/DSR flow control is kept
-//   in the settings and reported back, but Linux cannot do it.
+//   in the settings and reported back; the serial driver has no such flow control, so the line
+//   runs without it.
 // - The input queue is bounded: past 64 KiB the read thread stops reading until the dispatch
 //   thread has taken half of it, so a slow reader makes the kernel hold the data instead.
 class TZlWin32Dispatcher : public TZlBaseDispatcher {
@@ -99,8 +99,9 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   uint32_t keptEvents_ = 0;  // line edges seen by the error query, for the status thread
 };
 
-// The telephony device layer: the device comes from a telephony call, which Linux cannot make.
-// Opening always fails with -2007, the code for a telephony port without a call.
+// The telephony device layer: the device comes from a telephony call, and the program has no
+// telephony service to make one. Opening always fails with -2007, the code for a telephony port
+// without a call.
 class TZlTAPI32Dispatcher : public TZlWin32Dispatcher {
  public:
   using TZlWin32Dispatcher::TZlWin32Dispatcher;

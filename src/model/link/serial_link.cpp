@@ -109,7 +109,8 @@ platform::LineSettings TVVComm2::lineSettings() const {
   settings.parity = kParities[static_cast<int>(Parity)];
   settings.stopBits = kStopBits[static_cast<int>(StopBits)];
   const int rtsControl = static_cast<int>((dcbFlags_ & DcbFlag::RtsControlMask) >> kRtsShift);
-  // Linux cannot split the RTS handshake from CTS flow; DSR flow and sensitivity do not exist.
+  // The serial driver has one switch for RTS/CTS flow in both directions and none for DSR flow or
+  // sensitivity: either RTS/CTS bit turns it on.
   settings.rtsCtsFlow =
       (dcbFlags_ & DcbFlag::OutxCtsFlow) != 0 || rtsControl == RTS_CONTROL_HANDSHAKE;
   return settings;
