@@ -42,8 +42,8 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   static std::string DevicePathOf(const std::string& name);
 
  protected:
-  int32_t EscapeFunction(int function) override;
-  int32_t PurgeQueues(int which) override;
+  int32_t EscapeFunction(TZlEscape function) override;
+  int32_t PurgeQueues(TZlQueue queue) override;
   uint32_t ReadErrors(TZlComStat& stat) override;
   uint8_t ReadModemLines() override;
   int32_t GetDeviceState(TZlDcb& dcb) override;
@@ -52,6 +52,9 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   int OpenDevice(const std::string& name, int32_t inSize, int32_t outSize) override;
   int32_t CloseDevice() override;
   int32_t LastSystemError() const override { return lastError_; }
+  // Every failure of the device is reported through here: the cause becomes the last system
+  // error and the result is minus it, never 0 (EINVAL stands for a failure without a number).
+  int32_t Failed(int32_t systemError);
   int32_t ReadDevice(uint8_t* buffer, int32_t count) override;
   int32_t WriteDevice(const uint8_t* buffer, int32_t count) override;
   bool OutputDrained() override;
@@ -78,8 +81,12 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   bool HasLineStatus() const { return hasModemLines_ || hasCounters_; }
   void StartWorker(std::thread& thread, void (TZlWin32Dispatcher::*body)());
 
+  // Purges of each queue.
+  int32_t PurgeInput();
+  int32_t PurgeOutput();
+
   platform::SerialDevice device_;
-  int32_t lastError_ = 0;
+  std::atomic<int32_t> lastError_{0};  // set by the workers' queries too
   std::atomic<bool> manualRs485_{false};  // the driver has no RS-485 mode: the writer toggles RTS
 
   TWakeFd readWake_, writeReady_, writeControl_, statusWake_;
@@ -108,7 +115,6 @@ class TZlTAPI32Dispatcher : public TZlWin32Dispatcher {
 
  protected:
   int OpenDevice(const std::string& name, int32_t inSize, int32_t outSize) override;
-  int32_t LastSystemError() const override { return 2007; }
 };
 
 }  // namespace portlib
