@@ -331,7 +331,11 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   void ApplySoftwareFlow();
   // Both flow settings again, as a change of a threshold needs.
   void ReapplyFlow();
-  void ApplyTraceLogState(bool trace, TTraceLogState value);
+  // One of the port's two records, the trace or the dispatch log: its property and what a change
+  // of state does to it.
+  struct TRecordKind;
+  static const TRecordKind kTraceRecord, kDispatchLog;
+  void ApplyTraceLogState(const TRecordKind& record, TTraceLogState value);
   void ApplyEventWord();
 
   TZlExecutor& executor_;
