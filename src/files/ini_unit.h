@@ -39,7 +39,7 @@ struct TINISettings {
 // when the window INI exists, and [MISC]), "dir/name_WIN.INI" ([WIN]) and "dir/name_DEV.INI"
 // ([MISC]). Nothing is ever written back.
 //
-// Linux differences: the set is looked for beside the program file, then in the installed data
+// Where the set is found: beside the program file, then in the installed data
 // folder "dir/../share/name/"; the folder where it was found is the program folder for the icon
 // and logo files. File names match case-insensitively when no file has the exact name, since
 // the INI set names its files in whatever letter case it was written with. ApplicationTestINI

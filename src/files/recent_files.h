@@ -12,7 +12,7 @@ namespace files {
 // first, and "File_0".."File_3" a second list of the same shape that is loaded and saved but
 // that nothing adds to or shows.
 //
-// On Linux: paths compare case-sensitively (trimmed), as Linux paths are.
+// Paths compare case-sensitively (trimmed), as the file system names files.
 class TK762RMCFGRegEntries {
  public:
   static constexpr std::string_view kSubKey = "RecientFiles";

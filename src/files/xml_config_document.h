@@ -30,8 +30,7 @@ namespace files {
 // check: a load that fails changes nothing that was loaded before (the system tree keeps its
 // system, a unit keeps its configuration, the document keeps its file name).
 //
-// On Linux: files are written through a temporary file renamed into place, as UTF-8
-// with LF line ends; files declared as Windows-1252 or Latin-1 are read as Windows-1252.
+// Files are written through a temporary file renamed into place, as UTF-8 with LF line ends; files declared as Windows-1252 or Latin-1 are read as Windows-1252.
 class TXMLConfigDocument {
  public:
   static constexpr std::string_view kFileVersion = "Ver1.0.0.1";

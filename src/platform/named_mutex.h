@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// The counterpart of the named mutex that tells whether another copy of the program runs: a
+// The single-instance lock, a named mutex that tells whether another copy of the program runs: a
 // lock file under $XDG_RUNTIME_DIR (else the temporary folder, with the user id in the name),
 // held with flock for the life of this object. The lock goes with the process, so a crashed
 // copy leaves nothing behind that blocks the next one.

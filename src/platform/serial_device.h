@@ -12,7 +12,7 @@ enum class StopBits { One, OneAndHalf, Two };
 // without a Bnnn constant (14400, 28800, 31250, 76800, ...) go through termios2.
 struct LineSettings {
   int baudRate = 9600;
-  int dataBits = 8;  // 5..8; Linux has no 4-bit characters
+  int dataBits = 8;  // 5..8; a serial device takes no 4-bit characters
   Parity parity = Parity::None;
   StopBits stopBits = StopBits::One;  // OneAndHalf is CSTOPB, which means 1.5 with 5 data bits
   bool rtsCtsFlow = false;            // CRTSCTS
@@ -44,8 +44,8 @@ class SerialDevice {
   const std::string& path() const { return path_; }
 
   // Applies the full settings in raw mode (cfmakeraw, CLOCAL|CREAD, VMIN = VTIME = 0), even
-  // when they match the device's. Throws SystemError: kind Unsupported for a setting Linux or
-  // the driver cannot take (4 data bits, a rate below 1), Gone or Other.
+  // when they match the device's. Throws SystemError: kind Unsupported for a setting the serial
+  // driver cannot take (4 data bits, a rate below 1), Gone or Other.
   // Pseudo-terminals accept the call but keep 8 data bits without parity.
   void configure(const LineSettings& settings);
 

@@ -14,7 +14,7 @@ enum class ErrorKind {
   NotSerialDevice,  // it exists but is no serial device
   Gone,             // the device went away while open (unplugged adapter, closed pty master)
   TimedOut,         // a wait ran out before the work was done
-  Unsupported,      // a setting this device or Linux cannot take
+  Unsupported,      // a setting this device or its driver cannot take
   Other,
 };
 

@@ -12,14 +12,15 @@ namespace platform {
 // $XDG_CONFIG_HOME defaulting to ~/.config.
 std::filesystem::path userStoreFolder();
 
-// The per-user store, the Linux counterpart of the registry of the current user. Each registry
-// key root is one INI file; its subkeys are sections and its string values "key=value" lines.
-// Section and key names compare without regard to ASCII case, as registry names do. Lines the
-// store does not understand (comments, stray text) are kept as they are when it saves.
+// The per-user store: what the program keeps for the user between runs, in INI files. Each key
+// root ("\Software\Base\Prog") is one file; the keys below it are sections and their string
+// values "key=value" lines. Section and key names compare without regard to ASCII case, so a name
+// is found in whatever letter case it was written. Lines the store does not understand
+// (comments, stray text) are kept as they are when it saves.
 // Changes stay in memory until save(), which replaces the file atomically.
 class UserStore {
  public:
-  // The file of a registry key root: "\Software\Base\Prog" becomes
+  // The file of a key root: "\Software\Base\Prog" becomes
   // userStoreFolder()/Software.Base.Prog.ini.
   static std::filesystem::path pathFor(std::string_view keyRoot);
 
@@ -42,7 +43,7 @@ class UserStore {
   std::vector<std::string> keys(std::string_view section) const;
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
-  // Creates the section when absent (a registry key opened for creation).
+  // Creates the section when absent; it is kept, and saved, while it holds no value.
   // Throws std::invalid_argument for a name that an INI file cannot carry (line breaks or "]").
   void createSection(std::string_view section);
   // Sets a value, creating its section. Values may hold any bytes, line breaks included.

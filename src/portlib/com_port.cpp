@@ -173,7 +173,7 @@ void TZlCustomComPort::DoOpenPort() {
   traceLog_.DiscardTrace();
   traceLog_.DiscardLog();
   try {
-    // Linux has no telephony call that could hand over a device.
+    // No telephony service hands a device over to the program.
     if (tapiMode_ == TTapiMode::tmOn) Check(kNotOpenedByTapi);
     OpenPortDevice();
     state_ = TPortState::Open;

@@ -81,7 +81,8 @@ struct TZlPortNotifyMethod {
 // EBadId (-2001) for a device that does not exist, EAlreadyOpen (-2008) for one in use (held by
 // any program, the unit model's own serial link included), ENoPortSelected (-2011), ECommNotOpen
 // (-2007) when an operation needs a dispatcher and there is none, ENotOpenedByTapi (-2012) for
-// TapiMode tmOn, ENullApi (-3001) for a device layer without a dispatcher. On Linux:
+// TapiMode tmOn (the program has no telephony service to hand over a device), ENullApi (-3001)
+// for a device layer without a dispatcher. Besides:
 // - A device the user may not open raises EInOutError 13 whose text adds a line about the
 //   group the device belongs to (usually dialout).
 // - The hidden window is a TZlWindow on the executor; a close asked for inside one of its events
@@ -330,7 +331,11 @@ class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {
   void ApplySoftwareFlow();
   // Both flow settings again, as a change of a threshold needs.
   void ReapplyFlow();
-  void ApplyTraceLogState(bool trace, TTraceLogState value);
+  // One of the port's two records, the trace or the dispatch log: its property and what a change
+  // of state does to it.
+  struct TRecordKind;
+  static const TRecordKind kTraceRecord, kDispatchLog;
+  void ApplyTraceLogState(const TRecordKind& record, TTraceLogState value);
   void ApplyEventWord();
 
   TZlExecutor& executor_;

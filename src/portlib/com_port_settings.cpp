@@ -238,16 +238,62 @@ void TZlCustomComPort::SetAvailThreshold(uint16_t value) {
 
 // ---- Trace and log ----
 
+struct TZlCustomComPort::TRecordKind {
+  TTraceLogState TZlCustomComPort::*state;
+  // Starts the record afresh at its size.
+  int32_t (*begin)(TZlCustomComPort& port);
+  void (TZlTraceLog::*pause)();
+  void (TZlTraceLog::*resume)();
+  void (*clear)(TZlTraceLog& record);
+  void (TZlTraceLog::*discard)();
+  // Writes the record to its file, new or appended.
+  int32_t (*write)(TZlCustomComPort& port, bool append);
+};
+
+const TZlCustomComPort::TRecordKind TZlCustomComPort::kTraceRecord = {
+    &TZlCustomComPort::tracing_,
+    [](TZlCustomComPort& port) {
+      port.traceLog_.DiscardTrace();  // a new size takes effect
+      return port.traceLog_.BeginTrace(port.traceSize_);
+    },
+    &TZlTraceLog::PauseTrace,
+    &TZlTraceLog::ResumeTrace,
+    [](TZlTraceLog& record) { record.ClearTrace(); },
+    &TZlTraceLog::DiscardTrace,
+    [](TZlCustomComPort& port, bool append) {
+      TZlTraceLog& record = port.traceLog_;
+      record.ResumeTrace();
+      return append ? record.AppendTrace(port.traceName_, port.traceAllHex_, port.traceHex_)
+                    : record.DumpTrace(port.traceName_, port.traceAllHex_, port.traceHex_);
+    },
+};
+
+const TZlCustomComPort::TRecordKind TZlCustomComPort::kDispatchLog = {
+    &TZlCustomComPort::logging_,
+    [](TZlCustomComPort& port) {
+      port.traceLog_.BeginLog(port.logSize_);
+      return int32_t{0};
+    },
+    &TZlTraceLog::PauseLog,
+    &TZlTraceLog::ResumeLog,
+    [](TZlTraceLog& record) { record.ClearLog(); },
+    &TZlTraceLog::DiscardLog,
+    [](TZlCustomComPort& port, bool append) {
+      TZlTraceLog& record = port.traceLog_;
+      record.ResumeLog();
+      const TLogHeader header = CurrentLogHeader(port.dispatcher_->DeviceName());
+      return append ? record.AppendLog(port.logName_, port.logAllHex_, port.logHex_, header)
+                    : record.DumpLog(port.logName_, port.logAllHex_, port.logHex_, header);
+    },
+};
+
 void TZlCustomComPort::SetTraceSize(int32_t value) {
   // A trace needs room for at least one entry.
   if (value < 1) return;
   value = std::min(value, kMaxTraceSize);
   if (!Changed(value != traceSize_)) return;
   traceSize_ = value;
-  if (IsOpen() && !Loading() && tracing_ == TTraceLogState::tlOn) {
-    traceLog_.DiscardTrace();
-    Check(traceLog_.BeginTrace(traceSize_));
-  }
+  if (IsOpen() && !Loading() && tracing_ == TTraceLogState::tlOn) Check(kTraceRecord.begin(*this));
 }
 
 void TZlCustomComPort::SetLogSize(int32_t value) {
@@ -255,78 +301,60 @@ void TZlCustomComPort::SetLogSize(int32_t value) {
   value = std::min(value, kMaxLogSize);
   if (!Changed(value != logSize_)) return;
   logSize_ = value;
-  if (IsOpen() && !Loading() && logging_ == TTraceLogState::tlOn) traceLog_.BeginLog(logSize_);
+  if (IsOpen() && !Loading() && logging_ == TTraceLogState::tlOn) kDispatchLog.begin(*this);
 }
 
 void TZlCustomComPort::SetTracing(TTraceLogState value) {
-  if (Changed(value != tracing_)) ApplyTraceLogState(true, value);
+  if (Changed(value != tracing_)) ApplyTraceLogState(kTraceRecord, value);
 }
 
 void TZlCustomComPort::SetLogging(TTraceLogState value) {
-  if (Changed(value != logging_)) ApplyTraceLogState(false, value);
+  if (Changed(value != logging_)) ApplyTraceLogState(kDispatchLog, value);
 }
 
-// The trace (trace true) or the log moves from its present state to the asked one.
-void TZlCustomComPort::ApplyTraceLogState(bool trace, TTraceLogState value) {
-  TTraceLogState& state = trace ? tracing_ : logging_;
+// The record moves from its present state to the asked one.
+void TZlCustomComPort::ApplyTraceLogState(const TRecordKind& record, TTraceLogState value) {
+  TTraceLogState& state = this->*record.state;
   if (!IsOpen() || Loading()) {
     state = value == TTraceLogState::tlOn ? TTraceLogState::tlOn : TTraceLogState::tlOff;
     return;
   }
   const TTraceLogState was = state;
-  TZlTraceLog& t = traceLog_;
-  auto write = [&](bool append) {
-    if (trace) {
-      t.ResumeTrace();
-      return append ? t.AppendTrace(traceName_, traceAllHex_, traceHex_)
-                    : t.DumpTrace(traceName_, traceAllHex_, traceHex_);
-    }
-    t.ResumeLog();
-    TLogHeader header = CurrentLogHeader(dispatcher_->DeviceName());
-    return append ? t.AppendLog(logName_, logAllHex_, logHex_, header)
-                  : t.DumpLog(logName_, logAllHex_, logHex_, header);
-  };
-  auto discard = [&] { trace ? t.DiscardTrace() : t.DiscardLog(); };
-
   switch (value) {
     case TTraceLogState::tlOff:
-      if (Active(was)) discard();
+      if (Active(was)) (traceLog_.*record.discard)();
       state = TTraceLogState::tlOff;
       break;
     case TTraceLogState::tlOn:
-      if (was == TTraceLogState::tlPause) {
-        trace ? t.ResumeTrace() : t.ResumeLog();
-      } else if (trace) {
-        t.DiscardTrace();  // a new size takes effect
-        Check(t.BeginTrace(traceSize_));
-      } else {
-        t.BeginLog(logSize_);
-      }
+      if (was == TTraceLogState::tlPause)
+        (traceLog_.*record.resume)();
+      else
+        Check(record.begin(*this));
       state = TTraceLogState::tlOn;
       break;
     case TTraceLogState::tlDump:
     case TTraceLogState::tlAppend:
       if (!Active(was)) break;
       {
-        int32_t result = write(value == TTraceLogState::tlAppend);
+        const int32_t result = record.write(*this, value == TTraceLogState::tlAppend);
         // What is written is done with: the property and the record are off together.
-        discard();
+        (traceLog_.*record.discard)();
         state = TTraceLogState::tlOff;
         Check(result);
       }
       break;
     case TTraceLogState::tlClear:
-      if (Active(was)) trace ? static_cast<void>(t.ClearTrace()) : t.ClearLog();
+      if (Active(was)) record.clear(traceLog_);
       break;
     case TTraceLogState::tlPause:
       if (was != TTraceLogState::tlOn) break;
-      trace ? t.PauseTrace() : t.PauseLog();
+      (traceLog_.*record.pause)();
       state = TTraceLogState::tlPause;
       break;
     case TTraceLogState::tlAppendAndContinue:
       if (!Active(was)) break;
       state = TTraceLogState::tlOn;
-      Check(write(true));
+      Check(record.write(*this, true));
       break;
   }
 }
@@ -342,12 +370,10 @@ void TZlCustomComPort::ReapplyFlow() {
 void TZlCustomComPort::ApplySettingsAfterOpen() {
   ForcedApply forced(force_);
   // Trace and log start afresh; a paused one starts paused.
-  for (bool trace : {true, false}) {
-    TTraceLogState& state = trace ? tracing_ : logging_;
-    TTraceLogState asked = state;
-    state = TTraceLogState::tlOff;
-    if (Active(asked)) ApplyTraceLogState(trace, TTraceLogState::tlOn);
-    if (asked == TTraceLogState::tlPause) ApplyTraceLogState(trace, TTraceLogState::tlPause);
+  for (const TRecordKind* record : {&kTraceRecord, &kDispatchLog}) {
+    const TTraceLogState asked = std::exchange(this->*record->state, TTraceLogState::tlOff);
+    if (Active(asked)) ApplyTraceLogState(*record, TTraceLogState::tlOn);
+    if (asked == TTraceLogState::tlPause) ApplyTraceLogState(*record, TTraceLogState::tlPause);
   }
   ApplyHardwareFlow();
   ApplySoftwareFlow();

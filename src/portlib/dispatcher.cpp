@@ -241,8 +241,8 @@ int32_t TZlBaseDispatcher::ApplyLineParams(bool always, uint32_t baud, int parit
   if (int32_t result = SetDeviceState(dcb); result < 0) return result;
   dcb_ = dcb;
   lastBaud_ = dcb.BaudRate;
-  if (!dtrFlow_) EscapeFunction(dtrState_ ? kEscSetDtr : kEscClrDtr);
-  if (!rtsFlow_ && !rs485_) EscapeFunction(rtsState_ ? kEscSetRts : kEscClrRts);
+  if (!dtrFlow_) EscapeFunction(dtrState_ ? TZlEscape::SetDtr : TZlEscape::ClrDtr);
+  if (!rtsFlow_ && !rs485_) EscapeFunction(rtsState_ ? TZlEscape::SetRts : TZlEscape::ClrRts);
   return 0;
 }
 
@@ -270,8 +270,8 @@ void TZlBaseDispatcher::GetLineParams(uint32_t& baud, int& parity, int& stopBits
   dataBits = dcb_.ByteSize;
 }
 
-int32_t TZlBaseDispatcher::SetOutputLine(const bool& underFlow, bool& state, int setEscape,
-                                          int clearEscape, bool on) {
+int32_t TZlBaseDispatcher::SetOutputLine(const bool& underFlow, bool& state, TZlEscape setEscape,
+                                          TZlEscape clearEscape, bool on) {
   std::lock_guard data(dataLock_);
   if (underFlow) return 1;
   if (EscapeFunction(on ? setEscape : clearEscape) < 0) return kBadArgument;
@@ -280,11 +280,11 @@ int32_t TZlBaseDispatcher::SetOutputLine(const bool& underFlow, bool& state, int
 }
 
 int32_t TZlBaseDispatcher::SetDTR(bool on) {
-  return SetOutputLine(dtrFlow_, dtrState_, kEscSetDtr, kEscClrDtr, on);
+  return SetOutputLine(dtrFlow_, dtrState_, TZlEscape::SetDtr, TZlEscape::ClrDtr, on);
 }
 
 int32_t TZlBaseDispatcher::SetRTS(bool on) {
-  return SetOutputLine(rtsFlow_, rtsState_, kEscSetRts, kEscClrRts, on);
+  return SetOutputLine(rtsFlow_, rtsState_, TZlEscape::SetRts, TZlEscape::ClrRts, on);
 }
 
 // ---- Flow control ----
@@ -507,10 +507,10 @@ int32_t TZlBaseDispatcher::OutputCount() {
   return OutputCountLocked();
 }
 
-int32_t TZlBaseDispatcher::FlushOutBuffer() { return PurgeQueues(0); }
+int32_t TZlBaseDispatcher::FlushOutBuffer() { return PurgeQueues(TZlQueue::Output); }
 
 int32_t TZlBaseDispatcher::FlushInBuffer() {
-  int32_t result = PurgeQueues(1);
+  int32_t result = PurgeQueues(TZlQueue::Input);
   {
     std::lock_guard dispatch(dispatchLock_);
     if (peekMode_) {

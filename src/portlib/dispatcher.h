@@ -55,15 +55,15 @@ struct TZlComStat {
   uint32_t OutQue = 0;
 };
 
-// Escape functions of the device layer.
-inline constexpr int kEscSetXoff = 1;
-inline constexpr int kEscSetXon = 2;
-inline constexpr int kEscSetRts = 3;
-inline constexpr int kEscClrRts = 4;
-inline constexpr int kEscSetDtr = 5;
-inline constexpr int kEscClrDtr = 6;
-inline constexpr int kEscSetBreak = 8;
-inline constexpr int kEscClrBreak = 9;
+// The escape functions of the device layer: the modem output lines, a break, and the output held
+// as a received XOFF would hold it.
+enum class TZlEscape {
+  SetXoff = 1, SetXon = 2, SetRts = 3, ClrRts = 4, SetDtr = 5, ClrDtr = 6, SetBreak = 8,
+  ClrBreak = 9,
+};
+
+// The device queue a purge empties.
+enum class TZlQueue { Output = 0, Input = 1 };
 
 // Line-error bits of the dispatcher.
 inline constexpr uint32_t kLineRxOverflow = 1;
@@ -283,19 +283,19 @@ class TZlBaseDispatcher {
   bool FireTriggers();
 
  protected:
-  // Device operations. Codes are 0/positive or negative; "system error" is LastSystemError().
-  virtual int32_t EscapeFunction(int function) = 0;
-  // 0 output, 1 input.
-  virtual int32_t PurgeQueues(int which) = 0;
+  // Device operations. Each reports a failure one way: it keeps the cause as LastSystemError()
+  // (an errno value, or the numbers the component's message table is keyed on) and returns minus
+  // it; those that return a word (errors, lines) return 0 bits for what they could not read.
+  virtual int32_t EscapeFunction(TZlEscape function) = 0;
+  virtual int32_t PurgeQueues(TZlQueue queue) = 0;
   // Line-error bits gathered since the last call; fills the queue counts.
   virtual uint32_t ReadErrors(TZlComStat& stat) = 0;
   // The modem lines as the high nibble of the modem-status byte; 0 when the device has none.
   virtual uint8_t ReadModemLines() = 0;
   virtual int32_t GetDeviceState(TZlDcb& dcb) = 0;
-  // 0 or minus the system error.
   virtual int32_t SetDeviceState(const TZlDcb& dcb) = 0;
   virtual bool SetQueueSizes(int32_t inSize, int32_t outSize) = 0;
-  // The device handle, -8 out of memory, or -1 with LastSystemError() set.
+  // The device handle, -8 out of memory, or minus the system error.
   virtual int OpenDevice(const std::string& name, int32_t inSize, int32_t outSize) = 0;
   virtual int32_t CloseDevice() = 0;
   virtual int32_t LastSystemError() const = 0;
@@ -359,7 +359,8 @@ class TZlBaseDispatcher {
   void CloseAfterFailedOpen();
   void StopAndClose();
   // A modem output line under flow control is left to the flow control: 1 then.
-  int32_t SetOutputLine(const bool& underFlow, bool& state, int setEscape, int clearEscape, bool on);
+  int32_t SetOutputLine(const bool& underFlow, bool& state, TZlEscape setEscape,
+                        TZlEscape clearEscape, bool on);
 
   // Dispatch thread.
   void DispatchThreadMain();

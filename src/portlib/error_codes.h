@@ -38,7 +38,7 @@ constexpr int32_t kNoMoreTriggers = -5001;
 constexpr int32_t kTriggerTooLong = -5002;
 constexpr int32_t kBadTriggerHandle = -5003;
 
-// The dial-up library, which Linux does not have.
+// The dial-up library, which the program does not have.
 constexpr int32_t kDialUpLoadFail = -13980;
 
 }  // namespace portlib::codes

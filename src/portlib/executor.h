@@ -33,8 +33,8 @@ class TZlWindow {
   TZlExecutor& executor_;
 };
 
-// One blocking send of a message to a window through its executor, the counterpart of a send
-// with a time-out. Until the window's thread starts the call, the sender may give up (time-out,
+// One blocking send of a message to a window through its executor, with a time-out. Until the
+// window's thread starts the call, the sender may give up (time-out,
 // stop); a call given up never runs later. Once started, the sender waits for it to finish.
 class TZlWindowSend {
  public:

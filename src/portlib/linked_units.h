@@ -29,12 +29,12 @@ class TZlDataPacketManagerList {
 
 // What the port library starts with the program and releases at its end, beside the serial
 // ports: the socket library with one shared device socket (the socket service started once), the
-// list of data-packet managers and the base date of protocol time stamps. Create one in main,
-// on the window thread, before any window; destroy it after the last one.
+// list of data-packet managers and the base date of protocol time stamps. The program makes one
+// at its start, on the window thread, before any window, and destroys it after the last one.
 //
-// Linux: the socket library is the C library's, so start-up never fails; the dial-up library does
-// not exist (its loader fails with -13980) and telephony has no device to hand over (-2012 at a
-// com port's open); window classes need no registering.
+// The socket calls are the C library's, so the start-up always succeeds. The program has no
+// dial-up library (its loader fails with -13980) and no telephony service to hand over a device
+// (-2012 at a com port's open).
 class TZlLinkedUnits {
  public:
   explicit TZlLinkedUnits(TZlExecutor& executor);

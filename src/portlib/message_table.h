@@ -24,7 +24,7 @@ std::span<const TMessageEntry> MessageTable();
 std::string MessageForCode(int32_t code);
 
 // MessageForCode; when that is empty, the system's text for the absolute code (strerror's
-// untranslated description on Linux), control characters made blanks and runs of blanks made
+// untranslated description), control characters made blanks and runs of blanks made
 // one; for an operating-system code the system does not know either, "I/O error" and the number.
 // Empty when no source has a text.
 std::string MessageOrSystemText(int32_t code);

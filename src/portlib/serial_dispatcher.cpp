@@ -13,13 +13,17 @@ namespace portlib {
 
 namespace {
 
-// The system error numbers the com port component turns into its own codes (its message table
-// is keyed on them).
+// The system error numbers the com port component turns into its own codes when an open fails
+// (its message table is keyed on them).
 constexpr int32_t kErrorNotFound = 2;
 constexpr int32_t kErrorAccessDenied = 5;
+// The system error of a telephony port that no call has handed a device.
+constexpr int32_t kTelephonyNotOpen = -codes::kNotOpen;
 constexpr std::chrono::milliseconds kPurgeWait{5000};
 
-int32_t SystemErrorOf(const platform::SystemError& error) {
+// Why an open failed, as the component tells the user: no such port, a port in use, or the
+// system's own cause.
+int32_t OpenErrorOf(const platform::SystemError& error) {
   switch (error.kind()) {
     case platform::ErrorKind::NotPresent:
     case platform::ErrorKind::NotSerialDevice:
@@ -28,7 +32,7 @@ int32_t SystemErrorOf(const platform::SystemError& error) {
     case platform::ErrorKind::Busy:
       return kErrorAccessDenied;
     default:
-      return error.code() > 0 ? error.code() : kErrorNotFound;
+      return error.code();
   }
 }
 
@@ -43,7 +47,7 @@ platform::LineSettings LineSettingsOf(const TZlDcb& dcb) {
   line.stopBits = dcb.StopBits == TZlDcb::kOneStopBit    ? platform::StopBits::One
                   : dcb.StopBits == TZlDcb::kOne5StopBits ? platform::StopBits::OneAndHalf
                                                           : platform::StopBits::Two;
-  // Linux has one switch for both halves of the RTS/CTS handshake.
+  // The serial driver has one switch for RTS/CTS flow in both directions.
   line.rtsCtsFlow = dcb.OutxCtsFlow || dcb.RtsControl == TZlDcb::kRtsHandshake;
   line.xonXoffOutput = dcb.OutX;
   line.xonXoffInput = dcb.InX;
@@ -66,17 +70,18 @@ std::string TZlWin32Dispatcher::DevicePathOf(const std::string& name) {
   return platform::ComPortMap::current().devicePath(number).value_or("");
 }
 
+int32_t TZlWin32Dispatcher::Failed(int32_t systemError) {
+  lastError_ = systemError > 0 ? systemError : EINVAL;
+  return -lastError_;
+}
+
 int TZlWin32Dispatcher::OpenDevice(const std::string& name, int32_t, int32_t) {
   std::string path = DevicePathOf(name);
-  if (path.empty()) {
-    lastError_ = kErrorNotFound;
-    return -1;
-  }
+  if (path.empty()) return Failed(kErrorNotFound);
   try {
     device_ = platform::SerialDevice::open(path);
   } catch (const platform::SystemError& error) {
-    lastError_ = SystemErrorOf(error);
-    return -1;
+    return Failed(OpenErrorOf(error));
   }
   std::lock_guard lines(linesLock_);
   hasModemLines_ = hasCounters_ = true;
@@ -106,63 +111,70 @@ int32_t TZlWin32Dispatcher::SetDeviceState(const TZlDcb& dcb) {
     manualRs485_ = toggle && !kernelRs485;
     return 0;
   } catch (const platform::SystemError& error) {
-    return -(error.code() > 0 ? error.code() : EINVAL);
+    return Failed(error.code());
   }
 }
 
-int32_t TZlWin32Dispatcher::EscapeFunction(int function) {
+int32_t TZlWin32Dispatcher::EscapeFunction(TZlEscape function) {
+  using enum TZlEscape;
   try {
     switch (function) {
-      case kEscSetRts: case kEscClrRts:
-        device_.setModemLines(std::nullopt, function == kEscSetRts);
+      case SetRts: case ClrRts:
+        device_.setModemLines(std::nullopt, function == SetRts);
         break;
-      case kEscSetDtr: case kEscClrDtr:
-        device_.setModemLines(function == kEscSetDtr, std::nullopt);
+      case SetDtr: case ClrDtr:
+        device_.setModemLines(function == SetDtr, std::nullopt);
         break;
-      case kEscSetBreak: case kEscClrBreak:
-        platform::setBreak(device_, function == kEscSetBreak);
+      case SetBreak: case ClrBreak:
+        platform::setBreak(device_, function == SetBreak);
         break;
-      case kEscSetXoff: case kEscSetXon:
-        platform::holdOutput(device_, function == kEscSetXoff);
-        break;
-      default:
+      case SetXoff: case SetXon:
+        platform::holdOutput(device_, function == SetXoff);
         break;
     }
     return 0;
-  } catch (const platform::SystemError&) {
-    return -1;
+  } catch (const platform::SystemError& error) {
+    return Failed(error.code());
   }
 }
 
-int32_t TZlWin32Dispatcher::PurgeQueues(int which) {
+int32_t TZlWin32Dispatcher::PurgeQueues(TZlQueue queue) {
   try {
-    if (which == 1) {
-      device_.purgeInput();
-      InputQueue().Clear();
-      // A read thread that stopped reading for a full queue waits for the dispatch thread to take
-      // bytes out; after a purge nothing will, so the purge itself lets it read again.
-      if (readThrottled_.exchange(false)) readWake_.Signal();
-      return 0;
-    }
-    if (!writeThread_.joinable() || Killed()) return 0;
-    {
-      std::lock_guard out(OutputLock());
-      OutputRing().Clear();
-    }
-    device_.purgeOutput();
-    purgeDone_.Reset();
-    writeControl_.Signal();
-    // The writer drops the rest of a block it is waiting to send, then acknowledges.
-    purgeDone_.Wait(kPurgeWait);
-    return 0;
+    return queue == TZlQueue::Input ? PurgeInput() : PurgeOutput();
   } catch (const platform::SystemError& error) {
-    return -error.code();
+    return Failed(error.code());
   }
+}
+
+int32_t TZlWin32Dispatcher::PurgeInput() {
+  device_.purgeInput();
+  InputQueue().Clear();
+  // A read thread that stopped reading for a full queue waits for the dispatch thread to take
+  // bytes out; after a purge nothing will, so the purge itself lets it read again.
+  if (readThrottled_.exchange(false)) readWake_.Signal();
+  return 0;
+}
+
+int32_t TZlWin32Dispatcher::PurgeOutput() {
+  if (!writeThread_.joinable() || Killed()) return 0;
+  {
+    std::lock_guard out(OutputLock());
+    OutputRing().Clear();
+  }
+  device_.purgeOutput();
+  purgeDone_.Reset();
+  writeControl_.Signal();
+  // The writer drops the rest of a block it is waiting to send, then acknowledges.
+  purgeDone_.Wait(kPurgeWait);
+  return 0;
 }
 
 uint32_t TZlWin32Dispatcher::ReadErrors(TZlComStat& stat) {
   int queued = 0;
-  if (::ioctl(device_.fd(), FIONREAD, &queued) == 0) stat.InQue = static_cast<uint32_t>(queued);
+  if (::ioctl(device_.fd(), FIONREAD, &queued) == 0)
+    stat.InQue = static_cast<uint32_t>(queued);
+  else
+    Failed(errno);
   stat.OutQue = static_cast<uint32_t>(platform::outputPending(device_));
   try {
     // The edges seen here are taken from the device's snapshot: keep them for the status thread,
@@ -174,8 +186,9 @@ uint32_t TZlWin32Dispatcher::ReadErrors(TZlComStat& stat) {
       }
       statusWake_.Signal();
     }
-  } catch (const platform::SystemError&) {
-    // A device that went away is reported by the workers.
+  } catch (const platform::SystemError& error) {
+    // The status thread meets the same failure and closes the port; this query only keeps why.
+    Failed(error.code());
   }
   std::lock_guard lines(linesLock_);
   return std::exchange(pendingErrors_, 0);
@@ -186,7 +199,8 @@ uint8_t TZlWin32Dispatcher::ReadModemLines() {
   std::optional<int> inputs;
   try {
     inputs = platform::readModemInputs(device_);
-  } catch (const platform::SystemError&) {
+  } catch (const platform::SystemError& error) {
+    Failed(error.code());
     return 0;
   }
   if (!inputs) {
@@ -218,6 +232,8 @@ bool TZlWin32Dispatcher::OutputDrained() {
   return TZlBaseDispatcher::OutputDrained() && writerBusy_ == 0 && platform::outputPending(device_) == 0;
 }
 
-int TZlTAPI32Dispatcher::OpenDevice(const std::string&, int32_t, int32_t) { return codes::kNotOpen; }
+int TZlTAPI32Dispatcher::OpenDevice(const std::string&, int32_t, int32_t) {
+  return Failed(kTelephonyNotOpen);
+}
 
 }  // namespace portlib

@@ -16,7 +16,6 @@ namespace portlib {
 // platform layer, driven by a read, a write and a status thread that wait in poll() and are woken
 // by their own eventfds.
 //
-// On Linux:
 // - The device name is "COMn" (or "\\.\COMn"), mapped to a device through the COM map, or a
 //   device path beginning with "/". Open failures give the system error numbers the component's
 //   message table is keyed on: 2 no such device (also: not a serial device, gone), 5 held by
@@ -26,7 +25,8 @@ namespace portlib {
 //   without them (a pseudo-terminal) gives no events, not an error.
 // - RS-485: RTS toggles through TIOCSRS485 where the driver has it, else the write thread raises
 //   RTS, sends, waits for the driver's queue to drain and drops it. DTR/DSR flow control is kept
-//   in the settings and reported back, but Linux cannot do it.
+//   in the settings and reported back; the serial driver has no such flow control, so the line
+//   runs without it.
 // - The input queue is bounded: past 64 KiB the read thread stops reading until the dispatch
 //   thread has taken half of it, so a slow reader makes the kernel hold the data instead.
 class TZlWin32Dispatcher : public TZlBaseDispatcher {
@@ -42,8 +42,8 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   static std::string DevicePathOf(const std::string& name);
 
  protected:
-  int32_t EscapeFunction(int function) override;
-  int32_t PurgeQueues(int which) override;
+  int32_t EscapeFunction(TZlEscape function) override;
+  int32_t PurgeQueues(TZlQueue queue) override;
   uint32_t ReadErrors(TZlComStat& stat) override;
   uint8_t ReadModemLines() override;
   int32_t GetDeviceState(TZlDcb& dcb) override;
@@ -52,6 +52,9 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   int OpenDevice(const std::string& name, int32_t inSize, int32_t outSize) override;
   int32_t CloseDevice() override;
   int32_t LastSystemError() const override { return lastError_; }
+  // Every failure of the device is reported through here: the cause becomes the last system
+  // error and the result is minus it, never 0 (EINVAL stands for a failure without a number).
+  int32_t Failed(int32_t systemError);
   int32_t ReadDevice(uint8_t* buffer, int32_t count) override;
   int32_t WriteDevice(const uint8_t* buffer, int32_t count) override;
   bool OutputDrained() override;
@@ -78,8 +81,12 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   bool HasLineStatus() const { return hasModemLines_ || hasCounters_; }
   void StartWorker(std::thread& thread, void (TZlWin32Dispatcher::*body)());
 
+  // Purges of each queue.
+  int32_t PurgeInput();
+  int32_t PurgeOutput();
+
   platform::SerialDevice device_;
-  int32_t lastError_ = 0;
+  std::atomic<int32_t> lastError_{0};  // set by the workers' queries too
   std::atomic<bool> manualRs485_{false};  // the driver has no RS-485 mode: the writer toggles RTS
 
   TWakeFd readWake_, writeReady_, writeControl_, statusWake_;
@@ -99,15 +106,15 @@ class TZlWin32Dispatcher : public TZlBaseDispatcher {
   uint32_t keptEvents_ = 0;  // line edges seen by the error query, for the status thread
 };
 
-// The telephony device layer: the device comes from a telephony call, which Linux cannot make.
-// Opening always fails with -2007, the code for a telephony port without a call.
+// The telephony device layer: the device comes from a telephony call, and the program has no
+// telephony service to make one. Opening always fails with -2007, the code for a telephony port
+// without a call.
 class TZlTAPI32Dispatcher : public TZlWin32Dispatcher {
  public:
   using TZlWin32Dispatcher::TZlWin32Dispatcher;
 
  protected:
   int OpenDevice(const std::string& name, int32_t inSize, int32_t outSize) override;
-  int32_t LastSystemError() const override { return 2007; }
 };
 
 }  // namespace portlib

@@ -63,7 +63,7 @@ TZlSocket::TZlSocket(TZlExecutor& executor) : executor_(executor) {
 TZlSocket::~TZlSocket() {
   SendFreeNotifications();
   *alive_ = false;
-  StopWatcher();  // the counterpart of cancelling a blocking call
+  StopWatcher();  // no socket event is posted or waited for after this
   if (started_) TZlSocketLibrary::Cleanup();
   window_.reset();
 }
@@ -76,7 +76,7 @@ const TZlSocketApi& TZlSocket::Api() const {
 }
 
 int TZlSocket::Failed(int socket, bool wouldBlockIsFine) {
-  const int32_t error = WinsockError(errno);
+  const int32_t error = SocketErrorCode(errno);
   if (wouldBlockIsFine && error == kWouldBlock) return -1;
   if (!onError_) throw EZlSocketException(error);
   TSocketErrorEvent handler = onError_;
@@ -103,9 +103,9 @@ int TZlSocket::Connect(int socket, const sockaddr_in& address) {
     Post(socket, kFdConnect, 0);
     return 0;
   }
-  // A connection under way on a socket that does not block is what Winsock called "would block";
-  // the watcher looks at the socket only from now on, since an unconnected one reads as writable
-  // and hung up.
+  // A connection under way on a socket that does not block is reported as "would block", which is
+  // no error; the connect event tells how it ended. The watcher looks at the socket only from now
+  // on, since an unconnected one reads as writable and hung up.
   if (errno == EINPROGRESS || errno == EWOULDBLOCK) {
     MarkState(socket, false, true);
     errno = EWOULDBLOCK;
@@ -303,7 +303,7 @@ void TZlSocket::WatchSockets() {
           ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &size);
           s.Connecting = false;
           s.Connected = error == 0;
-          take(kFdConnect, error ? WinsockError(error) : 0);
+          take(kFdConnect, error ? SocketErrorCode(error) : 0);
           if (error) s.Enabled = 0;  // a connection that failed has nothing more to tell
         }
         int unread = 0;

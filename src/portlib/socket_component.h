@@ -38,12 +38,12 @@ class EZlSocketException : public std::runtime_error {
 // selected, delivered on the executor's thread as message 2833 to its hidden window.
 //
 // Each operation raises EZlSocketException when the start-up failed (9002 the library could not be
-// loaded, 9003 the wrong version). A call that fails returns -1 and reports the Winsock error
+// loaded, 9003 the wrong version). A call that fails returns -1 and reports the socket error code
 // through OnError, except "would block" (10035) for connect, listen, recv and send; without an
-// OnError handler the error raises EZlSocketException. On Linux: sockets are the C
-// library's descriptors, and selected sockets are watched by a thread of the component that posts
-// their events (read, write, accept, connect, close) the way the window messages came, each once
-// until the call that consumes it (recv, send that would block, accept) asks for it again.
+// OnError handler the error raises EZlSocketException. Sockets are the C library's descriptors;
+// a thread of the component watches the selected ones and posts their events (read, write,
+// accept, connect, close) to the hidden window as message 2833, each once until the call that
+// consumes it (recv, send that would block, accept) asks for it again.
 class TZlSocket : public TZlBaseComponent {
  public:
   static constexpr uint32_t kSocketMessage = 2833;

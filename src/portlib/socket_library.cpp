@@ -15,7 +15,7 @@ using namespace codes;
 namespace {
 
 constexpr int32_t kWouldBlock = 10035;
-constexpr int32_t kWinsockBase = 10000;
+constexpr int32_t kSocketErrorBase = 10000;
 
 struct TLibraryState {
   std::mutex lock;
@@ -29,12 +29,13 @@ TLibraryState& State() {
   return state;
 }
 
-// Winsock numbered its errors after the Berkeley errno values, which Linux numbers otherwise.
-struct TErrnoWinsock {
+// The socket layer's error codes are 10000 plus the classic socket error numbers, which the
+// message table is keyed on; this system's errno values differ from them, so each is looked up.
+struct TErrnoSocketCode {
   int Errno;
-  int32_t Winsock;
+  int32_t Code;
 };
-constexpr TErrnoWinsock kWinsockErrors[] = {
+constexpr TErrnoSocketCode kSocketErrorCodes[] = {
     {EINTR, 10004},           {EBADF, 10009},        {EACCES, 10013},
     {EFAULT, 10014},          {EINVAL, 10022},       {EMFILE, 10024},
     {EAGAIN, 10035},          {EINPROGRESS, 10036},  {EALREADY, 10037},
@@ -98,11 +99,11 @@ int TZlSocketLibrary::StartupCount() {
   return s.startups;
 }
 
-int32_t WinsockError(int errnoValue) {
+int32_t SocketErrorCode(int errnoValue) {
   if (errnoValue == EWOULDBLOCK) return kWouldBlock;
-  for (const auto& row : kWinsockErrors)
-    if (row.Errno == errnoValue) return row.Winsock;
-  return kWinsockBase + errnoValue;
+  for (const auto& row : kSocketErrorCodes)
+    if (row.Errno == errnoValue) return row.Code;
+  return kSocketErrorBase + errnoValue;
 }
 
 int32_t TZlDialUpLibrary::Load() { return kDialUpLoadFail; }

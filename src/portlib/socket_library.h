@@ -28,7 +28,7 @@ struct TZlSocketApi {
 // freeing happen on the program's main thread.
 class TZlSocketLibrary {
  public:
-  // Winsock 1.1, the version the layer asks for and accepts.
+  // The version of the socket service the layer asks for and accepts (1.1).
   static constexpr uint16_t kVersion11 = 0x0101;
 
   // LoadSocketLibrary: loads once and fills the table; true when every entry was found.
@@ -38,19 +38,20 @@ class TZlSocketLibrary {
   // The table; nullptr until loaded.
   static const TZlSocketApi* Api();
 
-  // The start-up and clean-up of the socket service, counted: 0 or a Winsock error; the version
-  // granted is always 1.1.
+  // The start-up and clean-up of the socket service, counted: 0 or a socket error code; the
+  // version granted is always 1.1.
   static int32_t Startup(uint16_t requested, uint16_t& granted);
   static void Cleanup();
   static int StartupCount();
 };
 
-// The Winsock error of an errno value (10000 and the Berkeley number, as Winsock numbered them);
-// 10035 "would block" for EAGAIN.
-int32_t WinsockError(int errnoValue);
+// The socket layer's error code of an errno value: 10000 plus the classic socket error number
+// (10061 for a refused connection), which the message table's socket group is keyed on; 10035
+// "would block" for EAGAIN.
+int32_t SocketErrorCode(int errnoValue);
 
-// The system's dial-up library, which Linux does not have: its table of 36 entry points stays
-// empty and loading fails with -13980 ("Failed to find/load RASAPI32.DLL").
+// The dial-up library. The program has none: its table of 36 entry points stays empty and
+// loading fails with -13980 ("Failed to find/load RASAPI32.DLL").
 class TZlDialUpLibrary {
  public:
   static constexpr size_t kEntryPoints = 36;

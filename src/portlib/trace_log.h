@@ -44,7 +44,7 @@ std::string FormatLog(const TLogHeader& header, std::span<const TLogBuffer* cons
 // after the lock is released.
 //
 // Results: 0, -1002 (a trace of fewer than 1 or more than 4,000,000 entries), or minus the
-// system error of a failed file write (errno on Linux). Files are replaced through a temporary
+// system error of a failed file write (errno). Files are replaced through a temporary
 // file; an append rewrites the old content followed by the new.
 class TZlTraceLog : public TZlDispatchRecorder {
  public:

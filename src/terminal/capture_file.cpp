@@ -29,8 +29,10 @@ void TZlCaptureFile::SetFileName(std::string name) {
 
 void TZlCaptureFile::OpenFile(bool append) {
   if (fileName_.empty()) fileName_ = std::string(kDefaultCaptureFile);
-  // Append opens the file for reading and writing, so that a missing file is an error.
-  std::FILE* file = std::fopen(fileName_.c_str(), append ? "r+b" : "wb");
+  // Append opens the file for reading and writing, so that a missing file is an error. "e" closes
+  // it on exec, so that a program started from here (a browser from the About box) never holds
+  // the capture open.
+  std::FILE* file = std::fopen(fileName_.c_str(), append ? "r+be" : "wbe");
   if (file == nullptr) {
     const int error = errno;
     throw ETerminalError("Cannot " + std::string(append ? "open" : "create") + " file \"" +

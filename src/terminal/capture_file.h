@@ -2,9 +2,10 @@
 // TZlCaptureFile: the terminal's capture file. Everything that passes through the terminal's
 // byte queue is written to it raw, as it arrives. cmOn creates the file (or truncates it),
 // cmAppend opens an existing file at its end and then reads cmOn; an empty name stands for
-// "ZOLTTERM.CAP". A file that cannot be created or opened throws ETerminalError naming the file
-// and the cause, with capture left off. A write that fails closes the file and switches capture
-// off, so a disk that fills up never makes the terminal show or capture a block twice.
+// "ZOLTTERM.CAP"; the file is closed on exec, so programs started meanwhile never inherit it. A
+// file that cannot be created or opened throws ETerminalError naming the file and the cause, with
+// capture left off. A write that fails closes the file and switches capture off, so a disk that
+// fills up never makes the terminal show or capture a block twice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -184,37 +184,55 @@ TZlTerminalEmulator::TZlTerminalEmulator(std::unique_ptr<TZlTerminalBuffer> buff
     : buffer_(std::move(buffer)) {}
 
 TZlTerminalEmulator::~TZlTerminalEmulator() {
-  auto pair = std::find_if(Pairs().begin(), Pairs().end(),
-                           [this](const auto& p) { return p.second == this; });
-  if (pair != Pairs().end()) Unpair(pair->first, true);
+  if (!internal_) TakeTerminal(nullptr);  // its terminal loses its pair and is told
 }
 
 // ---- Pairing
 
-void TZlTerminalEmulator::Pair(TerminalHost* terminal, TZlTerminalEmulator* emulator) {
-  if (terminal == nullptr || emulator == nullptr || FindPair(terminal) != Pairs().end()) return;
-  Pairs().emplace_back(terminal, emulator);
-  terminal->EmulatorChanged(emulator);
-  emulator->terminal_ = terminal;
+TZlTerminalEmulator* TZlTerminalEmulator::Unlist(TerminalHost* terminal) {
+  auto pair = FindPair(terminal);
+  if (pair == Pairs().end()) return nullptr;
+  TZlTerminalEmulator* emulator = pair->second;
+  Pairs().erase(pair);
+  emulator->terminal_ = nullptr;
+  return emulator;
+}
+
+void TZlTerminalEmulator::TakeTerminal(TerminalHost* terminal) {
+  if (terminal == terminal_) return;
+  if (TerminalHost* former = terminal_) {
+    Unlist(former);
+    former->EmulatorChanged(nullptr);
+  }
+  if (terminal == nullptr) return;
+  Unlist(terminal);
+  Pairs().emplace_back(terminal, this);
+  terminal_ = terminal;
+}
+
+TZlTerminalEmulator* TZlTerminalEmulator::Pair(TerminalHost* terminal,
+                                               TZlTerminalEmulator* emulator) {
+  if (emulator != nullptr && !emulator->internal_) {
+    emulator->TakeTerminal(terminal);
+    return emulator;
+  }
+  Unlist(terminal);
+  if (emulator != nullptr) emulator->terminal_ = terminal;
+  return emulator;
 }
 
 void TZlTerminalEmulator::Unpair(TerminalHost* terminal, bool notify) {
-  auto pair = FindPair(terminal);
-  if (pair == Pairs().end()) return;
-  TZlTerminalEmulator* emulator = pair->second;
-  Pairs().erase(pair);
-  if (!notify) return;
-  terminal->EmulatorChanged(nullptr);
-  emulator->terminal_ = nullptr;
+  if (Unlist(terminal) != nullptr && notify) terminal->EmulatorChanged(nullptr);
 }
 
 void TZlTerminalEmulator::SetTerminal(TerminalHost* terminal) {
   if (terminal == terminal_) return;
-  if (!internal_ && terminal_ != nullptr) Unpair(terminal_, true);
-  terminal_ = terminal;
-  if (internal_ || terminal == nullptr) return;
-  Unpair(terminal, true);
-  Pair(terminal, this);
+  if (internal_) {
+    terminal_ = terminal;
+    return;
+  }
+  TakeTerminal(terminal);
+  if (terminal != nullptr) terminal->EmulatorChanged(this);
 }
 
 // ---- Behaviour shared by every emulator

@@ -43,14 +43,19 @@ class TZlTerminalEmulator {
   bool Internal() const { return internal_; }
   void SetInternal(bool internal) { internal_ = internal; }
   TerminalHost* Terminal() const { return terminal_; }
-  // Serves the terminal from now on; a non-internal emulator also pairs with it, taking it away
-  // from any other emulator.
+  // Serves the terminal from now on. A non-internal emulator also pairs with it, taking it away
+  // from any other emulator; the terminal is told (EmulatorChanged), since it did not ask.
   virtual void SetTerminal(TerminalHost* terminal);
 
-  // The process-wide pairing, at most one emulator per terminal. Pair does nothing for a terminal
-  // already paired; Unpair with notify tells both sides (terminal's emulator and emulator's
-  // terminal become none). A terminal control calls Unpair(this, true) when it goes away.
-  static void Pair(TerminalHost* terminal, TZlTerminalEmulator* emulator);
+  // The process-wide pairing of terminals and emulators, at most one emulator per terminal.
+  //
+  // Pair: the terminal asks for the emulator (none: its own) and is given what to show, without
+  // a call back. A non-internal emulator is paired with it; the terminal it served before loses
+  // its pair and is the one told (EmulatorChanged(nullptr)). An internal emulator, or none, only
+  // takes the terminal out of its pair.
+  static TZlTerminalEmulator* Pair(TerminalHost* terminal, TZlTerminalEmulator* emulator);
+  // Takes the terminal out of its pair; its emulator serves no terminal from now on. The
+  // terminal is told only with notify (a terminal that leaves by itself needs no word).
   static void Unpair(TerminalHost* terminal, bool notify);
 
   // True when something is to be repainted: an invalid rectangle, or a cursor move (read and
@@ -89,6 +94,12 @@ class TZlTerminalEmulator {
     TZlColor foreColor;
     int row;
   };
+
+  // Pairs this non-internal emulator with the terminal (none: with no terminal). The terminal it
+  // served before loses its pair and is told; the terminal's former emulator loses its terminal.
+  void TakeTerminal(TerminalHost* terminal);
+  // Removes the terminal's pair, if any; nobody is told. Its emulator, if any.
+  static TZlTerminalEmulator* Unlist(TerminalHost* terminal);
 
   bool ExecuteTableCommand(TZlEmuCommand command, const TZlEmuCommandParams* params);
   void ExecuteColorCommand(TZlEmuCommand command, const TZlEmuCommandParams* params);

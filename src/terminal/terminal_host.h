@@ -34,9 +34,10 @@ class TerminalHost {
 
   // The terminal's cursor handler: the buffer's cursor moved to (row, col), 1-based.
   virtual void CursorMoved(TZlTerminalBuffer& buffer, int row, int col) = 0;
-  // The pairing of terminals and emulators gave this terminal the emulator (none: it was
-  // unpaired). The terminal shows that emulator's buffer from now on; it does not call back into
-  // the pairing from here.
+  // The pairing of terminals and emulators changed this terminal's emulator without the terminal
+  // asking: another terminal took its emulator (none), or an emulator was given this terminal.
+  // The terminal shows that emulator's buffer from now on; it does not call back into the pairing
+  // from here.
   virtual void EmulatorChanged(TZlTerminalEmulator* emulator) = 0;
 };
 

@@ -283,6 +283,69 @@ TEST_F(ComPortTest, TraceOfOneExchangeMatchesTheGoldenFile) {
   EXPECT_NE(log.find("  TrigDisp  Status        00000009  [01]\r\n"), std::string::npos) << log;
 }
 
+// The trace and the dispatch log go through the same states, each on its own record: a pause
+// keeps out what is sent meanwhile, append-and-continue writes the file and records on afresh,
+// clear empties the record, append writes the rest after the file and ends the record. The other
+// record is left alone.
+TEST_F(ComPortTest, TraceAndLogEachFollowTheirOwnStates) {
+  struct Record {
+    const char* name;
+    void (TZlCustomComPort::*set)(TTraceLogState);
+    TTraceLogState (TZlCustomComPort::*state)() const;
+    const std::string& (TZlCustomComPort::*file)() const;
+  };
+  const Record records[] = {
+      {"trace", &TZlCustomComPort::SetTracing, &TZlCustomComPort::Tracing,
+       &TZlCustomComPort::TraceName},
+      {"log", &TZlCustomComPort::SetLogging, &TZlCustomComPort::Logging,
+       &TZlCustomComPort::LogName},
+  };
+  for (const Record& record : records) {
+    SCOPED_TRACE(record.name);
+    const Record& other = &record == &records[0] ? records[1] : records[0];
+    const auto set = [&](TTraceLogState state) { (port.*record.set)(state); };
+    const auto state = [&] { return (port.*record.state)(); };
+    const auto written = [&] { return ReadFile((port.*record.file)()); };
+    const auto send = [&](const std::string& text) {
+      port.SendString(text);
+      EXPECT_EQ(testsupport::readMaster(pty, text.size()), text);
+    };
+    const auto holds = [](const std::string& file, const char* text) {
+      return file.find(text) != std::string::npos;
+    };
+    for (const Record& each : records) std::filesystem::remove((port.*each.file)());
+
+    set(TTraceLogState::tlOn);
+    port.SetOpen(true);
+    send("<first>");
+    set(TTraceLogState::tlPause);
+    EXPECT_EQ(state(), TTraceLogState::tlPause);
+    send("<paused>");
+    set(TTraceLogState::tlOn);
+    send("<resumed>");
+    set(TTraceLogState::tlAppendAndContinue);
+    EXPECT_EQ(state(), TTraceLogState::tlOn);
+    std::string file = written();
+    EXPECT_TRUE(holds(file, "<first>") && holds(file, "<resumed>")) << file;
+    EXPECT_FALSE(holds(file, "<paused>")) << file;
+
+    send("<cleared>");
+    set(TTraceLogState::tlClear);
+    EXPECT_EQ(state(), TTraceLogState::tlOn);
+    send("<last>");
+    set(TTraceLogState::tlAppend);
+    EXPECT_EQ(state(), TTraceLogState::tlOff);
+    file = written();
+    EXPECT_TRUE(holds(file, "<first>") && holds(file, "<resumed>") && holds(file, "<last>"))
+        << file;
+    EXPECT_FALSE(holds(file, "<paused>") || holds(file, "<cleared>")) << file;
+
+    EXPECT_EQ((port.*other.state)(), TTraceLogState::tlOff);
+    EXPECT_FALSE(std::filesystem::exists((port.*other.file)()));
+    port.SetOpen(false);
+  }
+}
+
 TEST_F(ComPortTest, FailedOpensSayWhyAndLeaveThePortClosed) {
   struct Case {
     const char* name;

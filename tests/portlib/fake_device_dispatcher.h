@@ -71,15 +71,15 @@ class FakeDeviceDispatcher : public portlib::TZlBaseDispatcher {
   uint32_t pendingErrors = 0;
   int32_t setStateResult = 0;
   std::vector<portlib::TZlDcb> applied;
-  std::vector<int> escapes;
+  std::vector<portlib::TZlEscape> escapes;
 
  protected:
-  int32_t EscapeFunction(int function) override {
+  int32_t EscapeFunction(portlib::TZlEscape function) override {
     escapes.push_back(function);
     return 0;
   }
-  int32_t PurgeQueues(int which) override {
-    if (which == 1) InputQueue().Clear();
+  int32_t PurgeQueues(portlib::TZlQueue queue) override {
+    if (queue == portlib::TZlQueue::Input) InputQueue().Clear();
     return 0;
   }
   uint32_t ReadErrors(portlib::TZlComStat&) override { return std::exchange(pendingErrors, 0); }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "fake_device_dispatcher.h"
@@ -463,6 +464,46 @@ TEST(SerialDispatcherOpen, RefusesPortsThatAreHeldOrMissing) {
   EXPECT_EQ(OpenOn(again, pty), -5) << "held by this process";
   TZlTAPI32Dispatcher telephony(owner);
   EXPECT_EQ(telephony.OpenPort("", 19200, 0, 4096, 4096, 1, 8, 0), -2007);
+}
+
+// The device operations as the dispatcher calls them.
+class DeviceCalls : public TZlWin32Dispatcher {
+ public:
+  using TZlWin32Dispatcher::TZlWin32Dispatcher;
+  using TZlWin32Dispatcher::EscapeFunction;
+  using TZlWin32Dispatcher::LastSystemError;
+  using TZlWin32Dispatcher::PurgeQueues;
+  using TZlWin32Dispatcher::SetDeviceState;
+};
+
+// Every failure of the device gives minus its cause and keeps that cause, whichever operation met
+// it: settings the device refuses, and a device whose far end went away.
+TEST(SerialDispatcherFailures, GiveMinusTheCauseTheyKeep) {
+  PtyPair pty;
+  RecordingOwner owner;
+  DeviceCalls port(owner);
+  ASSERT_EQ(OpenOn(port, pty), 0);
+  TZlDcb fourBits;
+  fourBits.ByteSize = 4;
+  EXPECT_EQ(port.SetDeviceState(fourBits), -EINVAL);
+  EXPECT_EQ(port.LastSystemError(), EINVAL);
+
+  pty.closeMaster();  // the device is hung up: every request to it fails with EIO
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+  };
+  const Case cases[] = {
+      {"raise_dtr", [&] { return port.EscapeFunction(TZlEscape::SetDtr); }},
+      {"purge_input", [&] { return port.PurgeQueues(TZlQueue::Input); }},
+      {"line_settings", [&] { return port.SetDeviceState(TZlDcb{}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), -EIO);
+    EXPECT_EQ(port.LastSystemError(), EIO);
+  }
+  port.ClosePort();  // the workers stop before the layer they run in goes away
 }
 
 TEST(SerialDispatcherCycles, OpenAndCloseLeaveNoDescriptorsOrThreadsBehind) {

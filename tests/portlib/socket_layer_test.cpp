@@ -51,8 +51,8 @@ TEST(SocketErrors, TextsComeFromTheMessageTable) {
                "Winsock not initialized - Error loading Winsock DLL");
   EXPECT_EQ(EZlSocketException::NotInitialized(9002).ErrorCode(), 9002);
   EXPECT_STREQ(EZlSocketException(9007).what(), "Cannot resolve destination address");
-  EXPECT_EQ(WinsockError(EAGAIN), 10035);
-  EXPECT_EQ(WinsockError(ECONNREFUSED), 10061);
+  EXPECT_EQ(SocketErrorCode(EAGAIN), 10035);
+  EXPECT_EQ(SocketErrorCode(ECONNREFUSED), 10061);
 }
 
 // Two socket users on one window thread: a server that accepts and a client that connects.

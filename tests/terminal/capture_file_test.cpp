@@ -1,11 +1,13 @@
 #include "capture_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "terminal_error.h"
@@ -53,6 +55,33 @@ TEST_F(CaptureFileTest, OnTruncatesAppendKeepsAndEveryByteGoesInRaw) {
   Write(capture, "\r\nmore");
   capture.SetMode(TZlCaptureMode::cmOff);
   EXPECT_EQ(ReadFile(name), all + "\r\nmore");
+}
+
+// The descriptor flags of the open file of that path in this process; nullopt when none is open.
+std::optional<int> DescriptorFlagsOf(const std::filesystem::path& file) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != file) continue;
+    return ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+  }
+  return std::nullopt;
+}
+
+// A program started from the terminal's process (a browser from the About box) must not inherit
+// the capture file.
+TEST_F(CaptureFileTest, TheFileIsClosedOnExecInBothModes) {
+  const auto name = File("log.txt");
+  WriteFile(name, "old");
+  for (TZlCaptureMode mode : {TZlCaptureMode::cmOn, TZlCaptureMode::cmAppend}) {
+    SCOPED_TRACE(mode == TZlCaptureMode::cmOn ? "on" : "append");
+    capture.SetFileName(name.string());
+    capture.SetMode(mode);
+    const std::optional<int> flags = DescriptorFlagsOf(name);
+    ASSERT_TRUE(flags.has_value()) << "the capture file is not open";
+    EXPECT_TRUE(*flags & FD_CLOEXEC);
+    capture.SetMode(TZlCaptureMode::cmOff);
+    EXPECT_FALSE(DescriptorFlagsOf(name).has_value());
+  }
 }
 
 TEST_F(CaptureFileTest, ANewNameWhileCapturingStartsTheNewFile) {

@@ -33,6 +33,7 @@ class FakeTerminal : public terminal::TerminalHost {
   int beeps = 0;
   int cursorReports = 0;
   terminal::TZlTerminalEmulator* emulator = nullptr;
+  int emulatorChanges = 0;  // times the pairing told this terminal of a new emulator
 
   bool HalfDuplex() const override { return halfDuplex; }
   bool HasComPort() const override { return hasPort; }
@@ -47,7 +48,10 @@ class FakeTerminal : public terminal::TerminalHost {
   void Beep() override { ++beeps; }
   terminal::TZlPaintView PaintView() const override { return view; }
   void CursorMoved(terminal::TZlTerminalBuffer&, int, int) override { ++cursorReports; }
-  void EmulatorChanged(terminal::TZlTerminalEmulator* e) override { emulator = e; }
+  void EmulatorChanged(terminal::TZlTerminalEmulator* e) override {
+    emulator = e;
+    ++emulatorChanges;
+  }
 };
 
 struct RecordedRun {

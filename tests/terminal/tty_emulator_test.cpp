@@ -350,6 +350,35 @@ TEST(TZlTerminalEmulator, EachTerminalIsPairedWithOneEmulator) {
   EXPECT_EQ(second.Terminal(), nullptr);
 }
 
+// A terminal that asks the pairing is given what to show and never called back; only the terminal
+// that loses its emulator to another is told.
+TEST(TZlTerminalEmulator, ThePairingTellsOnlyTheTerminalThatLosesItsPair) {
+  FakeTerminal first, second;
+  TZlTTYEmulator shared, other, own;
+  own.SetInternal(true);
+
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&first, &shared), &shared);
+  EXPECT_EQ(shared.Terminal(), &first);
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&second, &shared), &shared);
+  EXPECT_EQ(shared.Terminal(), &second);
+  EXPECT_EQ(first.emulatorChanges, 1) << "the terminal that lost its pair";
+  EXPECT_EQ(first.emulator, nullptr);
+
+  // The asking terminal's former emulator only loses it; an internal emulator or none takes the
+  // terminal out of its pair.
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&second, &other), &other);
+  EXPECT_EQ(shared.Terminal(), nullptr);
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&second, &own), &own);
+  EXPECT_EQ(other.Terminal(), nullptr);
+  EXPECT_EQ(own.Terminal(), &second);
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&first, &other), &other);
+  EXPECT_EQ(TZlTerminalEmulator::Pair(&first, nullptr), nullptr);
+  EXPECT_EQ(other.Terminal(), nullptr);
+
+  EXPECT_EQ(second.emulatorChanges, 0) << "the asking terminal is never called back";
+  EXPECT_EQ(first.emulatorChanges, 1);
+}
+
 TEST(TZlTerminalEmulator, DestroyingAPairedEmulatorUnpairsIt) {
   FakeTerminal terminal;
   {

@@ -83,19 +83,16 @@ bool TVVComm2::Open() {
     throw EOpeningPortError(OpenFailureText(shortName, error));
   }
 
-  // Linux has no port properties or event mask to read; the steps are logged as they were.
-  for (const char* step : {" : Getting comm state.", " : Getting comm properties.",
-                           " : Getting comm mask.", " : Getting comm timeouts.",
-                           " : Setting comm timeouts."})
-    debugger->Log(deviceName + step);
   try {
     applyLineState(deviceName, device, *debugger);
   } catch (const platform::SystemError& error) {
     throw ECommsError(shortName + "- The line settings could not be applied.\r\n" + error.what());
   }
+  // The link waits by its own time-outs; the stored ones are in force from here.
+  debugger->Log(deviceName + " : Setting comm timeouts.");
+  activeTimeouts_ = storedTimeouts_;
   debugger->Log(deviceName + " : Opening Port");
 
-  activeTimeouts_ = storedTimeouts_;
   lost_ = false;
   device_ = std::move(device);
   debugger_ = std::move(debugger);
@@ -109,7 +106,8 @@ platform::LineSettings TVVComm2::lineSettings() const {
   settings.parity = kParities[static_cast<int>(Parity)];
   settings.stopBits = kStopBits[static_cast<int>(StopBits)];
   const int rtsControl = static_cast<int>((dcbFlags_ & DcbFlag::RtsControlMask) >> kRtsShift);
-  // Linux cannot split the RTS handshake from CTS flow; DSR flow and sensitivity do not exist.
+  // The serial driver has one switch for RTS/CTS flow in both directions and none for DSR flow or
+  // sensitivity: either RTS/CTS bit turns it on.
   settings.rtsCtsFlow =
       (dcbFlags_ & DcbFlag::OutxCtsFlow) != 0 || rtsControl == RTS_CONTROL_HANDSHAKE;
   return settings;

@@ -63,8 +63,8 @@ class TVVComm2 {
   TVVComm2& operator=(const TVVComm2&) = delete;
 
   // Published properties. BaudRate, Parity, DataBits and StopBits start at their first values
-  // (1200, none, 4 bits, 1 stop bit), as a new component has them: set them before Open (Linux
-  // has no 4-bit characters, so Open refuses them).
+  // (1200, none, 4 bits, 1 stop bit), as a new component has them: set them before Open (a serial
+  // device takes 5 to 8 data bits, so Open refuses 4).
   int CommPort = 1;
   TBaudRate BaudRate = TBaudRate::___1200;
   TParity Parity = TParity::None;

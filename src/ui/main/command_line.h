@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line: "/?" or "/h" asks for the usage box, "/single" starts single mode
 // (each in any letter case), and the first other argument names the file to load. Every other
-// argument is a file, absolute paths included, since on Linux they begin with "/" too.
+// argument is a file, absolute paths included, which begin with "/" as the switches do.
 
 #include <string>
 #include <vector>

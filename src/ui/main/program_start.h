@@ -1,6 +1,7 @@
 #pragma once
-// The program's start: the application INI files and their stops, the command line, the
-// single-instance warning in system mode, scaling to the screen, and the main window. main() runs
+// The program's start: the port library's units, the application INI files and their stops, the
+// command line, the single-instance warning in system mode, scaling to the screen, and the main
+// window. main() runs
 // it through RunProgram; tests run StartProgram in their own QApplication.
 
 #include <filesystem>
@@ -14,20 +15,23 @@
 #include "files/recent_files.h"
 #include "model/engine/protocol_timings.h"
 #include "platform/named_mutex.h"
+#include "ui/main/port_library.h"
 #include "ui/dialogs/qt_unit_host.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/program_services.h"
 
 namespace ui {
 
-// Everything that lives as long as the main window: the INI settings, the recent files, the
-// single-instance lock, the unit host and the services the windows share.
+// Everything that lives as long as the main window: the port library's units, the INI settings,
+// the recent files, the single-instance lock, the unit host and the services the windows share.
 class Program {
  public:
-  explicit Program(const std::filesystem::path& programFile) : ini_(programFile) {}
+  explicit Program(const std::filesystem::path& programFile)
+      : portLibrary_(PortLibrary::Start()), ini_(programFile) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  portlib::TZlLinkedUnits& LinkedUnits() { return portLibrary_->LinkedUnits(); }
   const files::INIunit& Ini() const { return ini_; }
   files::TK762RMCFGRegEntries& RecentFiles() { return *recentFiles_; }
   ProgramServices& Services() { return *services_; }
@@ -38,7 +42,8 @@ class Program {
   friend class ProgramStart;
 
   // In the order of the start; so the window and its pages go first at the end, before the
-  // services and the host their unit models use.
+  // services and the host their unit models use, and the port library's units go last.
+  std::shared_ptr<PortLibrary> portLibrary_;
   files::INIunit ini_;
   std::unique_ptr<files::TK762RMCFGRegEntries> recentFiles_;
   std::unique_ptr<platform::NamedMutex> instanceLock_;  // system mode: held for the program's life

@@ -72,10 +72,9 @@ TZlTerminal::~TZlTerminal() {
   if (comPort_) LeavePort();
   comPort_ = nullptr;
   SendFreeNotifications();
-  // Back on the control's own emulator first, so that the unpairing has nothing to show.
   emulator_->Buffer().DeregisterTerminalHandle();
   emulator_ = internal_.get();
-  TZlTerminalEmulator::Unpair(this, true);
+  TZlTerminalEmulator::Unpair(this, false);
   internal_->SetTerminal(nullptr);
 }
 
@@ -488,17 +487,12 @@ void TZlTerminal::SetLazyTimeDelay(int ms) {
 // ---- The emulator
 
 void TZlTerminal::SetEmulator(TZlTerminalEmulator* emulator) {
-  if (emulator != nullptr && !emulator->Internal()) {
-    emulator->SetTerminal(this);  // the pairing shows it here (EmulatorChanged)
-    return;
-  }
-  // An internal emulator takes no part in the pairing: the control leaves its pair and shows it.
-  TZlTerminalEmulator::Unpair(this, true);
-  if (emulator != nullptr) emulator->SetTerminal(this);
-  EmulatorChanged(emulator);
+  ShowEmulator(TZlTerminalEmulator::Pair(this, emulator));
 }
 
-void TZlTerminal::EmulatorChanged(TZlTerminalEmulator* emulator) {
+void TZlTerminal::EmulatorChanged(TZlTerminalEmulator* emulator) { ShowEmulator(emulator); }
+
+void TZlTerminal::ShowEmulator(TZlTerminalEmulator* emulator) {
   TZlTerminalEmulator* target = emulator ? emulator : internal_.get();
   if (target == emulator_) return;
   timer_.stop();

@@ -55,8 +55,9 @@ class TZlTerminal : public QAbstractScrollArea,
   bool Attached() const { return attached_; }
 
   // An external emulator, or none for the control's own teletype emulator. The control asks the
-  // pairing of terminals and emulators for it and shows what the pairing gives (EmulatorChanged);
-  // the buffer's sizes carry over to the new emulator.
+  // pairing of terminals and emulators for it and shows what the pairing gives; the buffer's
+  // sizes carry over to the new emulator. A control whose emulator pairs with another control
+  // goes back to its own.
   TZlTerminalEmulator* Emulator() const { return emulator_; }
   void SetEmulator(TZlTerminalEmulator* emulator);
 
@@ -130,6 +131,7 @@ class TZlTerminal : public QAbstractScrollArea,
   void Beep() override;
   TZlPaintView PaintView() const override;
   void CursorMoved(TZlTerminalBuffer& buffer, int row, int col) override;
+  // The pairing took this control's emulator away (nullptr) or gave it one it did not ask for.
   void EmulatorChanged(TZlTerminalEmulator* emulator) override;
 
   // TerminalView.
@@ -175,6 +177,8 @@ class TZlTerminal : public QAbstractScrollArea,
   void SelectAt(QPoint point, bool start);
   void ClearSelection();
   void SendTyped(std::uint8_t byte);
+  // Shows the emulator's buffer (none: the control's own emulator), keeping the sizes.
+  void ShowEmulator(TZlTerminalEmulator* emulator);
   void ApplySizes(int scrollbackRows, int rows, int columns);
 
   std::unique_ptr<ui::QtExecutor> executor_;

@@ -70,16 +70,12 @@ TEST_F(SerialLinkTest, TheLogRecordsEveryStepInOrder) {
   const std::vector<std::string> expected = {
       "Preparing to open port : " + device,
       device + " : Creating comms file handle.",
-      device + " : Getting comm state.",
-      device + " : Getting comm properties.",
-      device + " : Getting comm mask.",
-      device + " : Getting comm timeouts.",
-      device + " : Setting comm timeouts.",
       device + " : Setting data bits = 8",
       device + " : Setting baud rate = 9600",
       device + " : Setting parity = 0 (0=none, 1=odd, 2=even, 3=mark, 4=space).",
       device + " : Setting stop bits = 0 (0=1sb, 1=1.5sb, 2=2sb).",
       device + " : Setting com state",
+      device + " : Setting comm timeouts.",
       device + " : Opening Port",
       "Writing to communications port - ATI\r",
       "Data received from read thread : OK",
@@ -90,7 +86,7 @@ TEST_F(SerialLinkTest, TheLogRecordsEveryStepInOrder) {
   // Each open replaces the log.
   ASSERT_TRUE(link_.Open());
   link_.Close();
-  EXPECT_EQ(LogMessages(dir_.read("comms.log")).size(), 14u);
+  EXPECT_EQ(LogMessages(dir_.read("comms.log")).size(), 10u);
 }
 
 TEST_F(SerialLinkTest, OpenAppliesTheLineSettingsAndTimeouts) {
@@ -156,6 +152,15 @@ TEST_F(SerialLinkTest, OpenFailuresGiveTheFixedTextsAndTheNextOpenWorks) {
   const std::vector<std::string> logged = LogMessages(dir_.read("comms.log"));
   ASSERT_FALSE(logged.empty());
   EXPECT_EQ(logged.back(), "/dev/null (COM8) : Handle returned does not point a a comms file.");
+
+  // Settings the device refuses: the log ends where the open stopped, before any time-out or
+  // "Opening Port".
+  link_.CommPort = 7;
+  link_.DataBits = model::TDataBits::_4;
+  OpenFailure(link_);
+  const std::vector<std::string> refused = LogMessages(dir_.read("comms.log"));
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused.back(), pty_.slavePath() + " (COM7) : Setting com state");
 }
 
 TEST_F(SerialLinkTest, ABusyPortIsInUseWhoeverHoldsIt) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/unit/unit_model.h"
+#include "portlib/socket_library.h"
 #include "modal_script.h"
 #include "port_holder.h"
 #include "program_fixture.h"
@@ -93,7 +94,34 @@ TEST(ProgramStart, BrokenIniFilesStopWithOneErrorBox) {
     EXPECT_EQ(result.stopMessage, c.message);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_FALSE(AnyMainWindow());
+    EXPECT_EQ(portlib::TZlSocketLibrary::StartupCount(), 0) << "a stopped start releases it";
   }
+}
+
+// The socket layer is started once with the program and released at its end, also when a
+// second program runs in the same process for a while.
+TEST(ProgramStart, TheSocketLayerRunsOnceWhileTheProgramRuns) {
+  using portlib::TZlSocketLibrary;
+  ASSERT_EQ(TZlSocketLibrary::StartupCount(), 0);
+  uitest::ProgramFixture fixture;
+  {
+    const ui::StartResult first = fixture.Start({"/single"});
+    ASSERT_NE(first.program, nullptr);
+    EXPECT_EQ(TZlSocketLibrary::StartupCount(), 1);
+    EXPECT_NE(TZlSocketLibrary::Api(), nullptr);
+    EXPECT_EQ(first.program->LinkedUnits().DeviceSocket().StartupResult(), 0);
+    EXPECT_EQ(first.program->LinkedUnits().PacketManagers().Count(), 0u);
+    {
+      const ui::StartResult second = fixture.Start({"/single"});
+      ASSERT_NE(second.program, nullptr);
+      EXPECT_EQ(TZlSocketLibrary::StartupCount(), 1);
+      EXPECT_EQ(&second.program->LinkedUnits(), &first.program->LinkedUnits());
+    }
+    EXPECT_EQ(TZlSocketLibrary::StartupCount(), 1) << "still held by the first program";
+    EXPECT_NE(TZlSocketLibrary::Api(), nullptr);
+  }
+  EXPECT_EQ(TZlSocketLibrary::StartupCount(), 0);
+  EXPECT_EQ(TZlSocketLibrary::Api(), nullptr);
 }
 
 TEST(ProgramStart, EmptyMutexIdStopsOnlySystemMode) {

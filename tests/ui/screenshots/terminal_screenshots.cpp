@@ -4,11 +4,16 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fake_modem.h"
 #include "modal_script.h"
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "temp_dir.h"
+#include "terminal_test_support.h"
 #include "ui/terminal/terminal_form.h"
 #include "ui_test_support.h"
 
@@ -16,19 +21,14 @@ namespace {
 
 constexpr int kPort = 3;
 
-bool ScreenEndsWith(terminal::TZlTerminal& control, const std::string& text) {
+// True once the modem has ended its answer to the n-th command typed: n rows read "OK", the last
+// of them is the last row written, and the cursor stands at the start of the row below it.
+bool AnswerEnded(const terminal::TZlTerminal& control, int answers) {
+  const std::vector<std::string> rows = terminal::testing::ScreenRows(control);
   const terminal::TZlTerminalBuffer& buffer = control.Emulator()->Buffer();
-  std::string screen;
-  for (int row = 1; row <= buffer.GetRowCount(); ++row) {
-    screen.append(reinterpret_cast<const char*>(buffer.GetLineCharPtr(row)),
-                  static_cast<std::size_t>(buffer.GetColCount()));
-  }
-  return screen.find(text) != std::string::npos;
-}
-
-void Type(terminal::TZlTerminal& control, const char* line) {
-  QTest::keyClicks(&control, line);
-  QTest::keyClick(&control, Qt::Key_Return);
+  return std::ranges::count(rows, std::string("OK")) == answers && rows.back() == "OK" &&
+         buffer.GetCursorRow() == static_cast<int>(rows.size()) + 1 &&
+         buffer.GetCursorCol() == 1;
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ K762_SCREENSHOTS(terminal) {
   terminal::TZlTerminal& control = *form->Terminal();
   uitest::ProcessEventsUntil([&] { return form->ComPort().Open() && control.hasFocus(); },
                              std::chrono::seconds(5));
+  int answers = 0;
   for (const char* line : {"ATI", "AT&V", "AT"}) {
-    Type(control, line);
-    uitest::ProcessEventsUntil([&] { return ScreenEndsWith(control, "OK"); },
-                               std::chrono::seconds(5));
-    QTest::qWait(100);
+    terminal::testing::TypeLine(control, line);
+    ++answers;
+    uitest::ProcessEventsUntil([&] { return AnswerEnded(control, answers); });
   }
   sink.Save(form, "terminal");
   // Logging to a file, as the status bar tells.

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "temp_dir.h"
+#include "terminal/tty_emulator.h"
 #include "terminal_test_support.h"
 #include "ui_test_support.h"
 
@@ -91,6 +92,30 @@ TEST_F(TerminalControlTest, ShowsWrittenTextAndPaintsIt) {
   EXPECT_TRUE(litIn(1, 1));
   EXPECT_TRUE(litIn(2, 1));
   EXPECT_FALSE(litIn(1, 5));
+}
+
+// One emulator taken by two controls in turn: the control that loses it goes back to its own
+// emulator, with its sizes, and goes on showing what is written to it.
+TEST_F(TerminalControlTest, AControlWhoseEmulatorAnotherTakesShowsItsOwnAgain) {
+  auto* other = new TZlTerminal(&window);
+  auto shared = std::make_unique<TZlTTYEmulator>();
+  TZlTerminalEmulator* own = control->Emulator();
+  control->SetColumns(60);
+  control->SetEmulator(shared.get());
+  EXPECT_EQ(control->Emulator(), shared.get());
+  EXPECT_EQ(control->Columns(), 60) << "the sizes carry over to the emulator taken";
+
+  other->SetEmulator(shared.get());
+  EXPECT_EQ(other->Emulator(), shared.get());
+  EXPECT_EQ(control->Emulator(), own);
+  EXPECT_EQ(control->Columns(), 60);
+  Show("mine again");
+  EXPECT_EQ(ScreenRows(*control), std::vector<std::string>{"mine again"});
+
+  shared.reset();
+  EXPECT_TRUE(other->Emulator()->Internal()) << "an emulator that goes leaves its control its own";
+  control->SetEmulator(nullptr);
+  EXPECT_EQ(control->Emulator(), own);
 }
 
 TEST_F(TerminalControlTest, ADragCopiesTheSelectedRowsWithLineEnds) {
