@@ -74,7 +74,6 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services,
     : QWidget(parent), services_(services) {
   setObjectName("Frame_Modem");
   BuildPage();
-  nameColour_ = c_.status.Panel_UnitName->palette().color(QPalette::WindowText);
   bubbleHint_ = new TForm_BubbleHint(this);
   const bool freshUnit = !unit;
   if (unit) {
@@ -211,7 +210,7 @@ void TFrame_Modem::ConnectControls() {
   Timer_NameFlash.setSingleShot(true);
   Timer_NameFlash.setInterval(std::chrono::milliseconds(600));
   connect(&Timer_NameFlash, &QTimer::timeout, this,
-          [this] { SetPanelColour(c_.status.Panel_UnitName, nameColour_); });
+          [this] { SetPanelColour(c_.status.Panel_UnitName, std::nullopt); });
   ConnectRadioDialogs();
 }
 

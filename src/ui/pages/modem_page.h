@@ -328,8 +328,9 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // Status bar (modem_page_status.cpp).
   void PopupComPortMenu();
   void FlashOverRadio();
-  void SetPanelColour(QWidget* panel, const QColor& colour);
-  QColor StatusColourOf(page::StatusColour colour) const;
+  // Without a colour the panel is drawn in its window's own text colours.
+  void SetPanelColour(QWidget* panel, std::optional<QColor> colour);
+  std::optional<QColor> StatusColourOf(page::StatusColour colour) const;
 
   // Stored numbers (modem_page_stored_numbers.cpp).
   int StoredNumberIndex(const QObject* edit) const;
@@ -429,7 +430,6 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool useGlobalSecurity_ = false;
   bool pendingEditCancel_ = false;
   page::PageState state_;
-  QColor nameColour_;
   bool flashRed_ = false;
 
   // Actions that talk to the unit, and the serial timings.

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <cmath>
 
@@ -49,6 +50,14 @@ bool TryStrToFloat(const QString& text, double& value, const QLocale& locale)
   }
   value = converted;
   return true;
+}
+
+void SetTextColour(QWidget* control, QPalette::ColorRole role, std::optional<QColor> colour) {
+  // A palette with nothing set resolves every colour from the control's window as it stands,
+  // group by group; one colour set goes into all three groups.
+  QPalette colours;
+  if (colour) colours.setColor(role, *colour);
+  control->setPalette(colours);
 }
 
 }  // namespace ui

@@ -1,12 +1,17 @@
 #pragma once
 // Small helpers for text-bearing controls: an editable combo's typed text, a memo's caret,
-// captions shown literally and numbers typed in the user's own format.
+// captions shown literally, numbers typed in the user's own format and a text's colour.
 
+#include <QColor>
 #include <QLocale>
+#include <QPalette>
+
+#include <optional>
 
 class QComboBox;
 class QPlainTextEdit;
 class QString;
+class QWidget;
 
 namespace ui {
 
@@ -27,5 +32,10 @@ QString LiteralCaption(QString text);
 // text is not a number. Surrounding blanks are allowed; group separators ("1,234") and values that
 // are not finite are refused, so a typed "nan" never reaches a setting.
 bool TryStrToFloat(const QString& text, double& value, const QLocale& locale = QLocale::system());
+
+// Draws the control's text (the role is WindowText for a label, Text for an edit) in the colour,
+// in every state; without a colour, in its window's own text colours again, grey only while it is
+// disabled. The control keeps no other colour of its own.
+void SetTextColour(QWidget* control, QPalette::ColorRole role, std::optional<QColor> colour);
 
 }  // namespace ui

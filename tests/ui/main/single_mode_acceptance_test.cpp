@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -173,6 +174,48 @@ TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
     EXPECT_FALSE(modemTab());
     EXPECT_FALSE(Action("ToolButton_Advanced")->isChecked());
   }
+}
+
+// A read runs with the window locked, and the page fills its values meanwhile: once the window
+// is back, the measured values and the stored numbers are drawn in the window's text colour, not
+// in the grey of the locked page; only the alarms have a colour of their own.
+TEST_F(SingleModeProgram, ValuesFilledDuringAReadAreDrawnInTheTextColour) {
+  ASSERT_NE(start_.program, nullptr);
+  modem_->editLocal([](testsupport::FakeUnit& unit) {
+    unit.settings.registers[31] = 0;
+    unit.settings.storedNumbers[1] = {3, 12};
+  });
+  ChoosePort();
+  Read();
+  ExpectOpen(true);
+  const QColor text = window().palette().color(QPalette::Active, QPalette::WindowText);
+  const struct {
+    const char* control;
+    QPalette::ColorRole role;
+    QColor colour;
+  } shown[] = {
+      {"Label_Temperature", QPalette::WindowText, text},
+      {"Label_RSSI", QPalette::WindowText, text},
+      {"Label_SupplyVoltage", QPalette::WindowText, text},
+      {"Label_BatteryVoltage", QPalette::WindowText, text},
+      {"Label_DutyCycle", QPalette::WindowText, text},
+      {"Label_DutyCycle2", QPalette::WindowText, text},
+      {"Label_DIO", QPalette::WindowText, text},
+      {"Label_DIOState", QPalette::WindowText, text},
+      {"Label_Alarms", QPalette::WindowText, QColor(0x00, 0x80, 0x00)},
+      {"Edit_Z1", QPalette::Text, window().palette().color(QPalette::Active, QPalette::Text)},
+      {"Edit_StoredNumber1", QPalette::Text,
+       window().palette().color(QPalette::Active, QPalette::Text)},
+  };
+  for (const auto& control : shown) {
+    SCOPED_TRACE(control.control);
+    auto* widget = Control<QWidget>(control.control);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_EQ(widget->palette().color(QPalette::Active, control.role).name().toStdString(),
+              control.colour.name().toStdString());
+  }
+  EXPECT_EQ(Panel("Label_Alarms"), "No Alarms");
+  EXPECT_EQ(Control<QLineEdit>("Edit_Z1")->text(), "3,12");
 }
 
 // Open takes any unit's file with its identity; over unsaved changes it asks first.
