@@ -189,10 +189,8 @@ void TFrame_Modem::ConnectControls() {
       {s.MenuItem_RS232, model::TConnectionChannel::RS232},
       {s.MenuItem_RS485, model::TConnectionChannel::RS485}};
   for (const auto& [item, channel] : portItems) {
-    connect(item, &QAction::triggered, this, [this, channel = channel] {
-      SetConfigChannel(channel);
-      UpdateButtonStates();
-    });
+    connect(item, &QAction::triggered, this,
+            [this, channel = channel] { SetConfigChannel(channel); });
   }
   ConnectActionControls();
   for (QPushButton* button : {c_.modeSettings.Button_Routingpaths2, c_.routing.Button_RoutingPaths})
@@ -329,12 +327,10 @@ void TFrame_Modem::SetUseGlobalSecurity(bool on) {
   useGlobalSecurity_ = on;
   if (on) SetUseGlobalSysAddress(true);
   unit_->CheckSecurityOnRead = on;
-  for (QWidget* control : {c_.general.Panel_Encryption,
-                           static_cast<QWidget*>(c_.general.ComboBox_Encryption),
-                           static_cast<QWidget*>(c_.general.Button_AESKey),
-                           static_cast<QWidget*>(c_.general.Button_SystemSting)})
+  for (QWidget* control :
+       {c_.general.Panel_Encryption, static_cast<QWidget*>(c_.general.ComboBox_Encryption)})
     control->setEnabled(!on);
-  c_.general.Button_AESKey->setEnabled(!on && static_cast<bool>(keyEditor_));
+  UpdateButtonStates();
 }
 
 // --- State ---

@@ -45,14 +45,15 @@ void TFrame_Modem::SetConfigChannel(model::TConnectionChannel channel) {
   const page::StatusBarControls& s = c_.status;
   s.Panel_ConfigChannel->setText(
       QString::fromUtf8(model::ConnectionChannelText(channel).data()));
-  if (channel == model::TConnectionChannel::OverRadio) {
+  const bool overRadio = channel == model::TConnectionChannel::OverRadio;
+  s.Panel_ComPort->setEnabled(!overRadio);
+  if (overRadio) {
     Timer_OverRadioFlash.start();
     s.Panel_ComPort->clear();
-    s.Panel_ComPort->setEnabled(false);
-    return;
+  } else {
+    ShowComPort();
   }
-  s.Panel_ComPort->setEnabled(true);
-  ShowComPort();
+  UpdateButtonStates();
 }
 
 void TFrame_Modem::SetComPort(int port) {
@@ -95,6 +96,7 @@ void TFrame_Modem::UpdateSyncPanel() {
 void TFrame_Modem::ShowSerialNumber() {
   c_.status.Panel_DeviceSerialNumber->setText(
       QString::fromStdString(page::SerialNumberText(unit_->StoredIdentity.SerialNumber)));
+  UpdateButtonStates();
 }
 
 void TFrame_Modem::FlashUnitName() {
