@@ -1,5 +1,6 @@
 #include "ui/dialogs/rssi_form.h"
 
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,6 +26,8 @@ TForm_RSSI::TForm_RSSI(QWidget* parent) : QDialog(parent) {
   Memo_Serial->setObjectName("Memo_Serial");
   Memo_Serial->setReadOnly(true);
   Memo_Serial->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The unit lays its statistics out in columns of characters: they line up in a fixed pitch.
+  Memo_Serial->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* finish = MakeButton(this, "Button_Finish", PromptText(kFinish));
   finish->setDefault(true);
 
