@@ -14,6 +14,7 @@
 
 #include "ui/dialogs/routing_form.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/grid_lines.h"
 #include "ui/widgets/list_sorting.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -99,8 +100,7 @@ void TForm_RoutingPaths::BuildControls() {
   ListView_RoutingPaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView_RoutingPaths->setContextMenuPolicy(Qt::CustomContextMenu);
   ListView_RoutingPaths->header()->setSectionsClickable(true);
-  ListView_RoutingPaths->setStyleSheet("QTreeView::item { border-right: 1px solid palette(mid); "
-                                       "border-bottom: 1px solid palette(mid); }");
+  ShowGridLines(ListView_RoutingPaths);
   QStringList columns;
   for (const char* column : RoutingTexts::kColumns) columns << tr(column);
   ListView_RoutingPaths->setHeaderLabels(columns);
