@@ -93,6 +93,7 @@ QPushButton* TForm_RoutingPaths::NewButton(const char* name, const char* text, c
 void TForm_RoutingPaths::BuildControls() {
   ListView_RoutingPaths = new QTreeWidget(this);
   ListView_RoutingPaths->setObjectName("ListView_RoutingPaths");
+  ListView_RoutingPaths->setAccessibleName(tr(RoutingTexts::kPathsCaption));
   ListView_RoutingPaths->setRootIsDecorated(false);
   ListView_RoutingPaths->setAllColumnsShowFocus(true);
   ListView_RoutingPaths->setSelectionBehavior(QAbstractItemView::SelectRows);

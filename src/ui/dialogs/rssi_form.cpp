@@ -24,6 +24,7 @@ TForm_RSSI::TForm_RSSI(QWidget* parent) : QDialog(parent) {
   setModal(false);
   Memo_Serial = new QPlainTextEdit(this);
   Memo_Serial->setObjectName("Memo_Serial");
+  Memo_Serial->setAccessibleName(PromptText(kStreamText));
   Memo_Serial->setReadOnly(true);
   Memo_Serial->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The unit lays its statistics out in columns of characters: they line up in a fixed pitch.

@@ -107,6 +107,7 @@ void TForm_Terminal::BuildControls() {
   font.setPixelSize(12);
   terminal_->setFont(font);
   terminal_->SetCaptureFile("ZOLTTERM.CAP");
+  terminal_->setAccessibleName(texts::kTerminalName);
   panelLayout->addWidget(terminal_);
 
   auto* portLabel = new QLabel(texts::kPortLabel, this);

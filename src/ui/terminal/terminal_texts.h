@@ -20,6 +20,8 @@ inline constexpr char kLogSuffix[] = "txt";
 inline constexpr char kOverwritePrefix[] = "Overwrite the contents of ";
 inline constexpr char kLoggingPrefix[] = "Logging Comms to ";
 inline constexpr char kLogDisabled[] = "Log to File Disabled.";
+// The terminal's name for a screen reader.
+inline constexpr char kTerminalName[] = "Terminal";
 
 // The baud rates offered, in their order.
 inline constexpr int kBaudRates[] = {300,   600,   1200,  2400,  4800,  9600,  14400,

@@ -11,6 +11,7 @@
 #include "platform/com_port_map.h"
 #include "portlib/port_presence.h"
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -57,7 +58,7 @@ TComSelectForm::TComSelectForm(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(AbortBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label1);
-  layout->addWidget(label2);
+  layout->addWidget(NameByLabel(label2, PortsComboBox));
   layout->addWidget(bevel1);
   layout->addWidget(PortsComboBox);
   layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "ui/widgets/text_controls.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -50,6 +51,14 @@ bool TryStrToFloat(const QString& text, double& value, const QLocale& locale)
   }
   value = converted;
   return true;
+}
+
+QLabel* NameByLabel(QLabel* label, QWidget* control) {
+  // A label with a buddy reads "&" as the mark of its shortcut.
+  if (label->textFormat() != Qt::RichText && label->text().contains(u'&'))
+    label->setText(LiteralCaption(label->text()));
+  label->setBuddy(control);
+  return label;
 }
 
 void SetTextColour(QWidget* control, QPalette::ColorRole role, std::optional<QColor> colour) {

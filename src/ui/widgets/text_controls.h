@@ -9,6 +9,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QString;
 class QWidget;
@@ -27,6 +28,11 @@ void MemoGotoLine(QPlainTextEdit* memo, int line);
 // The caption for a control that reads "&" as a shortcut marker (button, group box, tab, menu
 // item, label with a buddy) that shows the text as it is: every "&" doubled.
 QString LiteralCaption(QString text);
+
+// Makes the label the control's name for a screen reader (its buddy, which takes the focus for
+// it) and returns it. An "&" in the label's text stays a character: no label of the program
+// carries a shortcut.
+QLabel* NameByLabel(QLabel* label, QWidget* control);
 
 // Converts text written in the given number format (by default the user's own); false when the
 // text is not a number. Surrounding blanks are allowed; group separators ("1,234") and values that
