@@ -140,9 +140,9 @@ TEST_F(SingleModeProgram, ChooseThePortAndRead) {
 }
 
 // The Advanced tool button gives the page the tabs that need advanced access, and takes them
-// back, however it is pressed: a click where it is drawn, or its toggle in the accessibility
-// interface (a screen reader's or an automation's). The unit address on the Modem tab is then
-// reached by clicks on the tabs.
+// back, however it is pressed: a click where it is drawn, its toggle in the accessibility
+// interface (a screen reader's or an automation's), or its keys typed while an edit of the page
+// has the focus. The unit address on the Modem tab is then reached by clicks on the tabs.
 TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
   ASSERT_NE(start_.program, nullptr);
   auto* tabs = Control<QTabWidget>("PageControl");
@@ -157,6 +157,16 @@ TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
       {"accessible toggle",
        [&] {
          return uitest::DoAccessibleAction(button, QAccessibleActionInterface::toggleAction());
+       }},
+      {"Ctrl+Shift+A",
+       [&] {
+         window().activateWindow();
+         if (!QTest::qWaitForWindowActive(&window()))
+           return testing::AssertionFailure() << "the window is not active";
+         auto* edit = Control<QWidget>("Edit_Z1");
+         edit->setFocus();
+         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+         return testing::AssertionSuccess();
        }},
   };
   for (const auto& way : ways) {
