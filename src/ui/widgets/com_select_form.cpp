@@ -32,6 +32,7 @@ QString PresenceNote(portlib::TPortPresence presence) {
 }  // namespace
 
 TComSelectForm::TComSelectForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("ComSelectForm");
   setWindowTitle(tr("Select Port"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
