@@ -113,9 +113,19 @@ class SingleModeRadio : public ::testing::Test {
     }
   }
   void ConfigOverRadio() { Action(&local(), "MenuItem_ConfigOverRadio")->trigger(); }
-  // "AES Key": the key 1 to 16 typed in both frames, accepted.
+  // Advanced Mode, the Modem tab and "AES Key", with the key 1 to 16 typed in both frames and
+  // accepted: whether nothing but the key dialog showed.
   static constexpr model::TAESKey kKeyOneToSixteen{1, 2,  3,  4,  5,  6,  7,  8,
                                                    9, 10, 11, 12, 13, 14, 15, 16};
+  testing::AssertionResult GiveKeyOneToSixteen() {
+    Menu("ToolButton_Advanced")->trigger();
+    auto* tabs = local().findChild<QTabWidget*>("PageControl");
+    tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
+    ModalScript script;
+    script.Dialog("Form_AES", TypeKeyOneToSixteen);
+    QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
+    return script.Finished();
+  }
   static void TypeKeyOneToSixteen(QWidget* dialog) {
     for (const char* frame : {"AESx", "AESxConfirm"}) {
       auto* fields = dialog->findChild<QWidget*>(frame);
@@ -573,13 +583,7 @@ TEST_F(SingleModeRadio, AnInitialisedSerialNumberIsThePagesAtOnce) {
   EXPECT_EQ(modem.local().identity.serialNumber, "02000012345");
   EXPECT_EQ(Panel(local(), "Panel_DeviceSerialNumber"), " SN: 02000012345");
   EXPECT_TRUE(Control<QPushButton>(local(), "BitBtn_RadioConfigure")->isEnabled());
-  Menu("ToolButton_Advanced")->trigger();
-  auto* tabs = local().findChild<QTabWidget*>("PageControl");
-  tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
-  ModalScript script;
-  script.Dialog("Form_AES", TypeKeyOneToSixteen);
-  QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
-  EXPECT_TRUE(script.Finished()) << "no message that the configuration is another unit's";
+  EXPECT_TRUE(GiveKeyOneToSixteen()) << "no message that the configuration is another unit's";
   EXPECT_EQ(local().Unit().Read.Configuration.AESKey, kKeyOneToSixteen) << "the unit took it";
 }
 
@@ -588,16 +592,8 @@ TEST_F(SingleModeRadio, AnInitialisedSerialNumberIsThePagesAtOnce) {
 TEST_F(SingleModeRadio, SecurityButtons) {
   ASSERT_NE(start_.program, nullptr);
   Read();
-  Menu("ToolButton_Advanced")->trigger();
-  auto* tabs = local().findChild<QTabWidget*>("PageControl");
-  tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
-  {
-    // The key typed twice, 1 to 16, goes to the unit.
-    ModalScript script;
-    script.Dialog("Form_AES", TypeKeyOneToSixteen);
-    QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
-    EXPECT_TRUE(script.Finished());
-  }
+  // The key typed twice, 1 to 16, goes to the unit.
+  EXPECT_TRUE(GiveKeyOneToSixteen());
   EXPECT_EQ(local().Unit().Edited.Configuration.AESKey, kKeyOneToSixteen);
   EXPECT_EQ(local().Unit().Read.Configuration.AESKey, kKeyOneToSixteen) << "the unit took it";
   {
@@ -635,13 +631,7 @@ TEST_F(SingleModeRadio, NoCommandStartsWhileAPageExchangeWaits) {
   Read();
   Menu("ToolButton_Advanced")->trigger();
   const uitest::WindowAct ok = uitest::Answer(MessageAnswer::Ok);
-  const uitest::WindowAct typeKey = [](QWidget* dialog) {
-    for (const char* frame : {"AESx", "AESxConfirm"})
-      for (int n = 1; n <= 16; ++n)
-        uitest::TypeInto(dialog->findChild<QWidget*>(frame), QStringLiteral("Edit%1").arg(n),
-                         QString::number(n));
-    uitest::ClickButton(dialog, "OK");
-  };
+  const uitest::WindowAct typeKey = TypeKeyOneToSixteen;
   const uitest::WindowAct typeTwice = [](QWidget* dialog) {
     for (const char* edit :
          {"Edit_SystemString", "Edit_SystemStringConfirm", "Edit_Password", "Edit_reEnterPassword"})
