@@ -1,7 +1,9 @@
 // Setting a unit's serial number ("AT#N") and hardware revision ("AT#V"): typed in the
 // field-entry dialog with the protected-mode password, sent at the unit's prompt.
+#include <cstdint>
 #include <string>
 
+#include "model/text/text_fields.h"
 #include "model/text/text_tokens.h"
 #include "model/unit/unit_model.h"
 
@@ -38,8 +40,21 @@ bool TK762Runit::SetHardwareRevision() {
                        &TK762Runit::WriteHardwareRevision);
 }
 
+// The unit took the number: the configuration is that unit's under its new number, so that the
+// next exchange that checks the serial number (a key written, a verified write) finds its unit
+// without a read first.
 bool TK762Runit::WriteSerialNumber(const std::string& text) {
-  return PromptCommand("AT#N", PadLeft(text, '0', kSerialNumberDigits));
+  const std::string serial = PadLeft(text, '0', kSerialNumberDigits);
+  if (!PromptCommand("AT#N", serial)) return false;
+  std::int64_t number = 0;
+  if (!TextFields::ParseDecimal(serial, number)) return true;
+  for (TUnitIdentification* identity : {&LinkIdentity, &StoredIdentity}) {
+    identity->SerialNumber = number;
+    identity->SerialText = serial;
+    identity->SerialEmpty = false;
+    identity->SerialInvalid = false;
+  }
+  return true;
 }
 
 bool TK762Runit::WriteHardwareRevision(const std::string& text) {

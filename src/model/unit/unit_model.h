@@ -447,7 +447,8 @@ class TK762Runit {
   // false, and the unit is not marked out of step.
   bool SetSerialNumber();
   bool SetHardwareRevision();
-  // The text with "0" in front up to 11 characters at "AT#N"; the revision as typed at "AT#V".
+  // The text with "0" in front up to 11 characters at "AT#N", which the unit model then holds as
+  // the serial number of both its unit and the unit on the link; the revision as typed at "AT#V".
   bool WriteSerialNumber(const std::string& text);
   bool WriteHardwareRevision(const std::string& text);
   // The command, then at its ":" prompt the value, whose reply must hold "OK". A reply without

@@ -23,7 +23,7 @@ constexpr const char* kKeysDiffer = "The AES Keys entered are not identical";
 TFrame_AES* MakeFrame(QWidget* parent, const QString& name, const QString& caption) {
   auto* frame = new TFrame_AES(parent);
   frame->setObjectName(name);
-  frame->Caption()->setText(caption);
+  frame->SetCaption(caption);
   return frame;
 }
 

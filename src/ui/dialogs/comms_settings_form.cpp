@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 namespace {
@@ -45,8 +46,10 @@ TForm_CommsSettings::TForm_CommsSettings(QWidget* parent)
   auto* cancel = MakeButton(this, "Button_Cancel", Text("&Cancel"));
 
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "Label3", Text("Serial port")), ComboBoxComPort);
-  fields->addRow(MakeLabel(this, "Label2", Text("Retries")), SpinEdit_Retries);
+  fields->addRow(NameByLabel(MakeLabel(this, "Label3", Text("Serial port")), ComboBoxComPort),
+                 ComboBoxComPort);
+  fields->addRow(NameByLabel(MakeLabel(this, "Label2", Text("Retries")), SpinEdit_Retries),
+                 SpinEdit_Retries);
   auto* layout = FixedLayout(this);
   layout->addLayout(fields);
   layout->addWidget(radioConfig);

@@ -68,6 +68,7 @@ TForm_ConnectionAndAssociation::TForm_ConnectionAndAssociation(QWidget* parent) 
 void TForm_ConnectionAndAssociation::BuildControls() {
   ListView_Units = new QTreeWidget(this);
   ListView_Units->setObjectName("ListView_Units");
+  ListView_Units->setAccessibleName(tr(RoutingTexts::kUnits));
   ListView_Units->setRootIsDecorated(false);
   ListView_Units->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView_Units->setSelectionMode(QAbstractItemView::SingleSelection);

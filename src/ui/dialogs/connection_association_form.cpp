@@ -28,6 +28,7 @@ TForm_ConnectionAssociation::TForm_ConnectionAssociation(QWidget* parent) : QDia
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   ListBox_UnitList = new QTreeWidget(this);
   ListBox_UnitList->setObjectName("ListBox_UnitList");
+  ListBox_UnitList->setAccessibleName(tr(RoutingTexts::kUnits));
   ListBox_UnitList->setRootIsDecorated(false);
   ListBox_UnitList->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListBox_UnitList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -44,6 +44,7 @@ TForm_ConnectionChangeWarning::TForm_ConnectionChangeWarning(QWidget* parent)
   setWindowTitle(PromptText(kWarningCaption));
   Memo_ChangingItems = new QPlainTextEdit(this);
   Memo_ChangingItems->setObjectName("Memo_ChangingItems");
+  Memo_ChangingItems->setAccessibleName(PromptText(kWarningCaption));
   Memo_ChangingItems->setReadOnly(true);
   // The summary's columns are padded with blanks: they line up only in a fixed-pitch font.
   Memo_ChangingItems->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

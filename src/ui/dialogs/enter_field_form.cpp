@@ -7,6 +7,7 @@
 
 #include "ui/dialogs/prompt_rules.h"
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -26,9 +27,11 @@ TForm_EnterField::TForm_EnterField(QWidget* parent)
   auto* cancel = MakeButton(this, "Button_Cancel", PromptText(kCancel));
 
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "Label_Password", PromptText(kFieldPasswordLabel)),
-                 Edit_PassWord);
-  fields->addRow(Label_Field, Edit_Field);
+  fields->addRow(
+      NameByLabel(MakeLabel(this, "Label_Password", PromptText(kFieldPasswordLabel)),
+                  Edit_PassWord),
+      Edit_PassWord);
+  fields->addRow(NameByLabel(Label_Field, Edit_Field), Edit_Field);
   auto* layout = FixedLayout(this);
   layout->addLayout(fields);
   layout->addLayout(ButtonRow({Button_OK, cancel}));

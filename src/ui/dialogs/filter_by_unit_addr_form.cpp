@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -29,7 +30,9 @@ TForm_FilterByUnitAddr::TForm_FilterByUnitAddr(QWidget* parent)
   auto* cancel = MakeButton(this, "Button_Cancel", PromptText(kCancel));
 
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "Label_UnitAddr", PromptText(kFilterLabel)), SpinEdit_UnitAddr);
+  fields->addRow(
+      NameByLabel(MakeLabel(this, "Label_UnitAddr", PromptText(kFilterLabel)), SpinEdit_UnitAddr),
+      SpinEdit_UnitAddr);
   auto* layout = FixedLayout(this);
   layout->addLayout(fields);
   layout->addLayout(ButtonRow({ok, cancel}));

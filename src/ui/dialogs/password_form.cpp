@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 namespace {
@@ -38,8 +39,9 @@ TForm_Password::TForm_Password(QWidget* parent)
   Edit_reEnterPassword = new QLineEdit(this);
   Edit_reEnterPassword->setObjectName("Edit_reEnterPassword");
   Edit_reEnterPassword->setEchoMode(QLineEdit::Password);
-  Label_reEnterPassword =
-      MakeLabel(this, "Label_reEnterPassword", PromptText(kReEnterPasswordLabel));
+  Label_reEnterPassword = NameByLabel(
+      MakeLabel(this, "Label_reEnterPassword", PromptText(kReEnterPasswordLabel)),
+      Edit_reEnterPassword);
   Panel_MinLength =
       LengthPanel(this, "Panel_MinLength", kMinimumLengthLabel, "Label_MinLen", Label_MinLen);
   Panel_MaxLength =
@@ -49,7 +51,9 @@ TForm_Password::TForm_Password(QWidget* parent)
   auto* cancel = MakeButton(this, "Button_Cancel", PromptText(kCancel));
 
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "Label_Password", PromptText(kPasswordLabel)), Edit_Password);
+  fields->addRow(
+      NameByLabel(MakeLabel(this, "Label_Password", PromptText(kPasswordLabel)), Edit_Password),
+      Edit_Password);
   fields->addRow(Label_reEnterPassword, Edit_reEnterPassword);
   auto* layout = FixedLayout(this);
   layout->addLayout(fields);

@@ -57,6 +57,8 @@ K762_PROMPT_TEXT(kFieldLabel, ".....");
 
 // The stream monitor.
 K762_PROMPT_TEXT(kStreamCaption, "RSSI");
+// The name a screen reader reads for what the unit streams.
+K762_PROMPT_TEXT(kStreamText, "Unit output");
 K762_PROMPT_TEXT(kFinish, "&Finish");
 
 // The differing system address.

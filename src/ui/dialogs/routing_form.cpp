@@ -11,6 +11,7 @@
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
 #include "ui/widgets/routing_frame.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -60,6 +61,8 @@ void TForm_Routing::BuildControls() {
   CheckBox_ProtAddrEnd = new QCheckBox(tr(RoutingTexts::kLastAddress), Panel_Protocol);
   CheckBox_ProtAddrEnd->setObjectName("CheckBox_ProtAddrEnd");
   SpinEdit_ProtAddrEnd = NewProtocolSpin(Panel_Protocol, "SpinEdit_ProtAddrEnd");
+  // The check box before it is its caption.
+  SpinEdit_ProtAddrEnd->setAccessibleName(CheckBox_ProtAddrEnd->text());
   Label_DestinationRange = new QLabel(Panel_Protocol);
   Label_DestinationRange->setObjectName("Label_DestinationRange");
   Label_DestinationRange->setTextFormat(Qt::PlainText);
@@ -68,7 +71,7 @@ void TForm_Routing::BuildControls() {
   auto* protocol = new QGridLayout(Panel_Protocol);
   protocol->setContentsMargins(0, 0, 0, 0);
   protocol->addWidget(Label_Protaddr, 0, 0, 1, 2);
-  protocol->addWidget(Label1, 1, 0);
+  protocol->addWidget(NameByLabel(Label1, SpinEdit_ProtAddr), 1, 0);
   protocol->addWidget(SpinEdit_ProtAddr, 1, 1);
   protocol->addWidget(CheckBox_ProtAddrEnd, 2, 0);
   protocol->addWidget(SpinEdit_ProtAddrEnd, 2, 1);

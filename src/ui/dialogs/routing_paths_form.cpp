@@ -14,6 +14,7 @@
 
 #include "ui/dialogs/routing_form.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/grid_lines.h"
 #include "ui/widgets/list_sorting.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -92,6 +93,7 @@ QPushButton* TForm_RoutingPaths::NewButton(const char* name, const char* text, c
 void TForm_RoutingPaths::BuildControls() {
   ListView_RoutingPaths = new QTreeWidget(this);
   ListView_RoutingPaths->setObjectName("ListView_RoutingPaths");
+  ListView_RoutingPaths->setAccessibleName(tr(RoutingTexts::kPathsCaption));
   ListView_RoutingPaths->setRootIsDecorated(false);
   ListView_RoutingPaths->setAllColumnsShowFocus(true);
   ListView_RoutingPaths->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,8 +101,7 @@ void TForm_RoutingPaths::BuildControls() {
   ListView_RoutingPaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView_RoutingPaths->setContextMenuPolicy(Qt::CustomContextMenu);
   ListView_RoutingPaths->header()->setSectionsClickable(true);
-  ListView_RoutingPaths->setStyleSheet("QTreeView::item { border-right: 1px solid palette(mid); "
-                                       "border-bottom: 1px solid palette(mid); }");
+  ShowGridLines(ListView_RoutingPaths);
   QStringList columns;
   for (const char* column : RoutingTexts::kColumns) columns << tr(column);
   ListView_RoutingPaths->setHeaderLabels(columns);

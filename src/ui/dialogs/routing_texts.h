@@ -55,5 +55,7 @@ inline constexpr const char* kRemoteAccessDisabled =
 inline constexpr const char* kNoUnit = QT_TR_NOOP("-- No Unit --");
 inline constexpr const char* kNoAssociatedUnit = QT_TR_NOOP("No associated unit");
 inline constexpr const char* kIdenticalPath = QT_TR_NOOP("An identical path allready exists");
+// The name a screen reader reads for the list of units, which has no label beside it.
+inline constexpr const char* kUnits = QT_TR_NOOP("Units");
 
 }  // namespace ui::RoutingTexts

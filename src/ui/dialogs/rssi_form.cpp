@@ -1,5 +1,6 @@
 #include "ui/dialogs/rssi_form.h"
 
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,8 +24,11 @@ TForm_RSSI::TForm_RSSI(QWidget* parent) : QDialog(parent) {
   setModal(false);
   Memo_Serial = new QPlainTextEdit(this);
   Memo_Serial->setObjectName("Memo_Serial");
+  Memo_Serial->setAccessibleName(PromptText(kStreamText));
   Memo_Serial->setReadOnly(true);
   Memo_Serial->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The unit lays its statistics out in columns of characters: they line up in a fixed pitch.
+  Memo_Serial->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* finish = MakeButton(this, "Button_Finish", PromptText(kFinish));
   finish->setDefault(true);
 

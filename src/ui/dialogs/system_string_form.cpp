@@ -9,6 +9,7 @@
 #include "model/text/windows1252.h"
 #include "ui/dialogs/prompt_rules.h"
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/text_controls.h"
 #include "ui/widgets/message_box.h"
 
 namespace ui {
@@ -31,9 +32,12 @@ TForm_SystemString::TForm_SystemString(QWidget* parent)
   auto* cancel = MakeButton(this, "Button_Cancel", PromptText(kCancel));
 
   auto* fields = new QGridLayout;
-  fields->addWidget(MakeLabel(this, "Label_SystemString", PromptText(kSystemStringLabel)), 0, 0);
+  fields->addWidget(
+      NameByLabel(MakeLabel(this, "Label_SystemString", PromptText(kSystemStringLabel)),
+                  Edit_SystemString),
+      0, 0);
   fields->addWidget(Edit_SystemString, 0, 1);
-  fields->addWidget(Label_Confirm, 1, 0);
+  fields->addWidget(NameByLabel(Label_Confirm, Edit_SystemStringConfirm), 1, 0);
   fields->addWidget(Edit_SystemStringConfirm, 1, 1);
   fields->addWidget(MakeLabel(this, "Label_Length", PromptText(kSystemStringLength)), 2, 1);
   auto* layout = FixedLayout(this);

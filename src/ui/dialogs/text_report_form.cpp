@@ -33,6 +33,7 @@ TForm_TextReport::TForm_TextReport(QWidget* owner) : QWidget(owner, Qt::Window) 
   setMinimumSize(Rescale::ScaleValue(kMinimumWidth), Rescale::ScaleValue(kMinimumHeight));
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
+  Memo->setAccessibleName(tr(kCaption));
   Memo->setReadOnly(true);
   // The report's columns are aligned by characters.
   Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -15,6 +15,7 @@ namespace ui {
 namespace {
 
 constexpr const char* kCaption = "Select Unit From List";
+constexpr const char* kUnits = "Units";  // the list's name for a screen reader
 constexpr const char* kUnitName = "Unit Name";
 constexpr const char* kAddress = "Address";
 constexpr const char* kSerialNumber = "Serial Number";
@@ -34,6 +35,7 @@ TForm_UnitList::TForm_UnitList(QWidget* parent) : QDialog(parent) {
   Frame_List1_ = new TFrame_List(this);
   Frame_List1_->setObjectName("Frame_List1");
   QTreeWidget* list = Frame_List1_->ListView();
+  list->setAccessibleName(tr(kUnits));
   list->setHeaderLabels({tr(kUnitName), tr(kAddress), tr(kSerialNumber)});
   list->header()->setStretchLastSection(false);
   list->header()->setMinimumSectionSize(30);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,6 +119,10 @@ constexpr ToolRow kToolBar[] = {
 
 QString Tr(const char* text) { return QCoreApplication::translate("MainForm", text); }
 
+// Advanced Mode from the keys, in both modes: the tool button takes no focus, and single mode
+// shows no Tools menu. No menu item or control of the window takes these keys.
+const QKeySequence kAdvancedModeKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+
 void AddMenuRow(QMenu* menu, const MenuRow& row, MainActions& actions) {
   if (row.kind == RowKind::Separator) {
     menu->addSeparator();
@@ -138,6 +143,10 @@ void AddMenuRow(QMenu* menu, const MenuRow& row, MainActions& actions) {
   }
   if (row.command == Command::AdvancedMode) {
     action->setCheckable(true);
+    // Shown beside the item; the tool button's action alone takes the keys, so that the two
+    // never compete for them.
+    action->setShortcut(kAdvancedModeKeys);
+    action->setShortcutContext(Qt::WidgetShortcut);
     actions.advancedItem = action;
   }
   actions.menuItems.emplace_back(row.command, action);
@@ -152,6 +161,9 @@ void AddToolButton(const ToolRow& row, MainActions& actions) {
   actions.toolBar->widgetForAction(action)->setObjectName(name);
   if (row.command == Command::AdvancedMode) {
     action->setCheckable(true);
+    action->setShortcut(kAdvancedModeKeys);
+    action->setToolTip(Tr(row.hint) + QStringLiteral(" (") +
+                       kAdvancedModeKeys.toString(QKeySequence::NativeText) + u')');
     actions.advancedButton = action;
   }
   actions.toolButtons.push_back({row.command, action, row.followsFileMenu});

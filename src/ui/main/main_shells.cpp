@@ -1,5 +1,6 @@
 // The two layouts of the main window and their sizes: system mode with the tree beside a page
 // area as wide as its pages need, single mode with one page in a window of fixed size.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -33,6 +34,7 @@ int ScaledUp(int n) { return static_cast<int>(std::ceil(n * Rescale::Current().F
 QScrollArea* NewPageArea(QWidget* parent, QStackedWidget*& stack) {
   auto* area = new QScrollArea(parent);
   area->setObjectName(QStringLiteral("ScrollBox_ModemConfig"));
+  area->setAccessibleName(QCoreApplication::translate("MainForm", "Page"));
   area->setWidgetResizable(true);
   stack = new QStackedWidget(area);
   stack->setObjectName(QStringLiteral("PageStack"));

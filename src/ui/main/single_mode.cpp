@@ -108,9 +108,10 @@ bool SingleMode::Run(Command command, const CommandArgs& args) {
     case Command::BERTest: return page.SelectBERClick();
     case Command::ConfigureOverRadio: return page.SelectRadioCommsClick();
     case Command::Disconnect: return page.SelectDisconnectClick();
-    case Command::InitSerialNumber: return InitialiseField(&model::TK762Runit::SetSerialNumber);
+    case Command::InitSerialNumber:
+      return InitialiseField([&page] { return page.InitialiseSerialNumber(); });
     case Command::InitHardwareRevision:
-      return InitialiseField(&model::TK762Runit::SetHardwareRevision);
+      return InitialiseField([&page] { return page.Unit().SetHardwareRevision(); });
     default: return false;
   }
 }
@@ -193,9 +194,9 @@ bool SingleMode::RunStream(bool (model::TK762Runit::*stream)(), bool statistics)
 }
 
 // A refused password is told from a unit that did not answer.
-bool SingleMode::InitialiseField(bool (model::TK762Runit::*set)()) {
+bool SingleMode::InitialiseField(const std::function<bool()>& set) {
   model::TK762Runit& unit = CurrentPage().Unit();
-  const bool ok = (unit.*set)();
+  const bool ok = set();
   if (unit.PasswordRefused)
     ShowError(&window_, SingleModeTexts::kInvalidPassword);
   else if (!ok && !unit.EntryCancelled && !unit.Host.retriesAborted())

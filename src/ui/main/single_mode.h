@@ -4,6 +4,7 @@
 // of which the window shows one; and the command target that runs the menus' commands on the
 // page shown and its unit.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ class SingleMode : public CommandTarget {
   void GiveWindowLock(TFrame_Modem& page);
   void StartRemoteSession();
   bool RunStream(bool (model::TK762Runit::*stream)(), bool statistics);
-  bool InitialiseField(bool (model::TK762Runit::*set)());
+  bool InitialiseField(const std::function<bool()>& set);
   bool ChangeCommsSettings();
   bool SetAdvancedAccess(bool on);
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 
 namespace ui::page {
@@ -34,6 +35,7 @@ QWidget* BuildLogGroup(PageControls& c) {
   l.Memo_SerialComms->setLineWrapMode(QPlainTextEdit::NoWrap);
   l.Memo_SerialComms->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   l.Memo_SerialComms->setMinimumWidth(200);
+  l.Memo_SerialComms->setAccessibleName(PageText(kCommunicationLog));
   KeepColoursWhenLocked(l.Memo_SerialComms);
   l.Edit_Command1 = new QLineEdit(box);
   l.Edit_Command1->setObjectName("Edit_Command1");

@@ -14,6 +14,7 @@
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/page_widgets.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui::page {
 namespace {
@@ -26,13 +27,14 @@ constexpr const char* kZButtons[] = {"Button_Z0", "Button_Z1", "Button_Z2", "But
 QGridLayout* BuildStoredNumbers(QWidget* group, ModeSettingsControls& m) {
   auto* grid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
-    m.zLabels[i] = MakeLabel(group, kZCaptions[i], kZLabels[i]);
     auto* edit = new QLineEdit(group);
     edit->setObjectName(kZEdits[i]);
     edit->setMinimumWidth(120);
     m.zEdits[i] = edit;
+    m.zLabels[i] = NameByLabel(MakeLabel(group, kZCaptions[i], kZLabels[i]), edit);
     m.zButtons[i] = MakeButton(group, kZButtons[i], kEllipsis);
     m.zButtons[i]->setMaximumWidth(30);
+    NamePathButton(m.zButtons[i], PageText(kZCaptions[i]));
     grid->addWidget(m.zLabels[i], i, 0);
     grid->addWidget(edit, i, 1);
     grid->addWidget(m.zButtons[i], i, 2);

@@ -74,7 +74,6 @@ TFrame_Modem::TFrame_Modem(const ProgramServices& services,
     : QWidget(parent), services_(services) {
   setObjectName("Frame_Modem");
   BuildPage();
-  nameColour_ = c_.status.Panel_UnitName->palette().color(QPalette::WindowText);
   bubbleHint_ = new TForm_BubbleHint(this);
   const bool freshUnit = !unit;
   if (unit) {
@@ -190,10 +189,8 @@ void TFrame_Modem::ConnectControls() {
       {s.MenuItem_RS232, model::TConnectionChannel::RS232},
       {s.MenuItem_RS485, model::TConnectionChannel::RS485}};
   for (const auto& [item, channel] : portItems) {
-    connect(item, &QAction::triggered, this, [this, channel = channel] {
-      SetConfigChannel(channel);
-      UpdateButtonStates();
-    });
+    connect(item, &QAction::triggered, this,
+            [this, channel = channel] { SetConfigChannel(channel); });
   }
   ConnectActionControls();
   for (QPushButton* button : {c_.modeSettings.Button_Routingpaths2, c_.routing.Button_RoutingPaths})
@@ -211,7 +208,7 @@ void TFrame_Modem::ConnectControls() {
   Timer_NameFlash.setSingleShot(true);
   Timer_NameFlash.setInterval(std::chrono::milliseconds(600));
   connect(&Timer_NameFlash, &QTimer::timeout, this,
-          [this] { SetPanelColour(c_.status.Panel_UnitName, nameColour_); });
+          [this] { SetPanelColour(c_.status.Panel_UnitName, std::nullopt); });
   ConnectRadioDialogs();
 }
 
@@ -330,12 +327,10 @@ void TFrame_Modem::SetUseGlobalSecurity(bool on) {
   useGlobalSecurity_ = on;
   if (on) SetUseGlobalSysAddress(true);
   unit_->CheckSecurityOnRead = on;
-  for (QWidget* control : {c_.general.Panel_Encryption,
-                           static_cast<QWidget*>(c_.general.ComboBox_Encryption),
-                           static_cast<QWidget*>(c_.general.Button_AESKey),
-                           static_cast<QWidget*>(c_.general.Button_SystemSting)})
+  for (QWidget* control :
+       {c_.general.Panel_Encryption, static_cast<QWidget*>(c_.general.ComboBox_Encryption)})
     control->setEnabled(!on);
-  c_.general.Button_AESKey->setEnabled(!on && static_cast<bool>(keyEditor_));
+  UpdateButtonStates();
 }
 
 // --- State ---

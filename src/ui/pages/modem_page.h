@@ -112,6 +112,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   void ShowComPort();
   page::LinkState GetLinkState() const { return page::LinkStateOf(*unit_); }
   void UpdateSyncPanel();
+  // The serial number in the status bar, and the buttons that need one enabled by it: called
+  // whenever the unit model's serial number may have changed.
   void ShowSerialNumber();
   void FlashUnitName();
   void ShowFileStatus(const QString& text, std::chrono::milliseconds time);
@@ -260,6 +262,9 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool EditSystemString();
   // "Set Password": the unit's remote-access password.
   bool SetRemotePassword();
+  // "Initialise Serial Number": the number typed with the protected-mode password goes to the
+  // unit, and the page then holds it as its unit's, counting as edited.
+  bool InitialiseSerialNumber();
 
   // --- The radio dialogs (modem_page_radio_dialogs.cpp) ---
 
@@ -328,8 +333,9 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // Status bar (modem_page_status.cpp).
   void PopupComPortMenu();
   void FlashOverRadio();
-  void SetPanelColour(QWidget* panel, const QColor& colour);
-  QColor StatusColourOf(page::StatusColour colour) const;
+  // Without a colour the panel is drawn in its window's own text colours.
+  void SetPanelColour(QWidget* panel, std::optional<QColor> colour);
+  std::optional<QColor> StatusColourOf(page::StatusColour colour) const;
 
   // Stored numbers (modem_page_stored_numbers.cpp).
   int StoredNumberIndex(const QObject* edit) const;
@@ -429,7 +435,6 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool useGlobalSecurity_ = false;
   bool pendingEditCancel_ = false;
   page::PageState state_;
-  QColor nameColour_;
   bool flashRed_ = false;
 
   // Actions that talk to the unit, and the serial timings.

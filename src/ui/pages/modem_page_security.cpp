@@ -1,6 +1,7 @@
 // The security buttons of the modem page's "General" tab: "AES Key" and "SystemString" write a
 // new radio key to the unit (typed as sixteen numbers, or derived from a system string, both typed
-// twice), "Set Password" its remote-access password.
+// twice), "Set Password" its remote-access password; and the serial number the unit is given,
+// which the page then holds.
 #include <QPushButton>
 
 #include "files/ini_unit.h"
@@ -63,6 +64,16 @@ void TFrame_Modem::ConnectSecurityControls() {
           [this] { page::RunShowingErrors(this, [this] { EditSystemString(); }); });
   connect(g.Button_SetPassword, &QPushButton::clicked, this,
           [this] { page::RunShowingErrors(this, [this] { SetRemotePassword(); }); });
+}
+
+bool TFrame_Modem::InitialiseSerialNumber() {
+  const std::int64_t before = unit_->StoredIdentity.SerialNumber;
+  const bool ok = unit_->SetSerialNumber();
+  if (unit_->StoredIdentity.SerialNumber != before) {
+    ShowSerialNumber();
+    SetModified();
+  }
+  return ok;
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page.h"
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -20,22 +21,23 @@ const QColor kGreen(0x00, 0x80, 0x00);
 
 }  // namespace
 
-QColor TFrame_Modem::StatusColourOf(page::StatusColour colour) const {
+// The colours of the window are taken from its active group: a text shown while an exchange
+// locks the page must not keep the grey of the disabled page once it is unlocked.
+std::optional<QColor> TFrame_Modem::StatusColourOf(page::StatusColour colour) const {
   switch (colour) {
-    case page::StatusColour::Default: return palette().color(QPalette::WindowText);
+    case page::StatusColour::Default: return std::nullopt;
     case page::StatusColour::Good: return kGreen;
     case page::StatusColour::Alarm: return kRed;
-    case page::StatusColour::Muted: return palette().color(QPalette::PlaceholderText);
-    case page::StatusColour::Link: return palette().color(QPalette::Link);
+    case page::StatusColour::Muted:
+      return palette().color(QPalette::Active, QPalette::PlaceholderText);
+    case page::StatusColour::Link: return palette().color(QPalette::Active, QPalette::Link);
     case page::StatusColour::Maroon: return kMaroon;
   }
-  return palette().color(QPalette::WindowText);
+  return std::nullopt;
 }
 
-void TFrame_Modem::SetPanelColour(QWidget* panel, const QColor& colour) {
-  QPalette colours = panel->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  panel->setPalette(colours);
+void TFrame_Modem::SetPanelColour(QWidget* panel, std::optional<QColor> colour) {
+  SetTextColour(panel, QPalette::WindowText, colour);
 }
 
 void TFrame_Modem::SetConfigChannel(model::TConnectionChannel channel) {
@@ -43,14 +45,15 @@ void TFrame_Modem::SetConfigChannel(model::TConnectionChannel channel) {
   const page::StatusBarControls& s = c_.status;
   s.Panel_ConfigChannel->setText(
       QString::fromUtf8(model::ConnectionChannelText(channel).data()));
-  if (channel == model::TConnectionChannel::OverRadio) {
+  const bool overRadio = channel == model::TConnectionChannel::OverRadio;
+  s.Panel_ComPort->setEnabled(!overRadio);
+  if (overRadio) {
     Timer_OverRadioFlash.start();
     s.Panel_ComPort->clear();
-    s.Panel_ComPort->setEnabled(false);
-    return;
+  } else {
+    ShowComPort();
   }
-  s.Panel_ComPort->setEnabled(true);
-  ShowComPort();
+  UpdateButtonStates();
 }
 
 void TFrame_Modem::SetComPort(int port) {
@@ -76,7 +79,7 @@ void TFrame_Modem::PopupComPortMenu() {
 void TFrame_Modem::FlashOverRadio() {
   QLabel* panel = c_.status.Panel_ConfigChannel;
   if (unit_->ConnectionChannel != model::TConnectionChannel::OverRadio) {
-    SetPanelColour(panel, palette().color(QPalette::WindowText));
+    SetPanelColour(panel, std::nullopt);
     Timer_OverRadioFlash.stop();
     return;
   }
@@ -93,10 +96,11 @@ void TFrame_Modem::UpdateSyncPanel() {
 void TFrame_Modem::ShowSerialNumber() {
   c_.status.Panel_DeviceSerialNumber->setText(
       QString::fromStdString(page::SerialNumberText(unit_->StoredIdentity.SerialNumber)));
+  UpdateButtonStates();
 }
 
 void TFrame_Modem::FlashUnitName() {
-  SetPanelColour(c_.status.Panel_UnitName, palette().color(QPalette::Highlight));
+  SetPanelColour(c_.status.Panel_UnitName, palette().color(QPalette::Active, QPalette::Highlight));
   c_.status.Panel_UnitName->repaint();
   Timer_NameFlash.start();
 }

@@ -16,6 +16,7 @@
 #include "ui/pages/modem_page_texts.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/rescale.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -49,9 +50,7 @@ void TFrame_Modem::ShowStoredNumber(int index, const QString& text) {
   UpdatingScope updating(*this);
   for (QLineEdit* edit : {c_.modeSettings.zEdits[index], c_.routing.storedNumberEdits[index]}) {
     edit->setText(text);
-    QPalette colours = edit->palette();
-    colours.setColor(QPalette::Text, palette().color(QPalette::Text));
-    edit->setPalette(colours);
+    SetTextColour(edit, QPalette::Text, std::nullopt);
   }
 }
 
@@ -83,9 +82,7 @@ void TFrame_Modem::MarkRepeatedAddress(QLineEdit* edit, const model::TRoutingPat
   std::string warning;
   const int position = model::RoutingPaths::FindRepeatedAddress(path, warning);
   if (position < 0) return;
-  QPalette colours = edit->palette();
-  colours.setColor(QPalette::Text, kRepeatedAddressColour);
-  edit->setPalette(colours);
+  SetTextColour(edit, QPalette::Text, kRepeatedAddressColour);
   const QString text = edit->text();
   const qsizetype end = text.indexOf(',', position);
   edit->setSelection(position, static_cast<int>((end < 0 ? text.size() : end) - position));

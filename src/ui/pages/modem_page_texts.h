@@ -40,6 +40,11 @@ K762_PAGE_TEXT(kRS232Path, "RS232 path");
 K762_PAGE_TEXT(kRS485Path, "RS485 path");
 K762_PAGE_TEXT(kOPRPaths, "OPR Paths");
 K762_PAGE_TEXT(kEllipsis, "...");
+// Names a screen reader reads for controls that have no label of their own beside them.
+K762_PAGE_TEXT(kRoutingDialog, "Routing");
+K762_PAGE_TEXT(kStoredNumber, "Stored Number");
+K762_PAGE_TEXT(kProtocolSelection, "OPR Mode protocol");
+K762_PAGE_TEXT(kCommunicationLog, "Communication log");
 K762_PAGE_TEXT(kConnectionAttempts, "Connection Attempts");
 K762_PAGE_TEXT(kS7, "S7");
 K762_PAGE_TEXT(kDTRDisconnectDelay, "DTR Disconnect Delay");

@@ -17,6 +17,7 @@
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/page_widgets.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui::page {
 namespace {
@@ -34,7 +35,7 @@ QWidget* BuildEncryptionPanel(QWidget* page, GeneralControls& g) {
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
   g.ComboBox_Encryption = MakeComboOf(panel, "ComboBox_Encryption", kEncryptionItems);
-  row->addWidget(MakeLabel(panel, kEncryption));
+  row->addWidget(NameByLabel(MakeLabel(panel, kEncryption), g.ComboBox_Encryption));
   row->addWidget(g.ComboBox_Encryption);
   g.Panel_Encryption = panel;
   return panel;
@@ -59,7 +60,8 @@ QWidget* BuildGeneralPage(PageControls& c) {
   QWidget* page = MakeTabPage("TabSheet_General", grid);
   GeneralControls& g = c.general;
   g.SpinEdit_SystemAddress = MakeBoundSpin(page, "SpinEdit_SystemAddress");
-  g.Label_SystemAddress = MakeLabel(page, kSystemAddress, "Label_SystemAddress");
+  g.Label_SystemAddress =
+      NameByLabel(MakeLabel(page, kSystemAddress, "Label_SystemAddress"), g.SpinEdit_SystemAddress);
   grid->addWidget(g.Label_SystemAddress, 0, 0);
   grid->addWidget(g.SpinEdit_SystemAddress, 0, 1);
   grid->addWidget(MakeLabel(page, kS24S25), 0, 2);
@@ -74,8 +76,9 @@ QWidget* BuildGeneralPage(PageControls& c) {
   AddGridRow(lines, 2, page, kCRC, g.ComboBox_CRC);
   g.ComboBox_BreakSignalHandling =
       MakeComboOf(page, "ComboBox_BreakSignalHandling", std::span(kBreakSignalItems));
-  g.Label_BreakSignalHandling =
-      MakeLabel(page, kBreakSignalHandling, "Label_BreakSignalHandling");
+  g.Label_BreakSignalHandling = NameByLabel(
+      MakeLabel(page, kBreakSignalHandling, "Label_BreakSignalHandling"),
+      g.ComboBox_BreakSignalHandling);
   lines->addWidget(g.Label_BreakSignalHandling, 3, 0);
   lines->addWidget(g.ComboBox_BreakSignalHandling, 3, 1);
   g.ComboBox_BreakSignalHandling->setVisible(false);  // development only
@@ -103,6 +106,10 @@ QWidget* BuildRoutingPage(PageControls& c) {
     r.storedNumberEdits[i] = edit;
     r.storedNumberButtons[i] = MakeButton(page, kStoredNumberButtons[i], kEllipsis);
     r.storedNumberButtons[i]->setMaximumWidth(30);
+    // The caption beside each ("0.") says little on its own: the name says which number it is.
+    const QString name = PageText(kStoredNumber) + u' ' + QString::number(i);
+    edit->setAccessibleName(name);
+    NamePathButton(r.storedNumberButtons[i], name);
     grid->addWidget(MakeLabel(page, kStoredNumberCaptions[i]), i + 1, 0);
     grid->addWidget(edit, i + 1, 1);
     grid->addWidget(r.storedNumberButtons[i], i + 1, 2);

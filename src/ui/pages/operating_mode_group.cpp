@@ -49,6 +49,7 @@ QGroupBox* BuildOperatingModeGroup(PageControls& c, const std::vector<std::strin
   }
   m.ComboBox_ProtocolSelection = MakeComboOf(m.GroupBox_HostProtMode,
                                              "ComboBox_ProtocolSelection", protocols);
+  m.ComboBox_ProtocolSelection->setAccessibleName(PageText(kProtocolSelection));
   m.GroupBox_HostProtMode->layout()->addWidget(m.ComboBox_ProtocolSelection);
   if (protocols.empty()) m.GroupBox_HostProtMode->setVisible(false);
   else m.ComboBox_ProtocolSelection->setCurrentIndex(0);

@@ -78,9 +78,13 @@ QWidget* MakeTabPage(const char* name, QGridLayout*& grid) {
   return page;
 }
 
+void NamePathButton(QPushButton* button, const QString& storedNumber) {
+  button->setAccessibleName(storedNumber + u' ' + PageText(kRoutingDialog));
+}
+
 void AddGridRow(QGridLayout* grid, int row, QWidget* parent, const char* caption,
                 QWidget* control, const char* unit, const char* item) {
-  if (caption != nullptr) grid->addWidget(MakeLabel(parent, caption), row, 0);
+  if (caption != nullptr) grid->addWidget(NameByLabel(MakeLabel(parent, caption), control), row, 0);
   grid->addWidget(control, row, 1);
   if (unit != nullptr) grid->addWidget(MakeLabel(parent, unit), row, 2);
   if (item != nullptr) grid->addWidget(MakeLabel(parent, item), row, 3);

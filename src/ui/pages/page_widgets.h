@@ -39,8 +39,12 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* title);
 // A page of a tab widget: a widget with a grid, top-aligned, that the caller fills.
 QWidget* MakeTabPage(const char* name, QGridLayout*& grid);
 
+// A "..." button that opens the "Routing" dialog for a stored number: named for a screen reader
+// after the stored number ("Z0 Routing").
+void NamePathButton(QPushButton* button, const QString& storedNumber);
+
 // Adds a row "caption  control  unit  item" to a grid: caption, unit and the AT item that carries
-// the value are page texts (any may be null).
+// the value are page texts (any may be null). The caption names the control for a screen reader.
 void AddGridRow(QGridLayout* grid, int row, QWidget* parent, const char* caption,
                 QWidget* control, const char* unit = nullptr, const char* item = nullptr);
 

@@ -12,6 +12,7 @@
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/page_widgets.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui::page {
 namespace {
@@ -70,7 +71,7 @@ QWidget* BuildRadioTab(PageControls& c) {
 
   auto* right = new QVBoxLayout;
   auto* baud = new QHBoxLayout;
-  baud->addWidget(MakeLabel(page, kRadioBaudRate));
+  baud->addWidget(NameByLabel(MakeLabel(page, kRadioBaudRate), r.ComboBox_RadioBaudRate));
   baud->addWidget(r.ComboBox_RadioBaudRate);
   baud->addStretch();
   right->addLayout(baud);

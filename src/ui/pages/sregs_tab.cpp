@@ -9,6 +9,7 @@
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/page_widgets.h"
+#include "ui/widgets/text_controls.h"
 #include "ui/pages/sreg_labels.h"
 
 namespace ui::page {
@@ -33,6 +34,7 @@ QWidget* BuildRegisterPage(const SRegisterPage& range, SRegisterControls& s) {
     spin->setButtonSymbols(IsReadOnlyRegister(n) ? QAbstractSpinBox::NoButtons
                                                  : QAbstractSpinBox::UpDownArrows);
     spin->setEnabled(n != kNotImplementedRegister);
+    NameByLabel(label, spin);
     grid->addWidget(tag, row, 0);
     grid->addWidget(label, row, 1);
     grid->addWidget(spin, row, 2);

@@ -27,6 +27,8 @@ namespace {
   inline constexpr const char* name = QT_TRANSLATE_NOOP("TFrame_SystemConfig", text)
 
 K762_SYSTEM_PAGE_TEXT(kSystemAddress, "System Address");
+// The name a screen reader reads for the port box, which has no label beside it.
+K762_SYSTEM_PAGE_TEXT(kCommPort, "COM Port");
 K762_SYSTEM_PAGE_TEXT(kAddNewConfig, "Add new modem configuration");
 K762_SYSTEM_PAGE_TEXT(kLoadNewUnit, "Load new modem into system");
 K762_SYSTEM_PAGE_TEXT(kSecurityOptions, "Security Options");
@@ -99,6 +101,7 @@ QWidget* TFrame_SystemConfig::BuildAddressRow() {
   ComboBox_CommPort = new QComboBox(row);
   ComboBox_CommPort->setObjectName(QStringLiteral("ComboBox_CommPort"));
   ComboBox_CommPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ComboBox_CommPort->setAccessibleName(Text(kCommPort));
   // The hint balloon stands beside this hidden anchor, to the right of the address.
   Panel_BubblePosition = new QWidget(row);
   Panel_BubblePosition->setObjectName(QStringLiteral("Panel_BubblePosition"));

@@ -26,6 +26,7 @@
 #include "ui/system/system_texts.h"
 #include "ui/system/system_tree_items.h"
 #include "ui/widgets/message_box.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -141,7 +142,7 @@ void TFrame_Connections::BuildFrame() {
   TreeView_Connections->setContextMenuPolicy(Qt::PreventContextMenu);
   TreeView_Connections->viewport()->installEventFilter(this);
   TreeView_Connections->installEventFilter(this);
-  layout->addWidget(Label_ModemConnections);
+  layout->addWidget(NameByLabel(Label_ModemConnections, TreeView_Connections));
   layout->addWidget(TreeView_Connections, 1);
 
   auto* root = new QTreeWidgetItem(TreeView_Connections);

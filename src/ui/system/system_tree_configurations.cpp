@@ -9,6 +9,7 @@
 #include "ui/system/system_texts.h"
 #include "ui/system/system_tree.h"
 #include "ui/system/system_tree_items.h"
+#include "ui/system/unit_exchange.h"
 
 namespace ui {
 
@@ -37,10 +38,7 @@ void TFrame_Connections::ClearSerialNumber(QTreeWidgetItem* node) {
       model::MessageAnswer::Yes)
     return;
   page->Unit().Reset();
-  page->Unit().SetChanged(true);
-  page->ShowSerialNumber();
-  page->SetModified();
-  page->RefreshControls();
+  unit_exchange::ShowNewIdentity(*page);
 }
 
 // --- Settings of the whole system ---

@@ -371,7 +371,11 @@ bool SystemUnitCommands::ReadCommsStats() {
 }
 
 bool SystemUnitCommands::InitSerialNumber() {
-  return RunOnCurrentUnit(&TK762Runit::SetSerialNumber, &SystemUnitCommands::ReportEntryFailure);
+  TFrame_Modem* page = units_.CurrentUnitPage();
+  if (page == nullptr) return false;
+  const bool ok = page->InitialiseSerialNumber();
+  if (!ok) ReportEntryFailure(*page);
+  return ok;
 }
 
 bool SystemUnitCommands::InitHardwareRevision() {

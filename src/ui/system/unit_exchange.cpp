@@ -13,15 +13,14 @@ using model::MessageAnswer;
 using model::MessageButtons;
 using model::MessageKind;
 
-// The page shows its unit's new identity and counts as edited and out of step.
+}  // namespace
+
 void ShowNewIdentity(TFrame_Modem& page) {
   page.ShowSerialNumber();
   page.Unit().SetChanged(true);
   page.SetModified();
   page.RefreshControls();
 }
-
-}  // namespace
 
 bool ConfirmExchangeSerialNumbers(TFrame_Modem& page, TFrame_Modem& other) {
   std::string differences;

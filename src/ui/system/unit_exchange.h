@@ -1,7 +1,7 @@
 #pragma once
 // Serial numbers exchanged between the unit pages of a system, after the user confirmed what
 // goes with them. Each page then shows its new serial number and counts as edited and out of step
-// with its modem.
+// with its modem, as a page whose serial number is cleared does.
 
 namespace ui {
 
@@ -15,6 +15,9 @@ namespace unit_exchange {
 bool ConfirmExchangeSerialNumbers(TFrame_Modem& page, TFrame_Modem& other);
 // Swaps the identities of the two units (their radios too when alike).
 void ExchangeSerialNumbers(TFrame_Modem& page, TFrame_Modem& other);
+// After the page's identity changed in the system (exchanged, cleared): the page shows it, with
+// the buttons that need a serial number following, and counts as edited and out of step.
+void ShowNewIdentity(TFrame_Modem& page);
 
 }  // namespace unit_exchange
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "terminal_error.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/com_select_form.h"
 #include "ui/widgets/file_dialogs.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/qt_executor.h"
@@ -58,6 +59,9 @@ TForm_Terminal::TForm_Terminal(QWidget* parent)
   setWindowTitle(texts::kCaption);
   BuildControls();
   port_.SetAutoOpen(false);
+  // Opened without a port number (none chosen in the main window), the port asks for one.
+  port_.SetPromptForPort(true);
+  port_.SetPortPrompt(ui::PortSelectionPrompt(this));
   // A device that fails while connected (an adapter pulled out) has closed the port already.
   port_.SetOnPortFailed([this](portlib::TZlCustomComPort&, std::int32_t, const std::string&) {
     CheckConnection(true);
@@ -107,6 +111,7 @@ void TForm_Terminal::BuildControls() {
   font.setPixelSize(12);
   terminal_->setFont(font);
   terminal_->SetCaptureFile("ZOLTTERM.CAP");
+  terminal_->setAccessibleName(texts::kTerminalName);
   panelLayout->addWidget(terminal_);
 
   auto* portLabel = new QLabel(texts::kPortLabel, this);
@@ -240,30 +245,45 @@ bool TForm_Terminal::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm_Terminal::SendConnectMessage() {
   connectTimer_.stop();
-  try {
-    port_.SetOpen(true);
-  } catch (const std::exception&) {
-    // Told below as the box the user knows.
-  }
-  if (!port_.Open()) ui::ShowError(this, texts::kNotAbleToOpen);
+  if (OpenPort() == OpenResult::Failed) ui::ShowError(this, texts::kNotAbleToOpen);
   // A change of the box runs its click handling: clears the screen and focuses the terminal.
   connectBox_->setChecked(port_.Open());
 }
 
 void TForm_Terminal::ConnectClicked(bool checked) {
   if (updating_) return;
-  try {
-    port_.SetOpen(checked);
-  } catch (const std::exception&) {
-    // Told below as the box the user knows.
+  if (!checked) {
+    try {
+      port_.SetOpen(false);
+    } catch (const std::exception&) {
+      // The port is closed whatever its trace says.
+    }
+    return;
   }
-  if (checked && !port_.Open()) {
-    SetConnectBox(false);
-    ui::ShowError(this, texts::kNotAbleToOpen);
-  } else if (checked) {
+  const OpenResult result = OpenPort();
+  if (result == OpenResult::Opened) {
     terminal_->Clear();
     terminal_->setFocus();
+    return;
   }
+  SetConnectBox(false);
+  if (result == OpenResult::Failed) ui::ShowError(this, texts::kNotAbleToOpen);
+}
+
+// Opens the port; a port without a number first asks for one ("Select Port"), and the list then
+// shows the port chosen.
+TForm_Terminal::OpenResult TForm_Terminal::OpenPort() {
+  try {
+    port_.SetOpen(true);
+  } catch (const portlib::ENoPortSelected&) {
+    // The user chose no port, and knows why none opened.
+    return OpenResult::NoPortChosen;
+  } catch (const std::exception&) {
+    // Told as the box the user knows.
+  }
+  Updating updating(updating_);
+  ui::ComboSelectComPort(portCombo_, port_.ComNumber());
+  return port_.Open() ? OpenResult::Opened : OpenResult::Failed;
 }
 
 bool TForm_Terminal::CheckConnection(bool warn) {
@@ -291,16 +311,24 @@ void TForm_Terminal::PortChanged() {
 
 void TForm_Terminal::BaudRateChanged() {
   if (updating_) return;
+  const auto rate = static_cast<std::uint32_t>(baudCombo_->currentData().toInt());
   try {
-    port_.SetBaud(static_cast<std::uint32_t>(baudCombo_->currentData().toInt()));
-  } catch (const std::exception&) {
-    // A rate the device refuses closes the port; the check below says so.
+    port_.SetBaud(rate);
+  } catch (const std::exception& error) {
+    // The device kept the rate it had: the list shows that one again, and the user is told why.
+    ShowRateInForce();
+    ui::ShowError(this, texts::RateRefused(port_.ComNumber(), rate, error.what(), port_.Baud()));
   }
   if (CheckConnection(true)) {
     terminal_->setFocus();
   } else {
     terminal_->Clear();
   }
+}
+
+void TForm_Terminal::ShowRateInForce() {
+  Updating updating(updating_);
+  baudCombo_->setCurrentIndex(baudCombo_->findData(static_cast<int>(port_.Baud())));
 }
 
 void TForm_Terminal::SetConnectBox(bool checked) {

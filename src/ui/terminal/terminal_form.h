@@ -68,9 +68,12 @@ class TForm_Terminal : public QDialog {
                    TZlEmuCommandList& commands, TZlCharSource source);
   void SendConnectMessage();
   void ConnectClicked(bool checked);
+  enum class OpenResult { Opened, NoPortChosen, Failed };
+  OpenResult OpenPort();
   bool CheckConnection(bool warn);
   void PortChanged();
   void BaudRateChanged();
+  void ShowRateInForce();
   void LogToFileClicked(bool checked);
   void StartLogging();
   void CaptureFailed(const std::string& message);

@@ -1,5 +1,9 @@
 #pragma once
 // The texts of the terminal window, defined once.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace terminal::texts {
 
 inline constexpr char kCaption[] = "Serial communications terminal";
@@ -20,6 +24,16 @@ inline constexpr char kLogSuffix[] = "txt";
 inline constexpr char kOverwritePrefix[] = "Overwrite the contents of ";
 inline constexpr char kLoggingPrefix[] = "Logging Comms to ";
 inline constexpr char kLogDisabled[] = "Log to File Disabled.";
+// A baud rate the device did not take on the open port, which keeps the rate it had.
+inline std::string RateRefused(int comNumber, std::uint32_t refused, std::string_view cause,
+                               std::uint32_t kept) {
+  return "COM" + std::to_string(comNumber) + " did not take " + std::to_string(refused) +
+         " baud: " + std::string(cause) + "\r\nThe port stays at " + std::to_string(kept) +
+         " baud.";
+}
+
+// The terminal's name for a screen reader.
+inline constexpr char kTerminalName[] = "Terminal";
 
 // The baud rates offered, in their order.
 inline constexpr int kBaudRates[] = {300,   600,   1200,  2400,  4800,  9600,  14400,

@@ -95,6 +95,12 @@ TFrame_AES::TFrame_AES(QWidget* parent) : QWidget(parent) {
   Rescale::RescaleFrame(this);
 }
 
+void TFrame_AES::SetCaption(const QString& text) {
+  Caption_->setText(text);
+  for (int n = 1; n <= kFields; ++n)
+    Edit(n)->setAccessibleName(tr("%1, field %2").arg(text).arg(n));
+}
+
 bool TFrame_AES::ValidateField(int field) {
   QLineEdit* edit = Edit(field);
   const std::optional<std::uint8_t> byte = KeyFieldByte(edit->text().toStdString());

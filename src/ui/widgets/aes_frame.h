@@ -53,6 +53,9 @@ class TFrame_AES : public QWidget {
   void SetErrorCaption(const QString& text) { ErrorCaption = text; }
   // The label above the fields.
   QLabel* Caption() const { return Caption_; }
+  // Sets that label; each field is then named for a screen reader after it and its number
+  // ("Enter AES Key, field 1"), as the error box names a field.
+  void SetCaption(const QString& text);
   QLineEdit* Edit(int field) const { return Edits[static_cast<std::size_t>(field - 1)]; }
 
   // The key of the fields that passed, Key()[0] from field 1; the caller sets it before ShowKey.

@@ -73,6 +73,7 @@ TForm_BubbleHint::TForm_BubbleHint(QWidget* parent)
   Label_Hint->installEventFilter(this);
   Image_Close->setObjectName(QStringLiteral("Image_Close"));
   Image_Close->setText(QStringLiteral("\u00D7"));
+  Image_Close->setAccessibleName(tr("Close"));
   Image_Close->setAutoRaise(true);
   Image_Close->setFixedSize(kCloseSize, kCloseSize);
   connect(Image_Close, &QToolButton::clicked, this, &QWidget::close);

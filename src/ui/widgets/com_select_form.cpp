@@ -11,6 +11,7 @@
 #include "platform/com_port_map.h"
 #include "portlib/port_presence.h"
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/text_controls.h"
 
 namespace ui {
 
@@ -31,6 +32,7 @@ QString PresenceNote(portlib::TPortPresence presence) {
 }  // namespace
 
 TComSelectForm::TComSelectForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("ComSelectForm");
   setWindowTitle(tr("Select Port"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -57,7 +59,7 @@ TComSelectForm::TComSelectForm(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(AbortBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label1);
-  layout->addWidget(label2);
+  layout->addWidget(NameByLabel(label2, PortsComboBox));
   layout->addWidget(bevel1);
   layout->addWidget(PortsComboBox);
   layout->addLayout(buttons);

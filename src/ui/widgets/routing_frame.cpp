@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+
+#include "ui/widgets/text_controls.h"
 namespace ui {
 
 namespace {
@@ -76,6 +78,8 @@ void TFrame_Routing::BuildControls() {
     Labels[n]->setObjectName(QString("Label_%1").arg(n));
     Combos[n] = NewAddressCombo(GroupBox_path, QString("ComboBox_Unit%1").arg(n));
     Combos[n]->addItems(repeaterItems);
+    // Six boxes under one caption: the name says which hop each is.
+    Combos[n]->setAccessibleName(tr("Repeater %1").arg(n));
     repeaters->addWidget(BuildEntry(n, Labels[n], Combos[n]));
   }
 
@@ -85,6 +89,7 @@ void TFrame_Routing::BuildControls() {
   Labels[RoutingEntries::kDestination] = new QLabel(tr("Address"), GroupBox_DestinationUnit);
   Labels[RoutingEntries::kDestination]->setObjectName("Label_Dest");
   Combos[RoutingEntries::kDestination] = NewAddressCombo(GroupBox_DestinationUnit, "ComboBox_DestUnit");
+  Combos[RoutingEntries::kDestination]->setAccessibleName(tr("Destination Unit Address"));
   destination->addWidget(BuildEntry(RoutingEntries::kDestination, Labels[RoutingEntries::kDestination],
                                     Combos[RoutingEntries::kDestination]));
   Label_Port = new QLabel(tr("Port"), GroupBox_DestinationUnit);
@@ -107,7 +112,7 @@ QWidget* TFrame_Routing::BuildEntry(int n, QLabel* label, QComboBox* combo) {
   auto* column = new QVBoxLayout(entry);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  column->addWidget(label);
+  column->addWidget(NameByLabel(label, combo));
   column->addWidget(combo);
   return entry;
 }

@@ -1,10 +1,12 @@
 #include "ui/widgets/text_controls.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <cmath>
 
@@ -49,6 +51,22 @@ bool TryStrToFloat(const QString& text, double& value, const QLocale& locale)
   }
   value = converted;
   return true;
+}
+
+QLabel* NameByLabel(QLabel* label, QWidget* control) {
+  // A label with a buddy reads "&" as the mark of its shortcut.
+  if (label->textFormat() != Qt::RichText && label->text().contains(u'&'))
+    label->setText(LiteralCaption(label->text()));
+  label->setBuddy(control);
+  return label;
+}
+
+void SetTextColour(QWidget* control, QPalette::ColorRole role, std::optional<QColor> colour) {
+  // A palette with nothing set resolves every colour from the control's window as it stands,
+  // group by group; one colour set goes into all three groups.
+  QPalette colours;
+  if (colour) colours.setColor(role, *colour);
+  control->setPalette(colours);
 }
 
 }  // namespace ui

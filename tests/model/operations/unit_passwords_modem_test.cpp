@@ -141,13 +141,16 @@ TEST_F(Passwords, SerialNumberAndRevision) {
     bool ok;
     Lines lines;  // after the opening of protected mode
     std::string_view serial, hardwareRev;
+    std::int64_t heldSerial;  // by the unit model afterwards, for its unit and the one on the link
   } cases[] = {
       {"serial_number_padded", false, {true, "12345", "advanced"}, FakeUnit::TypedEcho::None,
-       true, {"AT#N\r", "00000012345\r"}, "00000012345", "C"},
+       true, {"AT#N\r", "00000012345\r"}, "00000012345", "C", 12345},
       {"serial_number_shown_as_typed", false, {true, "1000000001", "advanced"},
-       FakeUnit::TypedEcho::Plain, true, {"AT#N\r", "01000000001\r"}, "01000000001", "C"},
+       FakeUnit::TypedEcho::Plain, true, {"AT#N\r", "01000000001\r"}, "01000000001", "C",
+       1000000001},
+      // A revision leaves the serial number the unit model holds as the case before set it.
       {"hardware_revision_as_typed", true, {true, "D2", "advanced"}, FakeUnit::TypedEcho::None,
-       true, {"AT#V\r", "D2\r"}, "01234567890", "D2"},
+       true, {"AT#V\r", "D2\r"}, "01234567890", "D2", 1000000001},
   };
   // The prompt comes with the echo, so the reply read waits out the echo time-out.
   useLocal(ShortTimings());
@@ -169,6 +172,11 @@ TEST_F(Passwords, SerialNumberAndRevision) {
     EXPECT_EQ(commands(), expected);
     EXPECT_EQ(modem.local().identity.serialNumber, c.serial);
     EXPECT_EQ(modem.local().identity.hardwareRev, c.hardwareRev);
+    EXPECT_EQ(local.StoredIdentity.SerialNumber, c.heldSerial);
+    EXPECT_EQ(local.LinkIdentity.SerialNumber, c.heldSerial);
+    if (!c.revision) {
+      EXPECT_EQ(local.StoredIdentity.SerialText, c.serial);
+    }
     ASSERT_EQ(host.fieldRequests.size(), 1u);
     const model::FieldEntryRequest& request = host.fieldRequests[0];
     EXPECT_EQ(request.caption,
@@ -181,6 +189,7 @@ TEST_F(Passwords, SerialNumberAndRevision) {
 // Without protected mode (a wrong password) the value is never sent, and the refusal is told
 // apart from a failed link; a cancelled entry sends nothing at all.
 TEST_F(Passwords, SerialNumberNotSent) {
+  const model::TUnitIdentification stored = local.StoredIdentity;
   host.fieldAnswers = {{true, "12345", "wrong"}};
   local.SetChanged(false);
   EXPECT_FALSE(local.SetSerialNumber());
@@ -195,6 +204,7 @@ TEST_F(Passwords, SerialNumberNotSent) {
   EXPECT_FALSE(local.PasswordRefused);
   EXPECT_EQ(modem.transcript().received(), "");
   EXPECT_EQ(modem.local().identity.serialNumber, "01234567890");
+  EXPECT_EQ(local.StoredIdentity, stored) << "the unit model's serial number stays";
 }
 
 // "ERROR" in place of the unit's ":" prompt fails the command; the value is not sent.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,6 +325,14 @@ TEST(RssiForm, ShowsTheStreamLineByLineAndKeepsTheLastHundredPastTwoHundred) {
   form.Stop();
   EXPECT_EQ(memo->toPlainText(), "");
   EXPECT_TRUE(form.Running());
+}
+
+// A unit's statistics come as a table laid out with blanks: its columns line up only in a font
+// whose characters are all as wide as each other.
+TEST(RssiForm, TheStreamIsShownInAFixedPitch) {
+  ui::TForm_RSSI form;
+  const QFontMetrics drawn(form.findChild<QPlainTextEdit*>("Memo_Serial")->font());
+  EXPECT_EQ(drawn.horizontalAdvance("iiiiiiii"), drawn.horizontalAdvance("MMMMMMMM"));
 }
 
 TEST(RssiForm, FinishAndTheCloseBoxEndTheStream) {

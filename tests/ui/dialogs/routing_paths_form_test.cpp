@@ -13,6 +13,7 @@
 
 #include "combo_input.h"
 #include "modal_script.h"
+#include "reach_check.h"
 #include "routing_test_support.h"
 #include "user_reach.h"
 
@@ -146,6 +147,30 @@ TEST_F(RoutingPathsFormTest, InsertLowerPutsTheNewRowBelowTheSelectedOne) {
   Click("Button_InsertLower");
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(List()->topLevelItemCount(), 4);
+}
+
+// The row the buttons act on reads on the selection's colour, after a click and after an insert
+// above or below (the list's grid lines once took the selected row's text away).
+TEST_F(RoutingPathsFormTest, TheSelectedRowReadsAfterAClickAndAnInsert) {
+  Show(TableAt({2, 3}));
+  const auto unreadable = [this] {
+    std::string findings;
+    for (const uitest::LayoutFinding& finding : uitest::CheckSelectedRowsReadable(form_))
+      findings += uitest::Describe("routing paths", finding).toStdString() + "\n";
+    return findings;
+  };
+  SelectPriority(3);
+  EXPECT_EQ(unreadable(), "");
+  for (const char* insert : {"Button_InsertHigher", "Button_InsertLower"}) {
+    SCOPED_TRACE(insert);
+    ModalScript script;
+    AcceptEntry(script, "55");
+    Click(insert);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(List()->selectedItems().size(), 1);
+    EXPECT_EQ(List()->selectedItems().front()->text(8), "55") << "the new row";
+    EXPECT_EQ(unreadable(), "");
+  }
 }
 
 TEST_F(RoutingPathsFormTest, ACancelledInsertClosesTheGapItMade) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -120,7 +121,7 @@ TEST_F(MainFormTest, MenusAndToolBarCarryTheirCaptionsHintsAndNames) {
   EXPECT_EQ(hints, (std::vector<std::string>{
                        "New", "Open", "Save", "Read", "Write", "Defaults",
                        "Reload Radio Statisitcs", "Help", "Serial Communications Terminal",
-                       "Reset Modem", "Advanced Mode"}));
+                       "Reset Modem", "Advanced Mode (Ctrl+Shift+A)"}));
   for (const char* name : {"Menu_New", "Menu_FileOpen", "Menu_FileSave", "Menu_FileSaveAs",
                            "Exit1", "Menu_Settings", "Menu_ReadUnit", "Menu_CommunicationReset",
                            "Menu_Terminal", "MenuAdvanced", "MenuFind", "MenuIdentify",
@@ -389,6 +390,38 @@ TEST_F(MainFormTest, AdvancedModeShowsTheStateTheTargetTook) {
   EXPECT_TRUE(button->isChecked());
   EXPECT_TRUE(item->isChecked());
   EXPECT_EQ(target_.ran.size(), 3u);
+}
+
+// Ctrl+Shift+A switches Advanced Mode in both modes, as the tool button's hint says: no other
+// item of the window takes those keys, and the menu item shows them without competing for them.
+void ExpectAdvancedModeFromTheKeys(ui::TMainForm& window, const uitest::ScriptedTarget& target) {
+  const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+  std::vector<std::string> taking;
+  for (const QAction* action : window.findChildren<QAction*>())
+    if (action->shortcuts().contains(keys)) taking.push_back(action->objectName().toStdString());
+  std::sort(taking.begin(), taking.end());
+  EXPECT_EQ(taking, (std::vector<std::string>{"MenuAdvanced", "ToolButton_Advanced"}));
+  EXPECT_EQ(window.findChild<QAction*>("MenuAdvanced")->shortcutContext(), Qt::WidgetShortcut);
+
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const bool on : {true, false}) {
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_FALSE(target.ran.empty());
+    EXPECT_EQ(target.ran.back().command, Command::AdvancedMode);
+    EXPECT_EQ(target.ran.back().args.on, on);
+    EXPECT_EQ(window.findChild<QAction*>("ToolButton_Advanced")->isChecked(), on);
+  }
+  EXPECT_EQ(target.ran.size(), 2u);
+}
+
+TEST_F(MainFormTest, AdvancedModeFromTheKeysInSystemMode) {
+  ExpectAdvancedModeFromTheKeys(Start(), target_);
+}
+
+TEST_F(MainFormTest, AdvancedModeFromTheKeysInSingleMode) {
+  ExpectAdvancedModeFromTheKeys(Start({"/single"}), target_);
 }
 
 TEST_F(MainFormTest, TerminalOpensOnTheTargetsPortElseCom1) {

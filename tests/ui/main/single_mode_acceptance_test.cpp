@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -139,9 +140,9 @@ TEST_F(SingleModeProgram, ChooseThePortAndRead) {
 }
 
 // The Advanced tool button gives the page the tabs that need advanced access, and takes them
-// back, however it is pressed: a click where it is drawn, or its toggle in the accessibility
-// interface (a screen reader's or an automation's). The unit address on the Modem tab is then
-// reached by clicks on the tabs.
+// back, however it is pressed: a click where it is drawn, its toggle in the accessibility
+// interface (a screen reader's or an automation's), or its keys typed while an edit of the page
+// has the focus. The unit address on the Modem tab is then reached by clicks on the tabs.
 TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
   ASSERT_NE(start_.program, nullptr);
   auto* tabs = Control<QTabWidget>("PageControl");
@@ -156,6 +157,16 @@ TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
       {"accessible toggle",
        [&] {
          return uitest::DoAccessibleAction(button, QAccessibleActionInterface::toggleAction());
+       }},
+      {"Ctrl+Shift+A",
+       [&] {
+         window().activateWindow();
+         if (!QTest::qWaitForWindowActive(&window()))
+           return testing::AssertionFailure() << "the window is not active";
+         auto* edit = Control<QWidget>("Edit_Z1");
+         edit->setFocus();
+         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+         return testing::AssertionSuccess();
        }},
   };
   for (const auto& way : ways) {
@@ -173,6 +184,48 @@ TEST_F(SingleModeProgram, AdvancedButtonReachesTheAdvancedTabs) {
     EXPECT_FALSE(modemTab());
     EXPECT_FALSE(Action("ToolButton_Advanced")->isChecked());
   }
+}
+
+// A read runs with the window locked, and the page fills its values meanwhile: once the window
+// is back, the measured values and the stored numbers are drawn in the window's text colour, not
+// in the grey of the locked page; only the alarms have a colour of their own.
+TEST_F(SingleModeProgram, ValuesFilledDuringAReadAreDrawnInTheTextColour) {
+  ASSERT_NE(start_.program, nullptr);
+  modem_->editLocal([](testsupport::FakeUnit& unit) {
+    unit.settings.registers[31] = 0;
+    unit.settings.storedNumbers[1] = {3, 12};
+  });
+  ChoosePort();
+  Read();
+  ExpectOpen(true);
+  const QColor text = window().palette().color(QPalette::Active, QPalette::WindowText);
+  const struct {
+    const char* control;
+    QPalette::ColorRole role;
+    QColor colour;
+  } shown[] = {
+      {"Label_Temperature", QPalette::WindowText, text},
+      {"Label_RSSI", QPalette::WindowText, text},
+      {"Label_SupplyVoltage", QPalette::WindowText, text},
+      {"Label_BatteryVoltage", QPalette::WindowText, text},
+      {"Label_DutyCycle", QPalette::WindowText, text},
+      {"Label_DutyCycle2", QPalette::WindowText, text},
+      {"Label_DIO", QPalette::WindowText, text},
+      {"Label_DIOState", QPalette::WindowText, text},
+      {"Label_Alarms", QPalette::WindowText, QColor(0x00, 0x80, 0x00)},
+      {"Edit_Z1", QPalette::Text, window().palette().color(QPalette::Active, QPalette::Text)},
+      {"Edit_StoredNumber1", QPalette::Text,
+       window().palette().color(QPalette::Active, QPalette::Text)},
+  };
+  for (const auto& control : shown) {
+    SCOPED_TRACE(control.control);
+    auto* widget = Control<QWidget>(control.control);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_EQ(widget->palette().color(QPalette::Active, control.role).name().toStdString(),
+              control.colour.name().toStdString());
+  }
+  EXPECT_EQ(Panel("Label_Alarms"), "No Alarms");
+  EXPECT_EQ(Control<QLineEdit>("Edit_Z1")->text(), "3,12");
 }
 
 // Open takes any unit's file with its identity; over unsaved changes it asks first.

@@ -113,6 +113,27 @@ class SingleModeRadio : public ::testing::Test {
     }
   }
   void ConfigOverRadio() { Action(&local(), "MenuItem_ConfigOverRadio")->trigger(); }
+  // Advanced Mode, the Modem tab and "AES Key", with the key 1 to 16 typed in both frames and
+  // accepted: whether nothing but the key dialog showed.
+  static constexpr model::TAESKey kKeyOneToSixteen{1, 2,  3,  4,  5,  6,  7,  8,
+                                                   9, 10, 11, 12, 13, 14, 15, 16};
+  testing::AssertionResult GiveKeyOneToSixteen() {
+    Menu("ToolButton_Advanced")->trigger();
+    auto* tabs = local().findChild<QTabWidget*>("PageControl");
+    tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
+    ModalScript script;
+    script.Dialog("Form_AES", TypeKeyOneToSixteen);
+    QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
+    return script.Finished();
+  }
+  static void TypeKeyOneToSixteen(QWidget* dialog) {
+    for (const char* frame : {"AESx", "AESxConfirm"}) {
+      auto* fields = dialog->findChild<QWidget*>(frame);
+      for (int n = 1; n <= 16; ++n)
+        uitest::TypeInto(fields, QStringLiteral("Edit%1").arg(n), QString::number(n));
+    }
+    uitest::ClickButton(dialog, "OK");
+  }
   int Dials() {
     int dials = 0;
     for (const std::string& line : modem.transcript().commandLines())
@@ -543,31 +564,38 @@ TEST_F(SingleModeRadio, InitialiseSerialNumber) {
   EXPECT_EQ(modem.local().identity.serialNumber, "02000012345");
 }
 
+// A serial number the program gave the unit is the page's at once: the status bar shows it, the
+// buttons that need one are there, and the key goes to the unit, its serial number checked,
+// without a read first.
+TEST_F(SingleModeRadio, AnInitialisedSerialNumberIsThePagesAtOnce) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  {
+    ModalScript script;
+    script.Dialog("Form_EnterField", [](QWidget* dialog) {
+      uitest::TypeInto(dialog, "Edit_Field", "2000012345");
+      uitest::TypeInto(dialog, "Edit_PassWord", "advanced");
+      uitest::ClickButton(dialog, "OK");
+    });
+    Menu("Menu_InitSerialNumber")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(modem.local().identity.serialNumber, "02000012345");
+  EXPECT_EQ(Panel(local(), "Panel_DeviceSerialNumber"), " SN: 02000012345");
+  EXPECT_TRUE(Control<QPushButton>(local(), "BitBtn_RadioConfigure")->isEnabled());
+  EXPECT_TRUE(GiveKeyOneToSixteen()) << "no message that the configuration is another unit's";
+  EXPECT_EQ(local().Unit().Read.Configuration.AESKey, kKeyOneToSixteen) << "the unit took it";
+}
+
 // "AES Key" gives the unit a key typed twice, "Set Password" a remote-access password typed
 // twice, "SystemString" a key derived from a string typed twice.
 TEST_F(SingleModeRadio, SecurityButtons) {
   ASSERT_NE(start_.program, nullptr);
   Read();
-  Menu("ToolButton_Advanced")->trigger();
-  auto* tabs = local().findChild<QTabWidget*>("PageControl");
-  tabs->setCurrentWidget(Control<QWidget>(local(), "TabSheet_Modem"));
-  {
-    // The key typed twice, 1 to 16, goes to the unit.
-    ModalScript script;
-    script.Dialog("Form_AES", [](QWidget* dialog) {
-      for (const char* frame : {"AESx", "AESxConfirm"}) {
-        auto* fields = dialog->findChild<QWidget*>(frame);
-        for (int n = 1; n <= 16; ++n)
-          uitest::TypeInto(fields, QStringLiteral("Edit%1").arg(n), QString::number(n));
-      }
-      uitest::ClickButton(dialog, "OK");
-    });
-    QTest::mouseClick(Control<QPushButton>(local(), "Button_AESKey"), Qt::LeftButton);
-    EXPECT_TRUE(script.Finished());
-  }
-  const model::TAESKey typed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  EXPECT_EQ(local().Unit().Edited.Configuration.AESKey, typed);
-  EXPECT_EQ(local().Unit().Read.Configuration.AESKey, typed) << "the unit took it";
+  // The key typed twice, 1 to 16, goes to the unit.
+  EXPECT_TRUE(GiveKeyOneToSixteen());
+  EXPECT_EQ(local().Unit().Edited.Configuration.AESKey, kKeyOneToSixteen);
+  EXPECT_EQ(local().Unit().Read.Configuration.AESKey, kKeyOneToSixteen) << "the unit took it";
   {
     ModalScript script;
     script.Dialog("Form_Password", [](QWidget* dialog) {
@@ -603,13 +631,7 @@ TEST_F(SingleModeRadio, NoCommandStartsWhileAPageExchangeWaits) {
   Read();
   Menu("ToolButton_Advanced")->trigger();
   const uitest::WindowAct ok = uitest::Answer(MessageAnswer::Ok);
-  const uitest::WindowAct typeKey = [](QWidget* dialog) {
-    for (const char* frame : {"AESx", "AESxConfirm"})
-      for (int n = 1; n <= 16; ++n)
-        uitest::TypeInto(dialog->findChild<QWidget*>(frame), QStringLiteral("Edit%1").arg(n),
-                         QString::number(n));
-    uitest::ClickButton(dialog, "OK");
-  };
+  const uitest::WindowAct typeKey = TypeKeyOneToSixteen;
   const uitest::WindowAct typeTwice = [](QWidget* dialog) {
     for (const char* edit :
          {"Edit_SystemString", "Edit_SystemStringConfirm", "Edit_Password", "Edit_reEnterPassword"})

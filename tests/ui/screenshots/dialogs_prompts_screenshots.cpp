@@ -74,6 +74,16 @@ void SaveRunningWindows(uitest::ScreenshotSink& sink) {
   stream.AddText("RSSI Test\r\nPress Enter to stop\r\nSignal Strength\r\n");
   for (int i = 0; i < 12; ++i) stream.AddText("-" + std::to_string(85 + i % 4) + " dBm\r\n");
   sink.Save(&stream, "rssi_stream");
+
+  // Statistics as a unit lays them out, in columns of characters.
+  stream.Stop();
+  stream.AddText("Communication Statistics\r\n");
+  stream.AddText("Unit   Sent  Received  Retries  Failed\r\n");
+  for (const char* row : {"   1   1204      1198        6       0",
+                          "  12     87        87        0       0",
+                          " 105  30311     29870      441      12"})
+    stream.AddText(std::string(row) + "\r\n");
+  sink.Save(&stream, "statistics_stream");
 }
 
 void SaveWarnings(uitest::ScreenshotSink& sink) {

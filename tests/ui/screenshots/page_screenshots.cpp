@@ -2,6 +2,7 @@
 // "Modem", "S Regs" and "Config Settings" tabs show; the program in single mode with the page,
 // and its "Set Configuration Port" dialog; the page's bubble over a stored number that does not
 // parse.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -112,8 +113,9 @@ K762_SCREENSHOTS(single) {
   sink.Save(&settings, "comms_settings");
   settings.hide();
 
+  // Read as the tool button reads, with the window locked meanwhile.
   page->SetComPort(kPort);
-  page->ReadUnit(false);
+  window.findChild<QAction*>("ToolButton_ReadUnit")->trigger();
   window.UpdateCaption();
   sink.Save(&window, "single_mode_after_read");
 }

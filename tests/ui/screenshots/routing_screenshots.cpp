@@ -49,6 +49,10 @@ K762_SCREENSHOTS(routing) {
   paths.RoutingPaths().SetEntry(1, {1, 10, 19, Path({3, 45, 20})});
   paths.RoutingPaths().SetEntry(2, {1, 200, -1, Path({3, 45, 17, 9, 130})});
   paths.RoutingPaths().SetEntry(4, {1, 1000, 1100, Path({1, 2, 3, 4, 5, 6, 60})});
+  // A row selected as a click selects it: its text must read on the selection's colour.
+  auto* rows = paths.findChild<QTreeWidget*>("ListView_RoutingPaths");
+  paths.show();
+  rows->setCurrentItem(rows->topLevelItem(1));
   sink.Save(&paths, "routing_paths");
   paths.hide();
 

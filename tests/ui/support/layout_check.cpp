@@ -325,4 +325,6 @@ QString Describe(const QString& window, const LayoutFinding& finding) {
   return QStringLiteral("%1: %2: %3: %4").arg(window, finding.rule, finding.object, finding.detail);
 }
 
+QString WidgetName(const QWidget& widget) { return Name(widget); }
+
 }  // namespace uitest

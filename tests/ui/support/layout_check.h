@@ -31,6 +31,10 @@ std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize availabl
 // grow: only a smaller screen scrolls.
 std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QSize available);
 
+// The widget's object name, after its parent's when it has none of its own
+// ("PageControl/qt_tabwidget_tabbar", "Panel_Log/QLabel"): how findings name a widget.
+QString WidgetName(const QWidget& widget);
+
 // "window: rule: object: detail", for a test's failure message.
 QString Describe(const QString& window, const LayoutFinding& finding);
 

@@ -407,6 +407,29 @@ TEST_F(SystemTree, ContextMenuOffersWhatTheNodeAllows) {
   EXPECT_TRUE(tree.ContextAction(ContextItem::PasteConfiguration)->isEnabled());
 }
 
+// Clearing a unit's serial number leaves it nothing to calibrate, configure or reload the radio
+// of: those buttons of its page shut at once, as the page's own rules say.
+TEST_F(SystemTree, ClearingTheSerialNumberShutsTheButtonsThatNeedOne) {
+  ASSERT_TRUE(Load(WriteSample()));
+  ASSERT_TRUE(tree.SelectNode(Unit(0)));
+  ui::TFrame_Modem* page = tree.UnitFrameOfNode(Unit(0));
+  const char* const needSerial[] = {"BitBtn_RadioCalibrate", "BitBtn_RadioConfigure",
+                                    "BitBtn_RadioReload"};
+  for (const char* button : needSerial)
+    EXPECT_TRUE(page->findChild<QWidget*>(button)->isEnabled()) << button;
+  ModalScript script;
+  script.Message(
+      "Are you sure you want to clear the serial number associated with the configuration for "
+      "'Unit_1' ?\r\nCurrent frequency, transmitter power and bandwidth setings will be cleared!",
+      MessageAnswer::Yes, MessageKind::Warning);
+  tree.UpdatePopupMenu(Unit(0));
+  tree.ContextAction(ContextItem::ClearSerialNumber)->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(UnitModel(0).StoredIdentity.SerialNumber, 0);
+  for (const char* button : needSerial)
+    EXPECT_FALSE(page->findChild<QWidget*>(button)->isEnabled()) << button;
+}
+
 // The sample with its units and connections out of order by their captions: "Unit 10" before
 // "unit 9", a connection along "12" before one along "3" and one along "100" (an order that a
 // comparison with the case of letters, or of digits as text, would keep).

@@ -53,6 +53,8 @@ TEST_F(ExchangeTest, AlikeRadiosAskOnceAndTheIdentitiesSwap) {
   for (ui::TFrame_Modem* page : {&first, &second}) {
     EXPECT_EQ(Panel(*page, "Panel_Sychronised"), "  Not Connected");
     EXPECT_TRUE(page->State().modified);
+    EXPECT_TRUE(page->findChild<QWidget*>("BitBtn_RadioConfigure")->isEnabled())
+        << "the buttons follow the serial number the page now holds";
   }
   EXPECT_EQ(Panel(first, "Panel_DeviceSerialNumber"), " SN: 10000000022");
   EXPECT_EQ(Panel(second, "Panel_DeviceSerialNumber"), " SN: 10000000011");

@@ -14,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "fake_modem.h"
+#include "portlib/message_table.h"
+#include "portlib/serial_dispatcher.h"
 #include "modal_script.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
@@ -43,6 +46,25 @@ std::string ReadFile(const std::filesystem::path& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// A rate of the list that the device below does not take.
+constexpr std::uint32_t kRefused = 31250;
+
+// A serial device whose driver does not take one rate.
+class RefusingRate : public portlib::TZlWin32Dispatcher {
+ public:
+  RefusingRate(portlib::TZlDispatcherOwner& owner, std::uint32_t refused)
+      : TZlWin32Dispatcher(owner), refused_(refused) {}
+
+ protected:
+  std::int32_t SetDeviceState(const portlib::TZlDcb& dcb) override {
+    if (dcb.BaudRate == refused_) return -EINVAL;
+    return TZlWin32Dispatcher::SetDeviceState(dcb);
+  }
+
+ private:
+  std::uint32_t refused_;
+};
 
 class TerminalWindowTest : public ::testing::Test {
  protected:
@@ -371,6 +393,67 @@ TEST_F(TerminalWindowTest, APortChangeToABusyPortSaysTheConnectionIsLost) {
   // The handlers still answer: back to the free port, and connect.
   ChoosePort(form, kPort);
   QTest::mouseClick(ConnectBox(form), Qt::LeftButton);
+  EXPECT_TRUE(ConnectBox(form)->isChecked());
+  TypeLine(*form.Terminal(), "AT");
+  EXPECT_TRUE(Shows(form, "OK"));
+}
+
+// Opened without a port (none chosen in the main window), the window asks for one with "Select
+// Port": the port chosen opens and the list shows it; Cancel opens none and blames no other
+// program. Each case closes the window, and the main window's command opens it again.
+TEST_F(TerminalWindowTest, WithoutAPortTheWindowAsksForOne) {
+  const struct {
+    const char* choice;
+    int port;  // 0 for Cancel
+  } choices[] = {{"COM3", kPort}, {"COM4", kOtherPort}, {"Cancel", 0}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.choice);
+    uitest::ModalScript script;
+    script.Dialog("ComSelectForm", [&c](QWidget* dialog) {
+      if (c.port == 0) return uitest::ClickButton(dialog, "Cancel");
+      auto* list = dialog->findChild<QComboBox*>("PortsComboBox");
+      list->setCurrentIndex(list->findData(c.port));
+      uitest::ClickButton(dialog, "OK");
+    });
+    TForm_Terminal::OpenTerminal(nullptr, 0);
+    TForm_Terminal& form = *TForm_Terminal::Instance();
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(form.ComPort().Open(), c.port != 0);
+    EXPECT_EQ(ConnectBox(form)->isChecked(), c.port != 0);
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_Port")->currentData().toInt(), c.port);
+    if (c.port != 0) {
+      TypeLine(*form.Terminal(), "ATI");
+      EXPECT_TRUE(Shows(form, "OK"));
+      testsupport::FakeModem& reached = c.port == kPort ? modem : other;
+      EXPECT_EQ(reached.transcript().count("ATI\r"), 1);
+    }
+    form.close();
+  }
+  EXPECT_EQ(modem.transcript().count("ATI\r") + other.transcript().count("ATI\r"), 2);
+}
+
+// A rate the device does not take on the open port (a pseudo-terminal takes any, so this device
+// refuses one): the window says so, the list shows the rate the port keeps, and the modem is
+// still reached at it.
+TEST_F(TerminalWindowTest, ARateTheDeviceRefusesIsReportedAndTheListShowsTheRateInForce) {
+  TForm_Terminal::OpenTerminal(nullptr, kPort);
+  TForm_Terminal& form = *TForm_Terminal::Instance();
+  form.ComPort().SetDispatcherFactory(
+      [](portlib::TZlDispatcherOwner& owner) -> std::unique_ptr<portlib::TZlBaseDispatcher> {
+        return std::make_unique<RefusingRate>(owner, kRefused);
+      });
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return ConnectBox(form)->isChecked(); }));
+  auto* rates = form.findChild<QComboBox*>("ComboBox_BaudRate");
+  uitest::ModalScript script;
+  script.Message("COM3 did not take 31250 baud: " + portlib::MessageOrSystemText(EINVAL) +
+                     "\r\nThe port stays at 9600 baud.",
+                 MessageAnswer::Ok, MessageKind::Error);
+  const int refused = rates->findData(static_cast<int>(kRefused));
+  rates->setCurrentIndex(refused);
+  emit rates->activated(refused);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(rates->currentText(), "9600");
+  EXPECT_EQ(form.ComPort().Baud(), 9600u);
   EXPECT_TRUE(ConnectBox(form)->isChecked());
   TypeLine(*form.Terminal(), "AT");
   EXPECT_TRUE(Shows(form, "OK"));
