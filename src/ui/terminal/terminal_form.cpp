@@ -245,7 +245,7 @@ bool TForm_Terminal::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm_Terminal::SendConnectMessage() {
   connectTimer_.stop();
-  if (OpenPort() == OpenResult::Failed) ui::ShowError(this, texts::kNotAbleToOpen);
+  if (!OpenPort()) ui::ShowError(this, texts::kNotAbleToOpen);
   // A change of the box runs its click handling: clears the screen and focuses the terminal.
   connectBox_->setChecked(port_.Open());
 }
@@ -260,30 +260,27 @@ void TForm_Terminal::ConnectClicked(bool checked) {
     }
     return;
   }
-  const OpenResult result = OpenPort();
-  if (result == OpenResult::Opened) {
+  if (OpenPort()) {
     terminal_->Clear();
     terminal_->setFocus();
     return;
   }
   SetConnectBox(false);
-  if (result == OpenResult::Failed) ui::ShowError(this, texts::kNotAbleToOpen);
+  ui::ShowError(this, texts::kNotAbleToOpen);
 }
 
 // Opens the port; a port without a number first asks for one ("Select Port"), and the list then
-// shows the port chosen.
-TForm_Terminal::OpenResult TForm_Terminal::OpenPort() {
+// shows the port chosen. Any failure, a cancelled choice included, is told as the one box the
+// user knows for a port that did not open.
+bool TForm_Terminal::OpenPort() {
   try {
     port_.SetOpen(true);
-  } catch (const portlib::ENoPortSelected&) {
-    // The user chose no port, and knows why none opened.
-    return OpenResult::NoPortChosen;
   } catch (const std::exception&) {
-    // Told as the box the user knows.
+    // Told by the caller's box.
   }
   Updating updating(updating_);
   ui::ComboSelectComPort(portCombo_, port_.ComNumber());
-  return port_.Open() ? OpenResult::Opened : OpenResult::Failed;
+  return port_.Open();
 }
 
 bool TForm_Terminal::CheckConnection(bool warn) {

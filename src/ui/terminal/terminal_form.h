@@ -68,8 +68,7 @@ class TForm_Terminal : public QDialog {
                    TZlEmuCommandList& commands, TZlCharSource source);
   void SendConnectMessage();
   void ConnectClicked(bool checked);
-  enum class OpenResult { Opened, NoPortChosen, Failed };
-  OpenResult OpenPort();
+  bool OpenPort();
   bool CheckConnection(bool warn);
   void PortChanged();
   void BaudRateChanged();

@@ -415,6 +415,8 @@ TEST_F(TerminalWindowTest, WithoutAPortTheWindowAsksForOne) {
       list->setCurrentIndex(list->findData(c.port));
       uitest::ClickButton(dialog, "OK");
     });
+    // No port chosen: the window says it could not open one, as for any port that did not open.
+    if (c.port == 0) script.Message(texts::kNotAbleToOpen, MessageAnswer::Ok, MessageKind::Error);
     TForm_Terminal::OpenTerminal(nullptr, 0);
     TForm_Terminal& form = *TForm_Terminal::Instance();
     ASSERT_TRUE(script.Finished());
