@@ -174,19 +174,17 @@ bool IsRangeToken(std::string_view token) {
 
 bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
 
-// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2).
-Result ParseRange(std::string_view token, int which, TRadioSettings& radio, UnitHost& host) {
+// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2). A range that does not read as two
+// numbers is a token not understood, left with the others for the caller to report; the limits
+// stay as they were.
+Result ParseRange(std::string_view token, int which, TRadioSettings& radio) {
   const std::string_view inner = token.substr(1, token.size() - 2);
   const std::size_t dash = inner.find('-');
   double min = 0;
   double max = 0;
   if (dash == std::string_view::npos || !ParseMHz(inner.substr(0, dash), min) ||
-      !ParseMHz(inner.substr(dash + 1), max)) {
-    host.message(MessageKind::Error, MessageButtons::Ok,
-                 which == 1 ? "Error loading valid TX frequency Range"
-                            : "Error loading valid RX frequency Range");
-    return Result::Skipped;
-  }
+      !ParseMHz(inner.substr(dash + 1), max))
+    return Result::Unknown;
   (which == 1 ? radio.TxMin : radio.RxMin) = min;
   (which == 1 ? radio.TxMax : radio.RxMax) = max;
   return Result::Parsed;
@@ -254,6 +252,18 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
   const auto [number, clamped] = NumberValue(rule, value);
   rule.set(block, number);
   return clamped ? Result::Clamped : Result::Parsed;
+}
+
+// One token of the grammar into the block, a range token when rangeExpected says so.
+Result ParseToken(std::string_view token, TReadBlock& block, std::uint8_t& rangeExpected) {
+  const std::uint8_t expected = rangeExpected;
+  rangeExpected = 0;
+  if (token.size() <= 1) return Result::Skipped;
+  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio);
+  if (token.front() == 'F') return ParseFrequency(token, block.Radio, rangeExpected);
+  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
+  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
+  return rule != nullptr ? ParseByRule(*rule, token, block) : Result::Unknown;
 }
 
 // The plain readers below take for end either the text's end or TextFields::TextGoesOn, for
@@ -447,25 +457,22 @@ bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   return true;
 }
 
+// Every token that was not taken as it stood is kept, never dropped without a trace; the caller
+// decides what to tell the user.
 TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, TReadBlock& block) {
-  const std::uint8_t expected = RangeExpected;
-  RangeExpected = 0;
-  if (token.size() <= 1) return Result::Skipped;
-  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio, Host);
-  if (token.front() == 'F') return ParseFrequency(token, block.Radio, RangeExpected);
-  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
-
-  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
-  if (rule == nullptr) {
-    // Kept, never dropped without a trace.
-    LastUnknownToken = std::string(token);
-    UnknownTokenText += " " + LastUnknownToken;
-    return Result::Unknown;
-  }
-  const Result result = ParseByRule(*rule, token, block);
-  if (result == Result::Clamped) {
-    LastClampedToken = std::string(token);
-    ClampedTokenText += " " + LastClampedToken;
+  const Result result = ParseToken(token, block, RangeExpected);
+  switch (result) {
+    case Result::Unknown:
+      LastUnknownToken = std::string(token);
+      UnknownTokenText += " " + LastUnknownToken;
+      break;
+    case Result::Clamped:
+      LastClampedToken = std::string(token);
+      ClampedTokenText += " " + LastClampedToken;
+      break;
+    case Result::Parsed:
+    case Result::Skipped:
+      break;
   }
   return result;
 }

@@ -532,14 +532,15 @@ class TK762Runit {
   enum class ReplyItemResult {
     Parsed,   // stored
     Clamped,  // stored at the nearer bound or the fall-back; listed in ClampedTokenText
-    Unknown,  // listed in UnknownTokenText
+    Unknown,  // an unknown key or a range that does not read; listed in UnknownTokenText
     Skipped,  // ignored: too short, or a value that does not convert and has no fall-back
   };
   // The shortest token the grammar reads as a frequency range, "(1-234)"; a shorter one after
   // "FT=" or "FR=" is an ordinary token.
   static constexpr std::size_t kShortestRangeToken = 7;
   // The "AT&V" / "AT&P?" grammar over a whole reply into the block. False when the reply is, or
-  // ends in, "ERROR" or "4"; unknown and clamped tokens never fail it.
+  // ends in, "ERROR" or "4"; unknown and clamped tokens never fail it, and nothing of it asks the
+  // user anything.
   bool ParseReplyText(std::string_view text, TReadBlock& block);
   // One token of that grammar (a range token when RangeExpected says so).
   ReplyItemResult ParseReplyItem(std::string_view token, TReadBlock& block);

@@ -179,41 +179,36 @@ TEST_F(ReplyParser, UnknownTokensAreListedAndParsingGoesOn) {
   EXPECT_EQ(block_.Radio.RxFrequency, 460.0);
 }
 
-// A range in parentheses right after FT= or FR= gives that frequency's limits; a range that does
-// not read as two numbers shows the range error and keeps the old limits.
+// A range in parentheses right after FT= or FR= gives that frequency's limits. A range that does
+// not read as two numbers keeps the old limits and is listed with the tokens not understood, for
+// the caller to report as it reports the others: parsing asks the user nothing.
 TEST_F(ReplyParser, RangeAfterAFrequency) {
   const struct {
     std::string_view name, reply;
     double txMin, txMax, rxMin, rxMax;
-    std::string message;
+    std::string unknown;
   } cases[] = {
       {"tx_range", "FT=458.5 (440.5-480.25)", 440.5, 480.25, 450, 470, ""},
       {"rx_range", "FR=461 (441-479)", 450, 470, 441, 479, ""},
       {"range_follows_the_last_frequency", "FT=458.5 FR=459.5 (400-500)", 450, 470, 400, 500, ""},
-      {"no_dash", "FT=458.5 (450.0470.0)", 450, 470, 450, 470,
-       "Error loading valid TX frequency Range"},
-      {"not_a_number", "FR=461 (abc-470.0)", 450, 470, 450, 470,
-       "Error loading valid RX frequency Range"},
-      {"frequency_that_failed", "FT=abc (440.5-480.25)", 450, 470, 450, 470, ""},
+      {"no_dash", "FT=458.5 (450.0470.0)", 450, 470, 450, 470, " (450.0470.0)"},
+      {"not_a_number", "FR=461 (abc-470.0)", 450, 470, 450, 470, " (abc-470.0)"},
+      {"maximum_not_a_number", "FT=461 (450-47x.0)", 450, 470, 450, 470, " (450-47x.0)"},
+      {"frequency_that_failed", "FT=abc (440.5-480.25)", 450, 470, 450, 470, " (440.5-480.25)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     TReadBlock block;
-    host_.messages.clear();
-    ASSERT_TRUE(unit_.ParseReplyText(c.reply, block));
+    unit_.UnknownTokenText.clear();
+    ASSERT_TRUE(unit_.ParseReplyText(std::string(c.reply) + " B3", block));
     EXPECT_EQ(block.Radio.TxMin, c.txMin);
     EXPECT_EQ(block.Radio.TxMax, c.txMax);
     EXPECT_EQ(block.Radio.RxMin, c.rxMin);
     EXPECT_EQ(block.Radio.RxMax, c.rxMax);
-    if (c.message.empty()) {
-      EXPECT_TRUE(host_.messages.empty());
-    } else {
-      ASSERT_EQ(host_.messages.size(), 1u);
-      EXPECT_EQ(host_.messages[0].text, c.message);
-      EXPECT_EQ(host_.messages[0].kind, MessageKind::Error);
-      EXPECT_EQ(host_.messages[0].buttons, MessageButtons::Ok);
-    }
+    EXPECT_EQ(block.Configuration.RadioBaud, 3);
+    EXPECT_EQ(unit_.UnknownTokenText, c.unknown);
   }
+  EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(ReplyParser, AnswersEndTheReply) {
