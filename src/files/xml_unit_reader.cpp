@@ -17,8 +17,8 @@ std::string ConfigurationTextError(pugi::xml_node element, const model::TK762Run
   const std::string subject = std::string(element.name()) + ": AT";
   if (!unit.LastUnknownToken.empty())
     return subject + " item '" + unit.LastUnknownToken + "' is not understood";
-  if (!unit.LastClampedToken.empty())
-    return subject + " item '" + unit.LastClampedToken + "' is out of range";
+  if (!unit.LastBadValueToken.empty())
+    return subject + " item '" + unit.LastBadValueToken + "' is out of range";
   return subject + " holds no configuration";
 }
 

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool loaded = unit.LoadConfigurationText(text);
   Check(loaded == referenceLoaded);
   Check(unit.LastUnknownToken == reference.LastUnknownToken &&
-        unit.LastClampedToken == reference.LastClampedToken);
+        unit.LastBadValueToken == reference.LastBadValueToken);
   if (loaded) Check(modeltest::SameBlock(unit.Read, referenceBlock));
   Check(modeltest::SameBlock(unit.Edited, edited));
   Check(unit.UnknownTokenText.empty() && unit.ClampedTokenText.empty());

@@ -8,9 +8,9 @@ namespace modeltest {
 
 // A configuration text read the plain way, token by token through the reply grammar, as a load
 // read it before its plain items were read in place: the text trimmed, tokens cut at blanks,
-// tabs and line ends, the routing table cleared first and the first unknown or out-of-bounds
-// token ending it. Into a copy of the unit's read block; true when every token was understood.
-// The unit's LastUnknownToken and LastClampedToken are left as the grammar sets them.
+// tabs and line ends, the routing table cleared first and the first token not understood or not
+// taken as it stood ending it. Into a copy of the unit's read block; true when every token was
+// understood. The unit's LastUnknownToken and LastBadValueToken are left as the grammar sets them.
 inline bool LoadTokenByToken(model::TK762Runit& unit, std::string_view text,
                              model::TReadBlock& block) {
   block = unit.Read;
@@ -24,10 +24,9 @@ inline bool LoadTokenByToken(model::TK762Runit& unit, std::string_view text,
     while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
            text[end] != '\n')
       ++end;
-    const auto result = unit.ParseReplyItem(text.substr(0, end), block);
-    if (result == model::TK762Runit::ReplyItemResult::Unknown ||
-        result == model::TK762Runit::ReplyItemResult::Clamped)
-      return false;
+    using Result = model::TK762Runit::ReplyItemResult;
+    const Result result = unit.ParseReplyItem(text.substr(0, end), block);
+    if (result != Result::Parsed && result != Result::Skipped) return false;
     text.remove_prefix(end);
     while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
   }

@@ -2,8 +2,10 @@
 // its fall-back and the field of the read block it fills.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
@@ -14,15 +16,24 @@ namespace {
 using Result = TK762Runit::ReplyItemResult;
 
 enum class ValueKind {
-  Number,        // a decimal number in bounds; a number out of them is clamped, any other text
-                 // takes the fall-back
+  Number,        // a decimal number in bounds; a number out of them is clamped, one its field
+                 // cannot hold is refused, any other text takes the fall-back
   DigitNumber,   // as Number, but the fall-back is the value's first character read as a digit
   Flag,          // 1 when the value's first character is the flag character, else 0
   StoredNumber,  // "<n>=<path>"
   RoutingEntry,  // "<n>=<entry>"
 };
 
-using Setter = void (*)(TReadBlock&, int);
+// The field of the read block an item fills, by its type. A row names the field itself, so it
+// cannot claim a type its field does not have, and a value is never cut to fit.
+using ByteField = std::uint8_t& (*)(TReadBlock&);
+using WordField = std::int32_t& (*)(TReadBlock&);
+struct FieldAccess {
+  ByteField byte = nullptr;
+  WordField word = nullptr;
+};
+constexpr FieldAccess Byte(ByteField field) { return {field, nullptr}; }
+constexpr FieldAccess Word(WordField field) { return {nullptr, field}; }
 
 struct ReplyItemRule {
   std::string_view key;  // the value follows the key
@@ -31,48 +42,57 @@ struct ReplyItemRule {
   int max;
   int fallback;
   char flag;
-  Setter set;
-};
+  FieldAccess field;  // none for stored numbers and routing entries
 
-template <typename Field>
-constexpr Field Narrow(int value) {
-  return static_cast<Field>(value);
-}
+  // Whether the field holds the value at all; a value it holds may still lie out of bounds.
+  bool Holds(std::int64_t value) const {
+    return field.byte != nullptr ? std::in_range<std::uint8_t>(value)
+                                 : std::in_range<std::int32_t>(value);
+  }
+  // The value, in bounds, into the block.
+  void Store(TReadBlock& block, int value) const {
+    if (field.byte != nullptr) {
+      field.byte(block) = static_cast<std::uint8_t>(value);
+    } else {
+      field.word(block) = value;
+    }
+  }
+};
 
 // clang-format off
 constexpr std::array<ReplyItemRule, 31> kReplyItems = {{
-    {"&A", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS485.CharacterType = Narrow<std::uint8_t>(v); }},
-    {"&B", ValueKind::Number, 0, 5, 0, 0, [](TReadBlock& b, int v) { b.RS232.CharacterType = Narrow<std::uint8_t>(v); }},
-    {"&C", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DCDControl = Narrow<std::uint8_t>(v); }},
-    {"&D", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DTRControl = Narrow<std::uint8_t>(v); }},
-    {"&E", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.CRCCheck = Narrow<std::uint8_t>(v); }},
-    {"&H", ValueKind::Number, 0, 7, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Hops = v; }},
-    {"&K", ValueKind::Number, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.RS232.FlowControl = Narrow<std::uint8_t>(v); }},
-    {"&L", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.ConnectType = Narrow<std::uint8_t>(v); }},
-    {"&M", ValueKind::Number, 0, 20, 0, 0, [](TReadBlock& b, int v) { b.Configuration.OperatingMode = v; }},
-    {"&N", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.AbortOnCharacter = Narrow<std::uint8_t>(v); }},
-    {"&P", ValueKind::RoutingEntry, 0, 0, 0, 0, nullptr},
-    {"&R", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RepeaterMode = Narrow<std::uint8_t>(v); }},
-    {"&U", ValueKind::Number, 0, 127, 1, 0, [](TReadBlock& b, int v) { b.Configuration.UnitAddress = v; }},
-    {"&Z", ValueKind::StoredNumber, 0, 0, 0, 0, nullptr},
-    {"\\C", ValueKind::Flag, 0, 1, 0, '5', [](TReadBlock& b, int v) { b.Radio.ChannelStep = Narrow<std::uint8_t>(v); }},
-    {"\\K", ValueKind::Number, 0, 255, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Option_K = v; }},
-    {"\\N", ValueKind::Number, 0, 1, 1, 0, [](TReadBlock& b, int v) { b.Radio.Bandwidth = Narrow<std::uint8_t>(v); }},
-    {"\\P", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Radio.PowerIndex = v; }},
-    {"\\T", ValueKind::Number, 0, 255, 60, 0, [](TReadBlock& b, int v) { b.Configuration.InactivityTimeout = Narrow<std::uint8_t>(v); }},
-    {"#A", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.Configuration.RemoteAccess = Narrow<std::uint8_t>(v); }},
-    {"#D", ValueKind::Number, 0, 100, 100, 0, [](TReadBlock& b, int v) { b.Configuration.DutyCycle = v; }},
-    {"#E", ValueKind::Number, 0, 2, 0, 0, [](TReadBlock& b, int v) { b.Configuration.Encryption = Narrow<std::uint8_t>(v); }},
-    {"#O", ValueKind::DigitNumber, 0, 4, 0, 0, [](TReadBlock& b, int v) { b.Configuration.DigitalIO = v; }},
-    {"#T", ValueKind::Number, 0, 60, 60, 0, [](TReadBlock& b, int v) { b.Configuration.DualRedundantTimeout = v; }},
+    {"&A", ValueKind::Number, 0, 5, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.RS485.CharacterType; })},
+    {"&B", ValueKind::Number, 0, 5, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.RS232.CharacterType; })},
+    {"&C", ValueKind::Number, 0, 2, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.DCDControl; })},
+    {"&D", ValueKind::Number, 0, 3, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.DTRControl; })},
+    {"&E", ValueKind::Number, 0, 3, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.CRCCheck; })},
+    {"&H", ValueKind::Number, 0, 7, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.Hops; })},
+    {"&K", ValueKind::Number, 0, 4, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.RS232.FlowControl; })},
+    {"&L", ValueKind::Number, 0, 2, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.ConnectType; })},
+    {"&M", ValueKind::Number, 0, 20, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.OperatingMode; })},
+    {"&N", ValueKind::Flag, 0, 1, 0, '1', Byte([](TReadBlock& b) -> auto& { return b.Configuration.AbortOnCharacter; })},
+    {"&P", ValueKind::RoutingEntry, 0, 0, 0, 0, {}},
+    {"&R", ValueKind::Number, 0, 3, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.RepeaterMode; })},
+    {"&U", ValueKind::Number, 0, 127, 1, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.UnitAddress; })},
+    {"&Z", ValueKind::StoredNumber, 0, 0, 0, 0, {}},
+    {"\\C", ValueKind::Flag, 0, 1, 0, '5', Byte([](TReadBlock& b) -> auto& { return b.Radio.ChannelStep; })},
+    {"\\K", ValueKind::Number, 0, 255, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.Option_K; })},
+    {"\\N", ValueKind::Number, 0, 1, 1, 0, Byte([](TReadBlock& b) -> auto& { return b.Radio.Bandwidth; })},
+    {"\\P", ValueKind::Number, 0, 3, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Radio.PowerIndex; })},
+    {"\\T", ValueKind::Number, 0, 255, 60, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.InactivityTimeout; })},
+    {"#A", ValueKind::Flag, 0, 1, 0, '1', Byte([](TReadBlock& b) -> auto& { return b.Configuration.RemoteAccess; })},
+    {"#D", ValueKind::Number, 0, 100, 100, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.DutyCycle; })},
+    {"#E", ValueKind::Number, 0, 2, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.Configuration.Encryption; })},
+    {"#O", ValueKind::DigitNumber, 0, 4, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.DigitalIO; })},
+    {"#T", ValueKind::Number, 0, 60, 60, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.DualRedundantTimeout; })},
     // Single-letter keys take their value from the second character.
-    {"B", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.Configuration.RadioBaud = v; }},
-    {"C", ValueKind::Number, 0, 15, 0, 0, [](TReadBlock& b, int v) { b.RS232.BaudIndex = v; }},
-    {"E", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Echo = Narrow<std::uint8_t>(v); }},
-    {"Q", ValueKind::Flag, 0, 1, 0, '0', [](TReadBlock& b, int v) { b.ResultCodes.Quiet = Narrow<std::uint8_t>(v); }},
-    {"R", ValueKind::Number, 1, 15, 1, 0, [](TReadBlock& b, int v) { b.RS485.BaudIndex = v; }},
-    {"V", ValueKind::Flag, 0, 1, 0, '1', [](TReadBlock& b, int v) { b.ResultCodes.Verbose = Narrow<std::uint8_t>(v); }},
-    {"X", ValueKind::Number, 0, 3, 0, 0, [](TReadBlock& b, int v) { b.ResultCodes.ExtendedCodes = Narrow<std::uint8_t>(v); }},
+    {"B", ValueKind::Number, 0, 3, 0, 0, Word([](TReadBlock& b) -> auto& { return b.Configuration.RadioBaud; })},
+    {"C", ValueKind::Number, 0, 15, 0, 0, Word([](TReadBlock& b) -> auto& { return b.RS232.BaudIndex; })},
+    {"E", ValueKind::Flag, 0, 1, 0, '1', Byte([](TReadBlock& b) -> auto& { return b.ResultCodes.Echo; })},
+    {"Q", ValueKind::Flag, 0, 1, 0, '0', Byte([](TReadBlock& b) -> auto& { return b.ResultCodes.Quiet; })},
+    {"R", ValueKind::Number, 1, 15, 1, 0, Word([](TReadBlock& b) -> auto& { return b.RS485.BaudIndex; })},
+    {"V", ValueKind::Flag, 0, 1, 0, '1', Byte([](TReadBlock& b) -> auto& { return b.ResultCodes.Verbose; })},
+    {"X", ValueKind::Number, 0, 3, 0, 0, Byte([](TReadBlock& b) -> auto& { return b.ResultCodes.ExtendedCodes; })},
 }};
 // clang-format on
 
@@ -125,21 +145,26 @@ bool IsSignedDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The value of a number item and whether it had to be clamped or fall back.
-std::pair<int, bool> NumberValue(const ReplyItemRule& rule, std::string_view text) {
-  std::int32_t value = 0;
-  if (TextFields::ParseDecimal(text, value)) {
-    const int clamped = std::clamp(value, rule.min, rule.max);
-    return {clamped, clamped != value};
+// The fall-back of a number item whose value is no number.
+int Fallback(const ReplyItemRule& rule, std::string_view text) {
+  if (rule.kind != ValueKind::DigitNumber) return rule.fallback;
+  const bool digit = !text.empty() && text.front() >= '0' && text.front() <= '9';
+  return std::clamp(digit ? text.front() - '0' : 0, rule.min, rule.max);
+}
+
+// The value of a number item: Parsed within bounds; Clamped to the nearer bound, or the fall-back
+// for a text that is no number; OutOfRange, with nothing to store, for a number its field cannot
+// hold, which cut to fit or clamped would pass for a value the unit never had.
+Result NumberValue(const ReplyItemRule& rule, std::string_view text, int& value) {
+  std::int64_t number = 0;
+  if (!TextFields::ParseDecimal(text, number)) {
+    if (IsSignedDigits(text)) return Result::OutOfRange;  // beyond even 64 bits
+    value = Fallback(rule, text);
+    return Result::Clamped;
   }
-  // A number too long for its type is far out of bounds.
-  if (IsSignedDigits(text)) return {text.front() == '-' ? rule.min : rule.max, true};
-  int fallback = rule.fallback;
-  if (rule.kind == ValueKind::DigitNumber) {
-    const bool digit = !text.empty() && text.front() >= '0' && text.front() <= '9';
-    fallback = std::clamp(digit ? text.front() - '0' : 0, rule.min, rule.max);
-  }
-  return {fallback, true};
+  if (!rule.Holds(number)) return Result::OutOfRange;
+  value = static_cast<int>(std::clamp<std::int64_t>(number, rule.min, rule.max));
+  return value == number ? Result::Parsed : Result::Clamped;
 }
 
 // "<n>=<text>": the index and the text, or false when the index is not a number.
@@ -158,14 +183,22 @@ bool ParseMHz(std::string_view text, double& mhz) {
   return true;
 }
 
-// "FT=<MHz>" or "FR=<MHz>": which of them (1 or 2) and the frequency; 0 for any other "F" token.
-int FrequencyItem(std::string_view token, double& mhz) {
-  const std::size_t equals = token.find('=');
-  if (equals == std::string_view::npos) return 0;
-  const std::string_view key = token.substr(0, equals);
-  const int which = key == "FT" ? 1 : (key == "FR" ? 2 : 0);
-  return which != 0 && ParseMHz(token.substr(equals + 1), mhz) ? which : 0;
+// A number that no double holds ("1e400"), as against a text that is no number at all.
+bool IsBeyondDouble(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc::result_out_of_range && last == end;
 }
+
+// A frequency that does not read: OutOfRange for a number beyond a double, else the result the
+// grammar gives a text that is no number.
+Result FailedMHz(std::string_view text, Result noNumber) {
+  return IsBeyondDouble(text) ? Result::OutOfRange : noNumber;
+}
+
+// Which frequency "FT" (1) or "FR" (2) names; 0 for any other key.
+int FrequencyKey(std::string_view key) { return key == "FT" ? 1 : (key == "FR" ? 2 : 0); }
 
 bool IsRangeToken(std::string_view token) {
   return token.size() >= TK762Runit::kShortestRangeToken && token.front() == '(' &&
@@ -174,28 +207,33 @@ bool IsRangeToken(std::string_view token) {
 
 bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
 
-// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2).
-Result ParseRange(std::string_view token, int which, TRadioSettings& radio, UnitHost& host) {
+// "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2). A range that does not read as two
+// numbers is a token not understood, left with the others for the caller to report; the limits
+// stay as they were.
+Result ParseRange(std::string_view token, int which, TRadioSettings& radio) {
   const std::string_view inner = token.substr(1, token.size() - 2);
   const std::size_t dash = inner.find('-');
+  if (dash == std::string_view::npos) return Result::Unknown;
+  const std::string_view minText = inner.substr(0, dash);
+  const std::string_view maxText = inner.substr(dash + 1);
   double min = 0;
   double max = 0;
-  if (dash == std::string_view::npos || !ParseMHz(inner.substr(0, dash), min) ||
-      !ParseMHz(inner.substr(dash + 1), max)) {
-    host.message(MessageKind::Error, MessageButtons::Ok,
-                 which == 1 ? "Error loading valid TX frequency Range"
-                            : "Error loading valid RX frequency Range");
-    return Result::Skipped;
-  }
+  if (!ParseMHz(minText, min)) return FailedMHz(minText, Result::Unknown);
+  if (!ParseMHz(maxText, max)) return FailedMHz(maxText, Result::Unknown);
   (which == 1 ? radio.TxMin : radio.RxMin) = min;
   (which == 1 ? radio.TxMax : radio.RxMax) = max;
   return Result::Parsed;
 }
 
+// "FT=<MHz>" or "FR=<MHz>"; any other "F" token, and a frequency that is no number, is skipped.
 Result ParseFrequency(std::string_view token, TRadioSettings& radio, std::uint8_t& rangeExpected) {
-  double mhz = 0;
-  const int which = FrequencyItem(token, mhz);
+  const std::size_t equals = token.find('=');
+  if (equals == std::string_view::npos) return Result::Skipped;
+  const int which = FrequencyKey(token.substr(0, equals));
   if (which == 0) return Result::Skipped;
+  const std::string_view text = token.substr(equals + 1);
+  double mhz = 0;
+  if (!ParseMHz(text, mhz)) return FailedMHz(text, Result::Skipped);
   (which == 1 ? radio.TxFrequency : radio.RxFrequency) = mhz;
   rangeExpected = static_cast<std::uint8_t>(which);
   return Result::Parsed;
@@ -203,30 +241,54 @@ Result ParseFrequency(std::string_view token, TRadioSettings& radio, std::uint8_
 
 bool IsRegisterSeparator(char c) { return c == ':' || c == '='; }
 
-// "S<n>:<v>" or "S<n>=<v>": register n (0..36) takes the low 8 bits of v.
+// "S<n>:<v>" or "S<n>=<v>": register n (0..36) takes v. A register holds 0..255: a value beyond
+// that is refused, never cut to its low 8 bits. A token that names no register, or whose value is
+// no number, is skipped.
 Result ParseRegister(std::string_view token, TUnitConfiguration& configuration) {
   // A plain test: find_first_of would search the set once per character of the token.
   const auto separator = std::find_if(token.begin(), token.end(), IsRegisterSeparator);
   std::int32_t index = -1;
-  std::int64_t value = 0;
   if (separator == token.end() ||
       !TextFields::ParseDecimal(std::string_view(token.begin() + 1, separator), index) ||
-      index < 0 || index >= kSRegisterCount ||
-      !TextFields::ParseDecimal(std::string_view(separator + 1, token.end()), value))
+      index < 0 || index >= kSRegisterCount)
     return Result::Skipped;
-  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  const std::string_view text(separator + 1, token.end());
+  std::int64_t value = 0;
+  if (!TextFields::ParseDecimal(text, value))
+    return IsSignedDigits(text) ? Result::OutOfRange : Result::Skipped;
+  if (!std::in_range<std::uint8_t>(value)) return Result::OutOfRange;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value);
   return Result::Parsed;
 }
 
+// Whether the text holds a run of digits larger than a 32-bit address: why a path or entry made of
+// numbers did not parse.
+bool HoldsNumberBeyondAddress(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t digits = text.find_first_of("0123456789", at);
+    if (digits == std::string_view::npos) return false;
+    const std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
+    std::int64_t value = 0;
+    if (!TextFields::ParseDecimal(text.substr(digits, end - digits), value) ||
+        !std::in_range<std::int32_t>(value))
+      return true;
+    at = end;
+  }
+  return false;
+}
+
 // Stored number or routing entry index takes the text; a text that does not parse leaves the old
-// value whole.
+// value whole: OutOfRange when an address is beyond what it holds, else skipped, as is an index
+// outside the table.
 Result StoreIndexed(const ReplyItemRule& rule, int index, std::string_view text,
                     TUnitConfiguration& configuration) {
-  const bool stored = rule.kind == ValueKind::StoredNumber
-                          ? index >= 0 && index < TStoredNumbersObj::kCount &&
-                                configuration.StoredNumbers.SetEntryText(index, text)
-                          : configuration.RoutingPaths.SetPathText(index, text);
-  return stored ? Result::Parsed : Result::Skipped;
+  const bool storedNumber = rule.kind == ValueKind::StoredNumber;
+  const int count = storedNumber ? TStoredNumbersObj::kCount : TRoutingPathsObj::kCount;
+  if (index < 0 || index >= count) return Result::Skipped;
+  const bool stored = storedNumber ? configuration.StoredNumbers.SetEntryText(index, text)
+                                   : configuration.RoutingPaths.SetPathText(index, text);
+  if (stored) return Result::Parsed;
+  return HoldsNumberBeyondAddress(text) ? Result::OutOfRange : Result::Skipped;
 }
 
 // "&Z<n>=<path>" and "&P<n>=<entry>".
@@ -242,7 +304,7 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
   const std::string_view value = token.substr(rule.key.size());
   switch (rule.kind) {
     case ValueKind::Flag:
-      rule.set(block, !value.empty() && value.front() == rule.flag ? 1 : 0);
+      rule.Store(block, !value.empty() && value.front() == rule.flag ? 1 : 0);
       return Result::Parsed;
     case ValueKind::StoredNumber:
     case ValueKind::RoutingEntry:
@@ -251,9 +313,22 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
     case ValueKind::DigitNumber:
       break;
   }
-  const auto [number, clamped] = NumberValue(rule, value);
-  rule.set(block, number);
-  return clamped ? Result::Clamped : Result::Parsed;
+  int number = 0;
+  const Result result = NumberValue(rule, value, number);
+  if (result != Result::OutOfRange) rule.Store(block, number);
+  return result;
+}
+
+// One token of the grammar into the block, a range token when rangeExpected says so.
+Result ParseToken(std::string_view token, TReadBlock& block, std::uint8_t& rangeExpected) {
+  const std::uint8_t expected = rangeExpected;
+  rangeExpected = 0;
+  if (token.size() <= 1) return Result::Skipped;
+  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio);
+  if (token.front() == 'F') return ParseFrequency(token, block.Radio, rangeExpected);
+  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
+  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
+  return rule != nullptr ? ParseByRule(*rule, token, block) : Result::Unknown;
 }
 
 // The plain readers below take for end either the text's end or TextFields::TextGoesOn, for
@@ -279,7 +354,7 @@ const char* ParsePlainFlag(const ReplyItemRule& rule, const char* p, End end, TR
   const char* const value = p + rule.key.size();
   const char* const tokenEnd = FindTokenEnd(value, end);
   if (tokenEnd - p <= 1) return nullptr;
-  rule.set(block, value != tokenEnd && *value == rule.flag ? 1 : 0);
+  rule.Store(block, value != tokenEnd && *value == rule.flag ? 1 : 0);
   return tokenEnd;
 }
 
@@ -347,8 +422,8 @@ const char* ParsePlainRegister(const char* p, End end, TUnitConfiguration& confi
   if (p == nullptr || p == end || !IsRegisterSeparator(*p) || index >= kSRegisterCount)
     return nullptr;
   p = TextFields::ReadShortDigits(p + 1, end, value);
-  if (p == nullptr || !EndsToken(p, end)) return nullptr;
-  configuration.SRegisters[index] = static_cast<std::uint8_t>(value & 0xFF);
+  if (p == nullptr || !EndsToken(p, end) || !std::in_range<std::uint8_t>(value)) return nullptr;
+  configuration.SRegisters[index] = static_cast<std::uint8_t>(value);
   return p;
 }
 
@@ -364,14 +439,16 @@ const char* ParsePlainSetting(const ReplyItemRule& rule, const char* p, End end,
     if (p == nullptr || p == end || *p != '=') return nullptr;
     if (const char* itemEnd = ParsePlainIndexed(rule, index, ++p, end, block.Configuration))
       return itemEnd;
+    // An address beyond what it holds is the grammar's to list.
     const char* const textEnd = FindTokenEnd(p, end);
-    StoreIndexed(rule, index, std::string_view(p, textEnd - p), block.Configuration);
+    const std::string_view text(p, static_cast<std::size_t>(textEnd - p));
+    if (StoreIndexed(rule, index, text, block.Configuration) == Result::OutOfRange) return nullptr;
     return textEnd;
   }
   std::int32_t value = 0;
   p = TextFields::ReadShortDigits(p + rule.key.size(), end, value);
   if (p == nullptr || !EndsToken(p, end) || value < rule.min || value > rule.max) return nullptr;
-  rule.set(block, value);
+  rule.Store(block, value);
   return p;
 }
 
@@ -433,7 +510,7 @@ const char* TK762Runit::ParsePlainItems(const char* begin, const char* end, TRea
 bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   RangeExpected = 0;
   LastUnknownToken.clear();
-  LastClampedToken.clear();
+  LastBadValueToken.clear();
   std::string_view rest = TextFields::TrimControls(text);
   if (IsFailureAnswer(rest)) return false;
   const std::string ok = ReplyPrefix + "OK";
@@ -447,25 +524,27 @@ bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   return true;
 }
 
+// Every token that was not taken as it stood is kept, never dropped without a trace; the caller
+// decides what to tell the user.
 TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, TReadBlock& block) {
-  const std::uint8_t expected = RangeExpected;
-  RangeExpected = 0;
-  if (token.size() <= 1) return Result::Skipped;
-  if (expected != 0 && IsRangeToken(token)) return ParseRange(token, expected, block.Radio, Host);
-  if (token.front() == 'F') return ParseFrequency(token, block.Radio, RangeExpected);
-  if (token.front() == 'S') return ParseRegister(token, block.Configuration);
-
-  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
-  if (rule == nullptr) {
-    // Kept, never dropped without a trace.
-    LastUnknownToken = std::string(token);
-    UnknownTokenText += " " + LastUnknownToken;
-    return Result::Unknown;
-  }
-  const Result result = ParseByRule(*rule, token, block);
-  if (result == Result::Clamped) {
-    LastClampedToken = std::string(token);
-    ClampedTokenText += " " + LastClampedToken;
+  const Result result = ParseToken(token, block, RangeExpected);
+  switch (result) {
+    case Result::Unknown:
+      LastUnknownToken = std::string(token);
+      UnknownTokenText += " " + LastUnknownToken;
+      break;
+    case Result::OutOfRange:
+      // Nothing of it was stored: it goes with the tokens not understood.
+      LastBadValueToken = std::string(token);
+      UnknownTokenText += " " + LastBadValueToken;
+      break;
+    case Result::Clamped:
+      LastBadValueToken = std::string(token);
+      ClampedTokenText += " " + LastBadValueToken;
+      break;
+    case Result::Parsed:
+    case Result::Skipped:
+      break;
   }
   return result;
 }

@@ -109,11 +109,11 @@ std::string TK762Runit::ConfigurationText() const {
 }
 
 // A text from a file is not trusted: it is parsed into a copy of the read block, which replaces
-// the read block only when every item was understood and within its bounds. A text that fails
-// leaves the unit as it was, not filled up to the item that failed.
+// the read block only when every item was understood and its value taken as it stood. A text
+// that fails leaves the unit as it was, not filled up to the item that failed.
 bool TK762Runit::LoadConfigurationText(std::string_view text) {
   LastUnknownToken.clear();
-  LastClampedToken.clear();
+  LastBadValueToken.clear();
   std::string_view rest = TextFields::TrimControls(text);
   if (IsFailureAnswer(rest)) return false;
   // The reply's lists of odd tokens describe the last reply, not a file.
@@ -133,7 +133,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
     if (item == end) break;
     const char* itemEnd = std::find_if(item, end, TextFields::IsTokenDelimiter);
     const ReplyItemResult result = ParseReplyItem(std::string_view(item, itemEnd - item), loaded);
-    ok = result != ReplyItemResult::Unknown && result != ReplyItemResult::Clamped;
+    ok = result == ReplyItemResult::Parsed || result == ReplyItemResult::Skipped;
     // Blanks and control characters between items are passed over, as trimming does.
     item = std::find_if(itemEnd, end, IsPrintable);
   }

@@ -104,8 +104,9 @@ void AddRegisters(const TK762Runit& unit, LinePacker& lines, const WriteKind& ki
   }
 }
 
-// A routing entry whose hops changed; one no longer used is cleared in the unit by its prefix
-// alone, since the unit would otherwise keep routing along it.
+// A routing entry that changed in any part (its protocol addresses, its hops, or its place when
+// entries swapped priority); one no longer used is cleared in the unit by its prefix alone, since
+// the unit would otherwise keep routing along it.
 std::string ChangedRoutingEntryItem(const TK762Runit& unit, int i) {
   const TRoutingPathsObj& edited = unit.Edited.Configuration.RoutingPaths;
   if (edited.ComparePath(i, unit.Read.Configuration.RoutingPaths, i) == 0) return {};

@@ -1,6 +1,7 @@
 // Reading a unit: its whole configuration ("AT&V", "AT&P?"), the short read of the radio and
 // status items, the status registers, and the checks after a read.
 #include <string>
+#include <utility>
 
 #include "model/routing/routing_tables.h"
 #include "model/text/text_fields.h"
@@ -143,14 +144,15 @@ bool TK762Runit::QuerySRegisters(const std::vector<int>& registers) {
     echo = CutLine(reply);
     if (Trimmed(echo) != sent) return false;
   }
-  // Every value line must be a number before any is stored.
+  // Every value line must be a register's value, 0..255, before any is stored: a larger one is
+  // no value the unit could hold, and cut to its low 8 bits it would pass for one.
   std::vector<std::pair<int, std::uint8_t>> values;
   for (const int r : registers) {
     const std::string line = Trimmed(CutLine(reply));
     if (line.empty()) continue;
     std::int64_t value = 0;
-    if (!TextFields::ParseDecimal(line, value)) return false;
-    values.emplace_back(r, static_cast<std::uint8_t>(value & 0xFF));
+    if (!TextFields::ParseDecimal(line, value) || !std::in_range<std::uint8_t>(value)) return false;
+    values.emplace_back(r, static_cast<std::uint8_t>(value));
   }
   for (const auto& [r, value] : values) Read.Configuration.SRegisters[r] = value;
   return true;

@@ -9,6 +9,8 @@ namespace {
 
 const TRoutingPath kEmptyPath{};
 
+int Order(std::int32_t a, std::int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
 // An empty field is -1; false when a non-empty field is not a whole number.
 bool ParseField(std::string_view field, std::int32_t& value) {
   field = TextFields::TrimControls(field);
@@ -139,8 +141,16 @@ char* TRoutingPathsObj::WriteEntryText(char* out, const TRoutingTableEntry& entr
   return out;
 }
 
+// An edit of the protocol addresses alone, or a change of priority between entries with the same
+// hops, is an edit the unit must be sent: the whole entry counts. An unused entry is neither
+// sent nor kept in a file, so what it may still hold counts for nothing.
 int TRoutingPathsObj::ComparePath(int i, const TRoutingPathsObj& other, int j) const {
-  return RoutingPaths::ComparePaths(Entry(i).Hops, other.Entry(j).Hops);
+  const TRoutingTableEntry& a = Entry(i);
+  const TRoutingTableEntry& b = other.Entry(j);
+  if (!a.Used || !b.Used) return Order(a.Used != 0, b.Used != 0);
+  if (a.SourceAddress != b.SourceAddress) return Order(a.SourceAddress, b.SourceAddress);
+  if (a.SecondAddress != b.SecondAddress) return Order(a.SecondAddress, b.SecondAddress);
+  return RoutingPaths::ComparePaths(a.Hops, b.Hops);
 }
 
 bool TRoutingPathsObj::Equals(const TRoutingPathsObj& other) const {

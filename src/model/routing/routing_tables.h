@@ -76,7 +76,9 @@ class TRoutingPathsObj {
   // Two addresses and seven hops of a 32-bit value ("-2147483648"), each with the character in
   // front of it.
   static constexpr std::size_t kLongestEntryText = (2 + kPathLength) * 12;
-  // ComparePaths of the hops alone: the used flag and the protocol addresses take no part.
+  // Entry i against entry j of the other table by its whole content: -1, 0 or 1. An unused entry
+  // sorts before a used one, and two unused entries are equal; used entries compare by their
+  // first protocol address, their last, then their hops (ComparePaths).
   int ComparePath(int i, const TRoutingPathsObj& other, int j) const;
   bool Equals(const TRoutingPathsObj& other) const;
   // Defined here, and answered from a mark of its own: a configuration text asks it of each of

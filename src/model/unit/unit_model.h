@@ -249,8 +249,9 @@ class TK762Runit {
   std::string ConfigurationText() const;
   // Parses such a text into the read block and its radio record, whose routing table is cleared
   // first; the caller copies the read block to the edited one. False, with the unit left as it
-  // was, for an unknown item, a value out of bounds (LastUnknownToken or LastClampedToken names
-  // it) or a text that is "ERROR" or "4". Never throws.
+  // was, for an item not understood (LastUnknownToken names it), a value out of bounds, no number
+  // or beyond what its field holds (LastBadValueToken names it) or a text that is "ERROR" or
+  // "4". Never throws.
   bool LoadConfigurationText(std::string_view text);
 
   // --- Identification (unit_identify.cpp) ---
@@ -521,7 +522,7 @@ class TK762Runit {
   // The status registers S31, S9, S32, S34, S35, S33 (and S36 from firmware 768) in one query.
   bool ReadStatusRegisters();
   // "ATS<n>?..." for the registers in order into the read block; nothing is stored unless every
-  // value line is a number.
+  // value line is a register value, 0..255.
   bool QuerySRegisters(const std::vector<int>& registers);
   // After a read: the system address against the system settings page's, and the encryption
   // setting, with their dialogs and messages.
@@ -531,16 +532,20 @@ class TK762Runit {
   // --- Reply grammar (reply_parser.cpp) ---
 
   enum class ReplyItemResult {
-    Parsed,   // stored
-    Clamped,  // stored at the nearer bound or the fall-back; listed in ClampedTokenText
-    Unknown,  // listed in UnknownTokenText
-    Skipped,  // ignored: too short, or a value that does not convert and has no fall-back
+    Parsed,      // stored
+    Clamped,     // stored at the nearer bound or the fall-back; listed in ClampedTokenText
+    Unknown,     // an unknown key or a range that does not read; listed in UnknownTokenText
+    OutOfRange,  // a number beyond what its field holds (a register 0..255, a byte field 0..255,
+                 // other fields and addresses 32 bits, frequencies a double): nothing stored,
+                 // listed in UnknownTokenText
+    Skipped,     // ignored: too short, or a value that is no number and has no fall-back
   };
   // The shortest token the grammar reads as a frequency range, "(1-234)"; a shorter one after
   // "FT=" or "FR=" is an ordinary token.
   static constexpr std::size_t kShortestRangeToken = 7;
   // The "AT&V" / "AT&P?" grammar over a whole reply into the block. False when the reply is, or
-  // ends in, "ERROR" or "4"; unknown and clamped tokens never fail it.
+  // ends in, "ERROR" or "4"; unknown, clamped and refused tokens never fail it, and nothing of it
+  // asks the user anything.
   bool ParseReplyText(std::string_view text, TReadBlock& block);
   // One token of that grammar (a range token when RangeExpected says so).
   ReplyItemResult ParseReplyItem(std::string_view token, TReadBlock& block);
@@ -599,7 +604,7 @@ class TK762Runit {
   std::string ClampedTokenText;  // reply tokens out of bounds or not numbers, each after a blank
   std::uint8_t RangeExpected = 0;  // 1 after "FT=", 2 after "FR="
   std::string LastUnknownToken;    // of the last ParseReplyText
-  std::string LastClampedToken;
+  std::string LastBadValueToken;   // clamped, a fall-back, or beyond what its field holds
   TK762Runit* ViaUnit = nullptr;   // the unit through which this one is reached; not owned
   TConnectionChannel ConnectionChannel = TConnectionChannel::ConfigPort;
   std::int32_t LinkUnitAddress = 0;  // settings in force on the radio link

@@ -117,7 +117,7 @@ struct TReadBlock {
 // which belong to the block they are in.
 void CopySettings(const TUnitConfiguration& source, TUnitConfiguration& destination);
 // Whether two configurations hold the same settings: every field but Description, the status
-// registers (S9, S12, S31-S36) left out, stored numbers and routing table by their paths.
+// registers (S9, S12, S31-S36) left out, stored numbers by their paths and routing entries whole.
 bool SameSettings(const TUnitConfiguration& a, const TUnitConfiguration& b);
 
 }  // namespace model

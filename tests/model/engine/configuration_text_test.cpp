@@ -136,7 +136,7 @@ TEST_F(ConfigurationText, SavedAndLoadedBackIsTheSameUnit) {
 
     TK762Runit loaded(host_);
     ASSERT_TRUE(loaded.LoadConfigurationText(text))
-        << loaded.LastUnknownToken << loaded.LastClampedToken;
+        << loaded.LastUnknownToken << loaded.LastBadValueToken;
     loaded.AssignReadToEdit();
     EXPECT_TRUE(SameBlock(loaded.Edited, source.Edited));
     EXPECT_EQ(loaded.Read.Radio, source.Read.Radio);
@@ -217,6 +217,8 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       "S5=256",
       "S5=4294967297",
       "S5=-1",
+      "S5=999",
+      "S5=255",
       "S5=+1",
       "S5==1",
       "S5:",
@@ -288,6 +290,12 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       "&P3=5:1,2,3,4,5,6,7",
       "&P3=5:1,2,3,4,5,6,7,8",
       "&P3=5:1234567890",
+      "&P3=5:2147483648",
+      "&P3=2147483648:5",
+      "&Z2=3,2147483648",
+      "FT=1e400 (300-512)",
+      "FT=460 (1e400-512)",
+      "FT=460 (abc-512)",
       "&P3=1234567890:3",
       "&P3=5-6-7:3",
       "&P3=5:3,x",
@@ -307,20 +315,28 @@ TEST_F(ConfigurationText, PlainItemsReadAsTheGrammarReadsThem) {
       EXPECT_EQ(unit.LoadConfigurationText(text), referenceOk);
       EXPECT_TRUE(SameBlock(unit.Read, referenceOk ? block : reference.Read));
       EXPECT_EQ(unit.LastUnknownToken, reference.LastUnknownToken);
-      EXPECT_EQ(unit.LastClampedToken, reference.LastClampedToken);
+      EXPECT_EQ(unit.LastBadValueToken, reference.LastBadValueToken);
     }
   }
 }
 
-// A text from a file is not trusted: one item that is not understood or out of bounds fails the
-// load, and the unit keeps what it held, including the items before the one that failed.
+// A text from a file is not trusted: one item that is not understood, out of bounds or beyond
+// what its field holds fails the load, and the unit keeps what it held, including the items
+// before the one that failed. Nothing is wrapped or clamped into the unit.
 TEST_F(ConfigurationText, BadTextLeavesTheUnitAsItWas) {
   const struct {
-    std::string name, text, unknown, clamped;
+    std::string name, text, unknown, badValue;
   } cases[] = {
       {"unknown_item", " &M1 S7=9 Zork &U3", "Zork", ""},
       {"out_of_bounds", " &M1 &P0=1:2 &U200", "", "&U200"},
       {"not_a_number", " &M1 \\Txx", "", "\\Txx"},
+      {"beyond_a_byte", " &M1 \\T99999", "", "\\T99999"},
+      {"register_beyond_a_byte", " &M1 S7=999 S8=1", "", "S7=999"},
+      {"negative_register", " S7=-3", "", "S7=-3"},
+      {"register_past_its_last_value", " S0=300", "", "S0=300"},
+      {"address_beyond_32_bits", " &M1 &P0=1:2,2147483648", "", "&P0=1:2,2147483648"},
+      {"frequency_beyond_a_double", " FT=1e400", "", "FT=1e400"},
+      {"range_that_does_not_read", " FT=460 (abc-470)", "(abc-470)", ""},
       {"range_without_a_frequency", " &M1 (450-470)", "(450-470)", ""},
       {"reply_error", " ERROR ", "", ""},
       {"reply_error_code", "4", "", ""},
@@ -336,7 +352,7 @@ TEST_F(ConfigurationText, BadTextLeavesTheUnitAsItWas) {
     EXPECT_TRUE(SameBlock(unit_.Read, read));
     EXPECT_TRUE(SameBlock(unit_.Edited, edited));
     EXPECT_EQ(unit_.LastUnknownToken, c.unknown);
-    EXPECT_EQ(unit_.LastClampedToken, c.clamped);
+    EXPECT_EQ(unit_.LastBadValueToken, c.badValue);
     EXPECT_EQ(unit_.UnknownTokenText, " earlier");
   }
 }

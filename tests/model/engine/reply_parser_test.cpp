@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "block_equality.h"
 #include "model/unit/unit_model.h"
 #include "read_block_bounds.h"
 #include "recording_host.h"
@@ -91,9 +92,9 @@ TEST_F(ReplyParser, EveryItemLandsInItsField) {
   EXPECT_EQ(unit_.ClampedTokenText, "");
 }
 
-// A value out of bounds is clamped, one that is no number takes the fall-back; both are listed.
-// Flags are 1 only for their own character. Registers keep the low 8 bits; a register item that
-// does not convert, or names no register, is skipped.
+// A value out of bounds (but one its field holds) is clamped, one that is no number takes the
+// fall-back; both are listed. Flags are 1 only for their own character. A register item whose
+// value is no number, or that names no register, is skipped.
 TEST_F(ReplyParser, BoundsAndFallBacks) {
   using Field = long long (*)(const TReadBlock&);
   const Field unitAddress = [](const TReadBlock& b) -> long long {
@@ -122,7 +123,6 @@ TEST_F(ReplyParser, BoundsAndFallBacks) {
   } cases[] = {
       {"&U200", unitAddress, 127, Result::Clamped},
       {"&U-3", unitAddress, 0, Result::Clamped},
-      {"&U99999999999", unitAddress, 127, Result::Clamped},
       {"&Uxx", unitAddress, 1, Result::Clamped},
       {"&U", unitAddress, 1, Result::Clamped},
       {"&U+42", unitAddress, 42, Result::Parsed},
@@ -142,8 +142,7 @@ TEST_F(ReplyParser, BoundsAndFallBacks) {
       {"Q1", quiet, 0, Result::Parsed},
       {"\\C5", step, 1, Result::Parsed},
       {"\\Cx", step, 0, Result::Parsed},
-      {"S7=300", s7, 44, Result::Parsed},
-      {"S7:-1", s7, 255, Result::Parsed},
+      {"S7=255", s7, 255, Result::Parsed},
       {"S40:7", s7, 5, Result::Skipped},
       {"S7", s7, 5, Result::Skipped},
       {"S7:x", s7, 5, Result::Skipped},
@@ -154,12 +153,69 @@ TEST_F(ReplyParser, BoundsAndFallBacks) {
     TReadBlock block;
     block.Radio.ChannelStep = 1;
     unit_.ClampedTokenText.clear();
+    unit_.LastBadValueToken.clear();
     EXPECT_EQ(unit_.ParseReplyItem(c.token, block), c.result);
     EXPECT_EQ(c.field(block), c.expected);
+    EXPECT_EQ(unit_.LastBadValueToken, c.result == Result::Clamped ? c.token : "");
     EXPECT_EQ(unit_.ClampedTokenText,
               c.result == Result::Clamped ? " " + std::string(c.token) : std::string());
     EXPECT_EQ(unit_.UnknownTokenText, "");
   }
+}
+
+// A number beyond what its field holds is never cut to fit nor clamped: nothing of it is stored,
+// and it is listed with the tokens not understood. Every kind of number the grammar reads, at
+// one past each end of what its field holds, far beyond, and negative.
+TEST_F(ReplyParser, ValuesBeyondWhatTheFieldHoldsAreRefused) {
+  const std::string huge = "99999999999999999999";
+  const struct {
+    std::string_view kind, prefix, suffix;
+    std::vector<std::string> values;
+  } kinds[] = {
+      {"register", "S7:", "", {"-1", "256", huge, "-3"}},
+      {"register_written_with_equals", "S0=", "", {"-1", "300", huge, "-300"}},
+      {"byte_item", "\\T", "", {"-1", "256", huge, "-5"}},
+      {"byte_item_with_small_bounds", "&C", "", {"-1", "256", huge, "-" + huge}},
+      {"word_item", "&U", "", {"-2147483649", "2147483648", huge, "-" + huge}},
+      {"single_letter_item", "R", "", {"-2147483649", "2147483648", huge, "-" + huge}},
+      {"digit_item", "#O", "", {"-2147483649", "2147483648", huge, "-" + huge}},
+      {"stored_number", "&Z0=3,", "", {"-2147483649", "2147483648", huge, "-" + huge}},
+      {"routing_hop", "&P0=5:3,", "", {"-2147483649", "2147483648", huge, "-" + huge}},
+      {"routing_address", "&P0=", ":3", {"2147483648", huge}},
+      {"routing_last_address", "&P0=5-", ":3", {"2147483648", huge}},
+      {"frequency", "FT=", "", {"1e400", "-1e400"}},
+  };
+  TReadBlock before;
+  before.Configuration.StoredNumbers.SetEntryText(0, "1");
+  before.Configuration.RoutingPaths.SetPathText(0, "1:2");
+  for (const auto& kind : kinds) {
+    for (const std::string& value : kind.values) {
+      const std::string token = std::string(kind.prefix) + value + std::string(kind.suffix);
+      SCOPED_TRACE(token);
+      TReadBlock block = before;
+      unit_.UnknownTokenText.clear();
+      unit_.ClampedTokenText.clear();
+      unit_.LastBadValueToken.clear();
+      EXPECT_EQ(unit_.ParseReplyItem(token, block), Result::OutOfRange);
+      EXPECT_TRUE(modeltest::SameBlock(block, before));
+      EXPECT_EQ(unit_.UnknownTokenText, " " + token);
+      EXPECT_EQ(unit_.ClampedTokenText, "");
+      EXPECT_EQ(unit_.LastBadValueToken, token);
+    }
+  }
+}
+
+// In a whole reply such a value leaves its field as it was read before, and the reply goes on.
+TEST_F(ReplyParser, ReplyWithValuesBeyondWhatTheFieldsHold) {
+  block_.Configuration.SRegisters[7] = 5;
+  ASSERT_TRUE(unit_.ParseReplyText("S06:3 S07:300 S08:4 \\T999 &U2147483648 &U9\r\nOK", block_));
+  EXPECT_EQ(block_.Configuration.SRegisters[6], 3);
+  EXPECT_EQ(block_.Configuration.SRegisters[7], 5);
+  EXPECT_EQ(block_.Configuration.SRegisters[8], 4);
+  EXPECT_EQ(block_.Configuration.InactivityTimeout, 60);
+  EXPECT_EQ(block_.Configuration.UnitAddress, 9);
+  EXPECT_EQ(unit_.UnknownTokenText, " S07:300 \\T999 &U2147483648");
+  EXPECT_EQ(unit_.ClampedTokenText, "");
 }
 
 TEST_F(ReplyParser, UnknownTokensAreListedAndParsingGoesOn) {
@@ -179,41 +235,37 @@ TEST_F(ReplyParser, UnknownTokensAreListedAndParsingGoesOn) {
   EXPECT_EQ(block_.Radio.RxFrequency, 460.0);
 }
 
-// A range in parentheses right after FT= or FR= gives that frequency's limits; a range that does
-// not read as two numbers shows the range error and keeps the old limits.
+// A range in parentheses right after FT= or FR= gives that frequency's limits. A range that does
+// not read as two numbers keeps the old limits and is listed with the tokens not understood, for
+// the caller to report as it reports the others: parsing asks the user nothing.
 TEST_F(ReplyParser, RangeAfterAFrequency) {
   const struct {
     std::string_view name, reply;
     double txMin, txMax, rxMin, rxMax;
-    std::string message;
+    std::string unknown;
   } cases[] = {
       {"tx_range", "FT=458.5 (440.5-480.25)", 440.5, 480.25, 450, 470, ""},
       {"rx_range", "FR=461 (441-479)", 450, 470, 441, 479, ""},
       {"range_follows_the_last_frequency", "FT=458.5 FR=459.5 (400-500)", 450, 470, 400, 500, ""},
-      {"no_dash", "FT=458.5 (450.0470.0)", 450, 470, 450, 470,
-       "Error loading valid TX frequency Range"},
-      {"not_a_number", "FR=461 (abc-470.0)", 450, 470, 450, 470,
-       "Error loading valid RX frequency Range"},
-      {"frequency_that_failed", "FT=abc (440.5-480.25)", 450, 470, 450, 470, ""},
+      {"no_dash", "FT=458.5 (450.0470.0)", 450, 470, 450, 470, " (450.0470.0)"},
+      {"not_a_number", "FR=461 (abc-470.0)", 450, 470, 450, 470, " (abc-470.0)"},
+      {"maximum_not_a_number", "FT=461 (450-47x.0)", 450, 470, 450, 470, " (450-47x.0)"},
+      {"beyond_a_double", "FT=461 (450-1e999)", 450, 470, 450, 470, " (450-1e999)"},
+      {"frequency_that_failed", "FT=abc (440.5-480.25)", 450, 470, 450, 470, " (440.5-480.25)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     TReadBlock block;
-    host_.messages.clear();
-    ASSERT_TRUE(unit_.ParseReplyText(c.reply, block));
+    unit_.UnknownTokenText.clear();
+    ASSERT_TRUE(unit_.ParseReplyText(std::string(c.reply) + " B3", block));
     EXPECT_EQ(block.Radio.TxMin, c.txMin);
     EXPECT_EQ(block.Radio.TxMax, c.txMax);
     EXPECT_EQ(block.Radio.RxMin, c.rxMin);
     EXPECT_EQ(block.Radio.RxMax, c.rxMax);
-    if (c.message.empty()) {
-      EXPECT_TRUE(host_.messages.empty());
-    } else {
-      ASSERT_EQ(host_.messages.size(), 1u);
-      EXPECT_EQ(host_.messages[0].text, c.message);
-      EXPECT_EQ(host_.messages[0].kind, MessageKind::Error);
-      EXPECT_EQ(host_.messages[0].buttons, MessageButtons::Ok);
-    }
+    EXPECT_EQ(block.Configuration.RadioBaud, 3);
+    EXPECT_EQ(unit_.UnknownTokenText, c.unknown);
   }
+  EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(ReplyParser, AnswersEndTheReply) {

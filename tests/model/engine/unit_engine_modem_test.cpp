@@ -419,8 +419,8 @@ TEST_F(Tries, TokenSoupEndingOnOk) {
   ASSERT_TRUE(local.IdentifyConnected());
   modem.answerWith("&U999 R0 #O9x Zork &&& \\T-5 S77:1 S3:2x FT=nan (1-2) B\r\n#E7 &Q1\r\nOK\r\n");
   ASSERT_TRUE(local.ReadConfiguration());
-  EXPECT_EQ(local.UnknownTokenText, " Zork &&& (1-2) &Q1");
-  EXPECT_EQ(local.ClampedTokenText, " &U999 R0 #O9x \\T-5 #E7");
+  EXPECT_EQ(local.UnknownTokenText, " Zork &&& \\T-5 (1-2) &Q1");
+  EXPECT_EQ(local.ClampedTokenText, " &U999 R0 #O9x #E7");
   EXPECT_EQ(FieldOutOfBounds(local.Read), "");
   EXPECT_EQ(local.Read.Configuration.UnitAddress, 127);
   EXPECT_EQ(local.Read.Configuration.Encryption, 2);

@@ -182,7 +182,7 @@ TEST_F(WriteCommands, ChangesOnly) {
        [](TK762Runit& u) { u.Edited.Configuration.SRegisters[7] = 9; },
        {"AT S7=9"},
        "AT&W"},
-      // A routing entry goes when its hops changed, not its protocol addresses; an entry no
+      // A routing entry goes when its hops or its protocol addresses changed; an entry no
       // longer used is cleared by its prefix alone. Status registers never go.
       {"items_of_every_group",
        TConnectionChannel::ConfigPort,
@@ -198,7 +198,7 @@ TEST_F(WriteCommands, ChangesOnly) {
          c.RoutingPaths.SetPathText(2, "10-19:3,4");
          c.RoutingPaths.SetEntry(5, TRoutingTableEntry{});
        },
-       {"AT &M1 &Z2=4 &B2 Q1 S7=9 &P2=10-19:3,4 &P5="},
+       {"AT &M1 &Z2=4 &B2 Q1 S7=9 &P0=6-7:3,12 &P2=10-19:3,4 &P5="},
        "AT&W"},
       // The last group goes whole, changed or not; the link settings go only there.
       {"link_settings_over_the_radio",

@@ -97,10 +97,10 @@ TEST_F(WriteItems, JoinedItemsAndTheChangedOnes) {
   edited.SRegisters[31] = 1;  // a status register never goes out
   edited.StoredNumbers.SetEntryText(2, "4");
   edited.RoutingPaths.SetPathText(2, "10-19:3,4");
-  edited.RoutingPaths.SetPathText(0, "6-7:3,12");  // the hops decide, not the addresses
+  edited.RoutingPaths.SetPathText(0, "6-7:3,12");  // its protocol addresses alone
   EXPECT_EQ(unit_.JoinItems(0, 36, &TK762Runit::ChangedSRegisterItem), " S7=9");
   EXPECT_EQ(unit_.JoinItems(0, 3, &TK762Runit::ChangedStoredNumberItem), " &Z2=4");
-  EXPECT_EQ(unit_.JoinItems(0, 99, &TK762Runit::ChangedRoutingItem), " &P2=10-19:3,4");
+  EXPECT_EQ(unit_.JoinItems(0, 99, &TK762Runit::ChangedRoutingItem), " &P0=6-7:3,12 &P2=10-19:3,4");
 }
 
 TEST_F(WriteItems, ChangeSummaryOnTheSerialPortsAlwaysNamesTheLineCharacters) {

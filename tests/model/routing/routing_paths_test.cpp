@@ -240,22 +240,53 @@ TEST(TRoutingPathsObj, NextUsedWalksTheEntriesInUse) {
   EXPECT_EQ(table.NextUsed(TRoutingPathsObj::kCount), TRoutingPathsObj::kCount);
 }
 
-TEST(TRoutingPathsObj, EqualityLooksAtHopsOnly) {
+// An entry counts whole: its used flag, both protocol addresses and its hops; what an unused
+// entry still holds counts for nothing.
+TEST(TRoutingPathsObj, EntriesCompareByTheirWholeContent) {
+  const struct {
+    std::string_view name, a, b;
+    int order;
+  } cases[] = {
+      {"same_entry", "10-19:3,4", "10-19:3,4", 0},
+      {"first_address", "10-19:3,4", "11-19:3,4", -1},
+      {"last_address", "10-29:3,4", "10-19:3,4", 1},
+      {"a_range_against_one_address", "10:3,4", "10-19:3,4", -1},
+      {"no_address_against_an_address", ":3,4", "10:3,4", -1},
+      {"hops", "10-19:3,4", "10-19:3,5", -1},
+      {"a_hop_more", "10-19:3,4,140", "10-19:3,4", 1},
+      {"unused_against_used", "", "10-19:3,4", -1},
+      {"both_unused", "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    TRoutingPathsObj a;
+    TRoutingPathsObj b;
+    for (const auto& [table, text] : {std::pair{&a, c.a}, std::pair{&b, c.b}}) {
+      if (!text.empty()) {
+        ASSERT_TRUE(table->SetPathText(7, text));
+      }
+    }
+    EXPECT_EQ(a.ComparePath(7, b, 7), c.order);
+    EXPECT_EQ(b.ComparePath(7, a, 7), -c.order);
+    EXPECT_EQ(a.Equals(b), c.order == 0);
+  }
+
   TRoutingPathsObj a;
   TRoutingPathsObj b;
   ASSERT_TRUE(a.SetPathText(7, "10-19:3,4"));
-  ASSERT_TRUE(b.SetPathText(7, "20:3,4"));
-  EXPECT_TRUE(a.Equals(b));
   TRoutingTableEntry unused = a.Entry(7);
   unused.Used = 0;
   b.SetEntry(7, unused);
-  EXPECT_TRUE(a.Equals(b));
-  ASSERT_TRUE(b.SetPathText(99, "1:5"));
   EXPECT_FALSE(a.Equals(b));
-  EXPECT_EQ(a.ComparePath(99, b, 99), -1);
+  EXPECT_TRUE(b.Equals(TRoutingPathsObj{}));
+
+  // Two entries with the same hops that swapped priority.
+  ASSERT_TRUE(a.SetPathText(8, "20-29:3,4"));
+  ASSERT_TRUE(b.SetPathText(7, "20-29:3,4"));
+  ASSERT_TRUE(b.SetPathText(8, "10-19:3,4"));
+  EXPECT_FALSE(a.Equals(b));
   b.Assign(a);
   EXPECT_TRUE(b.Equals(a));
-  EXPECT_EQ(b.PathText(7), "10-19:3,4");
 }
 
 // A table keeps only the entries that were set, in the order they came: every index must still
@@ -282,14 +313,14 @@ TEST(TRoutingPathsObj, EntriesSurviveCopyMoveAndClear) {
   EXPECT_FALSE(moved.IsUsed(3));
   EXPECT_TRUE(table.Equals(copy));
 
-  // An entry set unused keeps its hops for comparisons but no longer counts as used.
+  // An entry set unused keeps its hops but no longer counts as used, nor as the same entry.
   TRoutingTableEntry unused = copy.Entry(8);
   unused.Used = 0;
   copy.SetEntry(8, unused);
   EXPECT_FALSE(copy.IsUsed(8));
   EXPECT_EQ(copy.PathText(8), "");
   EXPECT_EQ(copy.Entry(8).Hops, table.Entry(8).Hops);
-  EXPECT_TRUE(copy.Equals(table));
+  EXPECT_FALSE(copy.Equals(table));
 
   copy.Clear();
   for (int i = 0; i < TRoutingPathsObj::kCount; ++i) {

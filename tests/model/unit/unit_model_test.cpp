@@ -103,11 +103,16 @@ const ChangeCase kChanges[] = {
     {"radio_record", [](TK762Runit& u) { u.Read.Radio.TxFrequency = 461.0; }, true},
     {"routing_addresses_only",
      [](TK762Runit& u) {
+       ASSERT_TRUE(u.Edited.Configuration.RoutingPaths.SetPathText(4, "1-9:3,4"));
+     },
+     false},
+    {"routing_entry_no_longer_used",
+     [](TK762Runit& u) {
        TRoutingTableEntry e = u.Edited.Configuration.RoutingPaths.Entry(4);
-       e.Used = 0, e.SourceAddress = 99;
+       e.Used = 0;
        u.Edited.Configuration.RoutingPaths.SetEntry(4, e);
      },
-     true},
+     false},
     {"aes_key", [](TK762Runit& u) { u.Edited.Configuration.AESKey[15] = 1; }, false},
     {"reserved", [](TK762Runit& u) { u.Edited.Configuration.Reserved = 1; }, false},
     {"s0", [](TK762Runit& u) { u.Edited.Configuration.SRegisters[0] = 2; }, false},
