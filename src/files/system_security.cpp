@@ -107,7 +107,8 @@ bool TXMLConfigDocument::WriteSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
   const pugi::xml_node details = DetailsElement();
-  pending_.advancedMode = ReadAttributeBoolean(details, "AdvancedUser").value_or(true);
+  pending_.advancedMode =
+      BooleanOr(XMLMessages::kSettingsOwner, FindAttribute(details, "AdvancedUser"), true);
   TSystemSettings record;
   // Files of earlier program versions bring no security settings.
   if (UpgradeFile) {
@@ -122,9 +123,8 @@ bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record) {
   const pugi::xml_node details = DetailsElement();
-  record.CommPort = static_cast<std::int32_t>(
-      ReadAttributeInteger(details, "CommPort", kCommPortRange.min, kCommPortRange.max)
-          .value_or(1));
+  record.CommPort = static_cast<std::int32_t>(IntegerOr(
+      XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"), kCommPortRange, 1));
   const auto mode =
       ReadAttributeInteger(details, "ST", kSecurityModeRange.min, kSecurityModeRange.max);
   if (!mode) tree.message(Kind::Error, Buttons::Ok, std::string(XMLMessages::kSecurityCorrupted));
