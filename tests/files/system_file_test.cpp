@@ -640,6 +640,14 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.SystemString = "Plant\x1B" "Alpha";
        },
        "Error Saving file, the system string holds the control character 27 at byte 5"},
+      // No key can come from it, so the reader would refuse the file.
+      {"system_string_too_short",
+       [](PlainSystemTree& t) {
+         t.settings.SecurityMode = 1;
+         t.settings.Password.clear();
+         t.settings.SystemString = "abc";
+       },
+       "Error Saving file, the system string must be 6 to 34 characters long"},
       {"retries_out_of_range", [](PlainSystemTree& t) { t.nodes[1].unit->RetryLimitOverRadio = 9; },
        "Error Saving file, the retries of unit 'South & <east>': Unit2: Retries 9 is not a whole "
        "number from 0 to 8"},
