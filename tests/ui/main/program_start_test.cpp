@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
