@@ -740,6 +740,60 @@ TEST(SystemModeStart, OpensTheCommandLineFile) {
   EXPECT_TRUE(tree->IsSaved());
 }
 
+// The current folder changed for the life of the object.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~CurrentFolder() { std::filesystem::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A file named on the command line relative to the folder the program started in is kept in
+// the recent files with its whole path: started from elsewhere later, the File menu still
+// opens it.
+TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path folder = fixture.Folder() / "work";
+  const std::filesystem::path file = folder / "plant.762S";
+  std::filesystem::create_directories(folder);
+  {
+    ui::StartResult first = fixture.Start({});
+    ASSERT_NE(first.program, nullptr);
+    auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
+    for (int i = 0; i < 2; ++i) tree->AddUnitNode();
+    ModalScript script;
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    ASSERT_TRUE(tree->SaveSystemFileAs());
+    ASSERT_TRUE(script.Finished());
+  }
+  fixture.WriteRecentFiles({});
+  const CurrentFolder startedIn(folder);
+  ui::StartResult started = fixture.Start({"plant.762S"});
+  ASSERT_NE(started.program, nullptr);
+  auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
+  EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
+
+  const CurrentFolder elsewhere(fixture.Folder());
+  ASSERT_TRUE(tree->NewSystem());
+  ASSERT_EQ(tree->UnitCount(), 0);
+  QAction* recent = started.program->Window().findChild<QAction*>("MenuFileName1");
+  ASSERT_NE(recent, nullptr);
+  ASSERT_TRUE(recent->isVisible());
+  ModalScript script;  // no message: the file is found
+  recent->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree->UnitCount(), 2);
+  EXPECT_EQ(tree->GetSystemFileName(), file.string());
+}
+
 }  // namespace
 
 // A unit page's own exchanges (here its "AES Key" button) hold the window as the menu commands
