@@ -58,13 +58,16 @@ TForm_CommsSettings::TForm_CommsSettings(QWidget* parent)
 }
 
 void TForm_CommsSettings::Execute(const CommsSettings& current) {
+  current_ = current;
   RefreshComPortCombo(ComboBoxComPort);
   ComboSelectComPort(ComboBoxComPort, current.port);
   SpinEdit_Retries->setValue(current.retries);
 }
 
 CommsSettings TForm_CommsSettings::Settings() const {
-  return {ComboGetComPort(ComboBoxComPort), SpinEdit_Retries->value()};
+  // Nothing selected is no choice: port 0 names no port, and no file could keep it.
+  const int chosen = ComboGetComPort(ComboBoxComPort);
+  return {chosen > 0 ? chosen : current_.port, SpinEdit_Retries->value()};
 }
 
 }  // namespace ui

@@ -536,6 +536,62 @@ TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
   EXPECT_EQ(SavedSystemPort(file), "4");
 }
 
+// A system file from another machine: its unit's port (COM7) is not present here. Changing only
+// the unit's retries in Communication, Settings keeps the port, so the system still saves; and
+// when the save that closing asked for fails, the window stays with the work unsaved.
+TEST_F(SystemModeProgram, AUnitOnAPortNotPresentHereKeepsItAndTheSystemSaves) {
+  ASSERT_NE(start_.program, nullptr);
+  const std::filesystem::path file = File("elsewhere.762S");
+  tree().AddUnitNode();
+  tree().UnitOfNode(tree().GetUnitNodes()[0])->OwnLink->CommPort = 7;
+  SaveAs(file);
+  ASSERT_NE(ReadFile(file).find("Port=\"6\""), std::string::npos);
+  ASSERT_TRUE(tree().NewSystem());
+  ASSERT_TRUE(tree().LoadSystemFile(file.string()));
+  ASSERT_TRUE(tree().SelectNode(tree().GetUnitNodes()[0]));
+
+  const auto changeRetries = [this](const char* retries) {
+    ModalScript script;
+    script.Dialog("Form_CommsSettings", [retries](QWidget* dialog) {
+      EXPECT_EQ(dialog->findChild<QComboBox*>("ComboBoxComPort")->currentIndex(), -1)
+          << "COM7 is not listed";
+      uitest::TypeInto(dialog, "SpinEdit_Retries", retries);
+      uitest::ClickButton(dialog, "OK");
+    });
+    Action("Menu_Settings")->trigger();
+    EXPECT_TRUE(script.Finished());
+  };
+  changeRetries("7");
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, 7);
+  EXPECT_FALSE(tree().IsSaved());
+  {
+    ModalScript script;  // no error: the save succeeds
+    Action("Menu_FileSave")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(tree().IsSaved());
+  const std::string saved = ReadFile(file);
+  EXPECT_NE(saved.find("Port=\"6\" Retries=\"7\""), std::string::npos) << saved;
+
+  // A folder where the file was: the save the close asks for cannot replace it.
+  changeRetries("2");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Yes, MessageKind::Warning);
+    script.Message("Error Saving file, Cannot replace " + file.string() + ": Is a directory",
+                   MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_FALSE(tree().IsSaved());
+  EXPECT_EQ(tree().UnitCount(), 1);
+  EXPECT_EQ(page()->Unit().RetryLimitOverRadio, 2);
+  EXPECT_TRUE(CloseAsksToSave()) << "the work is still there to save";
+}
+
 // A configuration copied from one unit and pasted on another shows on the target at once, under
 // the system's own address, not connected, with the system unsaved.
 TEST_F(SystemModeProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
