@@ -194,7 +194,7 @@ bool TXMLConfigDocument::HoldsSecuritySettings() const {
 
 void TXMLConfigDocument::ReportReplacedValues(SystemFileHost& tree) {
   if (replacedValues_.empty()) return;
-  std::string text(XMLMessages::kReplacedValues);
+  std::string text = std::string(XMLMessages::kReplacedValues) + "\r\n";
   for (const std::string& value : replacedValues_) text += "\r\n" + value;
   tree.message(Kind::Warning, Buttons::Ok, text);
 }

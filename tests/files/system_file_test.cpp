@@ -448,7 +448,7 @@ TEST_F(SystemFile, ReaderFallbacks) {
       EXPECT_THAT(tree.messages, IsEmpty());
       continue;
     }
-    std::string warning(files::XMLMessages::kReplacedValues);
+    std::string warning = std::string(files::XMLMessages::kReplacedValues) + "\r\n";
     for (const std::string& line : c.warning) warning += "\r\n" + line;
     ASSERT_EQ(tree.messages.size(), 1u);
     EXPECT_EQ(tree.messages[0].kind, model::MessageKind::Warning);

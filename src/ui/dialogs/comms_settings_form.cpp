@@ -61,6 +61,10 @@ void TForm_CommsSettings::Execute(const CommsSettings& current) {
   current_ = current;
   RefreshComPortCombo(ComboBoxComPort);
   ComboSelectComPort(ComboBoxComPort, current.port);
+  // Shown while no port is selected: the unit's own port, which it keeps unless another is
+  // picked.
+  ComboBoxComPort->setPlaceholderText(
+      current.port > 0 ? Text("COM%1 (not present)").arg(current.port) : QString());
   SpinEdit_Retries->setValue(current.retries);
 }
 

@@ -553,8 +553,9 @@ TEST_F(SystemModeProgram, AUnitOnAPortNotPresentHereKeepsItAndTheSystemSaves) {
   const auto changeRetries = [this](const char* retries) {
     ModalScript script;
     script.Dialog("Form_CommsSettings", [retries](QWidget* dialog) {
-      EXPECT_EQ(dialog->findChild<QComboBox*>("ComboBoxComPort")->currentIndex(), -1)
-          << "COM7 is not listed";
+      auto* combo = dialog->findChild<QComboBox*>("ComboBoxComPort");
+      EXPECT_EQ(combo->currentIndex(), -1) << "COM7 is not listed";
+      EXPECT_EQ(combo->placeholderText(), "COM7 (not present)");
       uitest::TypeInto(dialog, "SpinEdit_Retries", retries);
       uitest::ClickButton(dialog, "OK");
     });
