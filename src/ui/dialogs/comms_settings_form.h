@@ -34,6 +34,8 @@ class TForm_CommsSettings : public PromptDialog {
   CommsSettings Settings() const;
 
  private:
+  int ComboWidthFor(const QString& text) const;
+
   CommsSettings current_;
   QComboBox* ComboBoxComPort;
   QSpinBox* SpinEdit_Retries;
