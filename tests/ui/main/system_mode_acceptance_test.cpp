@@ -772,11 +772,8 @@ TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
   EXPECT_EQ(tree.GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
 }
 
-// A system file named on the command line is opened at the start, into the tree, and becomes
-// the first recent file.
-TEST(SystemModeStart, OpensTheCommandLineFile) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+// A run of the program that saves a system of two units as the file, and leaves no recent file.
+void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem::path& file) {
   {
     ui::StartResult first = fixture.Start({});
     ASSERT_NE(first.program, nullptr);
@@ -788,6 +785,14 @@ TEST(SystemModeStart, OpensTheCommandLineFile) {
     ASSERT_TRUE(script.Finished());
   }
   fixture.WriteRecentFiles({});
+}
+
+// A system file named on the command line is opened at the start, into the tree, and becomes
+// the first recent file.
+TEST(SystemModeStart, OpensTheCommandLineFile) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
   ui::StartResult started = fixture.Start({file.string()});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
@@ -820,17 +825,7 @@ TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
   const std::filesystem::path folder = fixture.Folder() / "work";
   const std::filesystem::path file = folder / "plant.762S";
   std::filesystem::create_directories(folder);
-  {
-    ui::StartResult first = fixture.Start({});
-    ASSERT_NE(first.program, nullptr);
-    auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
-    for (int i = 0; i < 2; ++i) tree->AddUnitNode();
-    ModalScript script;
-    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
-    ASSERT_TRUE(tree->SaveSystemFileAs());
-    ASSERT_TRUE(script.Finished());
-  }
-  fixture.WriteRecentFiles({});
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
   const CurrentFolder startedIn(folder);
   ui::StartResult started = fixture.Start({"plant.762S"});
   ASSERT_NE(started.program, nullptr);

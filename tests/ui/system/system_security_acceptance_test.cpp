@@ -92,6 +92,11 @@ class SecurityProgram : public ::testing::Test {
     ClickIndicator("RadioButton_SystemSecurity");
     ClickIndicator("CheckBox_PasswordProtection");
   }
+  // File, Save As, the file chosen in the dialog.
+  void SaveAs(const std::filesystem::path& file) {
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    Action("Menu_FileSaveAs")->trigger();
+  }
   // Opens the file with the password; `refusal` is the message a wrong one gives.
   void Open(const std::filesystem::path& file, const char* password, const char* refusal = nullptr) {
     script.Dialog("OpenDialog", uitest::ChooseFile(QString::fromStdString(file.string())))
@@ -160,8 +165,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
   const std::filesystem::path file = fixture_.Folder() / "s.762S";
-  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
-  Action("Menu_FileSaveAs")->trigger();
+  SaveAs(file);
   ASSERT_TRUE(script.Finished());
   ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -213,8 +217,7 @@ TEST_F(SecurityProgram, APasswordTheFileCannotHoldIsRefusedWhereItIsTyped) {
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
   const std::filesystem::path file = fixture_.Folder() / "accented.762S";
-  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
-  Action("Menu_FileSaveAs")->trigger();
+  SaveAs(file);
   ASSERT_TRUE(script.Finished()) << "no error: the save succeeds";
   EXPECT_TRUE(tree().IsSaved());
 
