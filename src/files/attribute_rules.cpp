@@ -1,5 +1,6 @@
 #include "files/attribute_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "files/ini_file.h"
@@ -10,6 +11,15 @@ namespace files {
 namespace {
 
 bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// The C1 control characters U+0080..U+009F are two bytes in UTF-8: C2 and 80..9F. The code of
+// the one at the start of the text, 0 when there is none.
+constexpr unsigned char kC1Lead = 0xC2;
+unsigned char C1Control(std::string_view text) {
+  if (text.size() < 2 || static_cast<unsigned char>(text[0]) != kC1Lead) return 0;
+  const auto code = static_cast<unsigned char>(text[1]);
+  return code >= 0x80 && code <= 0x9F ? code : 0;
+}
 
 // Every byte looked at, with no early way out and no branch, so that the compiler runs the loop on
 // whole vectors of bytes: an "AT" value holds a unit's whole configuration, and nearly every value
@@ -45,6 +55,8 @@ TextFault FindTextFault(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (StartsCharacter(c)) ++character;
     if (IsForbiddenControl(c)) return {TextFault::kControl, i, character, c};
+    if (const unsigned char code = C1Control(text.substr(i)))
+      return {TextFault::kControl, i, character, code};
   }
   return {};
 }
@@ -87,8 +99,9 @@ std::string ShownText(std::string_view text) {
   std::string shown;
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text);
-    const bool readable = length > 0 && !IsForbiddenControl(static_cast<unsigned char>(text[0]));
-    const std::size_t taken = readable ? length : 1;
+    const bool readable = length > 0 && !IsForbiddenControl(static_cast<unsigned char>(text[0])) &&
+                          C1Control(text) == 0;
+    const std::size_t taken = readable ? length : std::max<std::size_t>(length, 1);
     if (shown.size() + taken > kShownLength) return shown + "...";
     shown += readable ? text.substr(0, length) : std::string_view("?");
     text.remove_prefix(taken);

@@ -9,8 +9,8 @@ namespace files {
 
 // What an attribute of a unit or system file may hold, for the reader and the writer alike, so
 // that every file the program writes it can read again. A text is at most kMaxAttributeLength
-// bytes of UTF-8 without the control characters that XML text cannot hold (tab, LF and CR are
-// allowed); a number lies within the range of its attribute.
+// bytes of UTF-8 without control characters, C0 (but tab, LF and CR) and C1 (U+0080..U+009F)
+// alike; a number lies within the range of its attribute.
 inline constexpr std::size_t kMaxAttributeLength = 64 * 1024;
 
 // Why a text breaks the rules; kind kNone when it keeps them.
@@ -19,7 +19,7 @@ struct TextFault {
   Kind kind = kNone;
   std::size_t byte = 0;        // kControl: where the control character is, counted from 0
   std::size_t character = 0;   // the same place counted in characters, from 1
-  unsigned char control = 0;   // kControl: the character's code
+  unsigned char control = 0;   // kControl: the character's code (128..159 for C1)
   explicit operator bool() const { return kind != kNone; }
 };
 TextFault FindTextFault(std::string_view text);

@@ -76,7 +76,17 @@ bool TK762RMCFGRegEntries::Save() const {
 }
 
 void TK762RMCFGRegEntries::AddRecentFile(const std::string& name) {
-  AddToList(name, RecentFiles, Limit);
+  AddToList(WholePath(name), RecentFiles, Limit);
+}
+
+// A name relative to the current folder (a file named on the command line) would name another
+// file, or none, once the program runs from elsewhere.
+std::string TK762RMCFGRegEntries::WholePath(const std::string& name) {
+  const std::filesystem::path path(name);
+  if (name.empty() || path.is_absolute()) return name;
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error);
+  return error ? name : whole.lexically_normal().string();
 }
 
 void TK762RMCFGRegEntries::AddToList(const std::string& name, std::vector<std::string>& list,

@@ -12,7 +12,8 @@ namespace files {
 // first, and "File_0".."File_3" a second list of the same shape that is loaded and saved but
 // that nothing adds to or shows.
 //
-// Paths compare case-sensitively (trimmed), as the file system names files.
+// Paths compare case-sensitively (trimmed), as the file system names files; the list holds whole
+// paths.
 class TK762RMCFGRegEntries {
  public:
   static constexpr std::string_view kSubKey = "RecientFiles";
@@ -28,8 +29,10 @@ class TK762RMCFGRegEntries {
   // not be read or written; nothing is reported, as a lost recent-file list is no reason to stop.
   bool Save() const;
 
-  // Moves the name to the front, or inserts it there (dropping the oldest from a full list).
+  // Moves the name to the front, or inserts it there (dropping the oldest from a full list). A
+  // relative name goes in as the whole path it names from the current folder.
   void AddRecentFile(const std::string& name);
+  static std::string WholePath(const std::string& name);
   // The name is compared trimmed; it is stored as given.
   static void AddToList(const std::string& name, std::vector<std::string>& list,
                         std::size_t limit);

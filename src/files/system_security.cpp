@@ -28,6 +28,21 @@ constexpr std::uint8_t kSystemEncryption = 2;
 
 bool StoresSecurity(std::uint8_t mode) { return mode == kSystemStringMode || mode == kKeyMode; }
 
+// Why the UTF-8 text is not a system string that a file keeps and a key can be derived from:
+// 6 to 34 characters of Windows-1252 that keep the rules of an attribute's text (it is stored as
+// it stands when no password protects it). Empty when it is one. The writer and the reader ask
+// the same, so a file refused at load can never have been written.
+std::string SystemStringFault(std::string_view systemString) {
+  if (const TextFault fault = FindTextFault(systemString))
+    return "the system string " + TextFaultText(fault);
+  std::string why;
+  const auto text = Windows1252Text::FromUtf8(systemString, &why);
+  if (!text) return "the system string: " + why;
+  if (!UnitAES::IsValidSystemString(*text))
+    return "the system string must be 6 to 34 characters long";
+  return {};
+}
+
 // What modes 1 and 2 store after the four plain attributes: "PW", then "SS" or "AK".
 struct StoredSecurity {
   std::string digest;
@@ -59,20 +74,23 @@ bool StoredSecurityOf(const TSystemSettings& record, StoredSecurity& stored, std
     return true;
   }
   stored.secretName = "SS";
+  if (std::string fault = SystemStringFault(record.SystemString); !fault.empty())
+    return refuse(std::move(fault));
   if (!password) {
-    // Stored as it stands, so it must keep the rules of an attribute's text.
-    if (const TextFault fault = FindTextFault(record.SystemString))
-      return refuse("the system string " + TextFaultText(fault));
     stored.secret = record.SystemString;
     return true;
   }
-  const auto text = Windows1252Text::FromUtf8(record.SystemString, &why);
-  if (!text) return refuse("the system string: " + why);
-  if (!UnitAES::IsValidSystemString(*text))
-    return refuse("the system string must be 6 to 34 characters long");
+  const auto text = Windows1252Text::FromUtf8(record.SystemString);
   stored.secret = UnitAES::BytesToHex(
       keystream.EncodeWithLength(text->Bytes(), TXMLConfigDocument::kSystemStringMinimum));
   return true;
+}
+
+// The cause as the details of a message, which begin a sentence of their own.
+std::string SentenceOf(std::string cause) {
+  if (!cause.empty() && cause.front() >= 'a' && cause.front() <= 'z')
+    cause.front() = static_cast<char>(cause.front() - 'a' + 'A');
+  return cause;
 }
 
 }  // namespace
@@ -107,7 +125,8 @@ bool TXMLConfigDocument::WriteSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
   const pugi::xml_node details = DetailsElement();
-  pending_.advancedMode = ReadAttributeBoolean(details, "AdvancedUser").value_or(true);
+  pending_.advancedMode =
+      BooleanOr(XMLMessages::kSettingsOwner, FindAttribute(details, "AdvancedUser"), true);
   TSystemSettings record;
   // Files of earlier program versions bring no security settings.
   if (UpgradeFile) {
@@ -122,9 +141,8 @@ bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record) {
   const pugi::xml_node details = DetailsElement();
-  record.CommPort = static_cast<std::int32_t>(
-      ReadAttributeInteger(details, "CommPort", kCommPortRange.min, kCommPortRange.max)
-          .value_or(1));
+  record.CommPort = static_cast<std::int32_t>(IntegerOr(
+      XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"), kCommPortRange, 1));
   const auto mode =
       ReadAttributeInteger(details, "ST", kSecurityModeRange.min, kSecurityModeRange.max);
   if (!mode) tree.message(Kind::Error, Buttons::Ok, std::string(XMLMessages::kSecurityCorrupted));
@@ -172,22 +190,22 @@ bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSetti
 bool TXMLConfigDocument::ReadSystemString(SystemFileHost& tree, TPseudoRandByte& keystream,
                                           bool isProtected, TSystemSettings& record) {
   std::string why;
-  const auto stored = ReadAttributeText(DetailsElement(), "SS", &why);
-  if (stored && !isProtected) {
-    record.SystemString = *stored;
-    return true;
-  }
-  if (stored) {
+  std::optional<std::string> text = ReadAttributeText(DetailsElement(), "SS", &why);
+  if (text && isProtected) {
     try {
-      const auto text =
-          Windows1252Text::FromBytes(keystream.DecodeWithLength(UnitAES::HexToBytes(*stored)));
-      if (UnitAES::IsValidSystemString(text)) {
-        record.SystemString = text.ToUtf8();
-        return true;
-      }
+      text = Windows1252Text::FromBytes(keystream.DecodeWithLength(UnitAES::HexToBytes(*text)))
+                 .ToUtf8();
     } catch (const model::EHexConversion& error) {
+      text.reset();
       why = error.what();
     }
+  }
+  // A string that no key can come from is refused whether the password protected it or not:
+  // taken, it would leave every unit written with a key nobody chose.
+  if (text) why = SentenceOf(SystemStringFault(*text));
+  if (text && why.empty()) {
+    record.SystemString = std::move(*text);
+    return true;
   }
   tree.message(Kind::Error, Buttons::Ok,
                XMLMessages::WithDetails(XMLMessages::kSystemStringData, why));

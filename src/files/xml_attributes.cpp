@@ -48,12 +48,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-FoundAttribute Find(pugi::xml_node element, const char* name) {
+}  // namespace
+
+FoundAttribute FindAttribute(pugi::xml_node element, const char* name) {
   const pugi::xml_attribute attribute = element.attribute(name);
   return {element, name, attribute ? attribute.value() : nullptr};
 }
-
-}  // namespace
 
 std::string AttributeSubject(pugi::xml_node element, const char* name) {
   return std::string(element.name()) + ": " + name;
@@ -126,23 +126,23 @@ std::optional<bool> ReadAttributeBoolean(const FoundAttribute& found, std::strin
 
 std::optional<std::string_view> ReadAttributeView(pugi::xml_node element, const char* name,
                                                   std::string* why) {
-  return ReadAttributeView(Find(element, name), why);
+  return ReadAttributeView(FindAttribute(element, name), why);
 }
 
 std::optional<std::string> ReadAttributeText(pugi::xml_node element, const char* name,
                                              std::string* why) {
-  return ReadAttributeText(Find(element, name), why);
+  return ReadAttributeText(FindAttribute(element, name), why);
 }
 
 std::optional<std::int64_t> ReadAttributeInteger(pugi::xml_node element, const char* name,
                                                  std::int64_t min, std::int64_t max,
                                                  std::string* why) {
-  return ReadAttributeInteger(Find(element, name), min, max, why);
+  return ReadAttributeInteger(FindAttribute(element, name), min, max, why);
 }
 
 std::optional<bool> ReadAttributeBoolean(pugi::xml_node element, const char* name,
                                          std::string* why) {
-  return ReadAttributeBoolean(Find(element, name), why);
+  return ReadAttributeBoolean(FindAttribute(element, name), why);
 }
 
 bool SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {

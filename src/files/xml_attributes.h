@@ -29,6 +29,9 @@ struct FoundAttribute {
   const char* value;
 };
 
+// The named attribute of an element, searched by name.
+FoundAttribute FindAttribute(pugi::xml_node element, const char* name);
+
 // The named attributes of an element in one pass over its attributes, for the readers of
 // elements with many: a search per name compares the names before it every time, and a system
 // file has a dozen attributes per unit. The first attribute of a name counts, as

@@ -41,6 +41,9 @@ class TXMLConfigDocument {
   static constexpr int kMaxRetries = 8;
   // The numbers the reader takes back as they were written; the writer refuses others.
   static constexpr IntegerRange kRetriesRange{0, kMaxRetries};                   // "Retries"
+  // "Port", the COM port number less one.
+  static constexpr IntegerRange kPortRange{0, std::numeric_limits<std::int32_t>::max() - 1};
+  static constexpr IntegerRange kRadioVariantRange{0, 255};                      // "PM"
   static constexpr IntegerRange kBoardTypeRange{0, 2};                           // "FrequencyModel"
   static constexpr IntegerRange kCommPortRange{1, std::numeric_limits<std::int32_t>::max()};
   static constexpr IntegerRange kSecurityModeRange{0, 2};                        // "ST"
@@ -217,6 +220,18 @@ class TXMLConfigDocument {
   void ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit);
   void ReportSkippedConnections(SystemFileHost& tree);
 
+  // A value that the load cannot take as it stands is replaced, and the load goes on; every
+  // replacement is listed in one warning after the load (ReportReplacedValues): the owner (a
+  // unit's name, or the system settings), the attribute, the value found and the value used. An
+  // attribute that is missing is given its default without a word.
+  void NoteReplaced(std::string_view owner, const FoundAttribute& found, std::string_view used);
+  // The attribute's whole number when it lies in the range, else the fallback.
+  std::int64_t IntegerOr(std::string_view owner, const FoundAttribute& found, IntegerRange range,
+                         std::int64_t fallback);
+  // The attribute's boolean when it can be read, else the fallback.
+  bool BooleanOr(std::string_view owner, const FoundAttribute& found, bool fallback);
+  void ReportReplacedValues(SystemFileHost& tree);
+
   // Security (system_security.cpp).
   bool ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record);
   // The stored value, deciphered with the keystream when the file is protected.
@@ -231,6 +246,7 @@ class TXMLConfigDocument {
   SavedTextEstimate textEstimate_;
   LoadedSystem pending_;                         // the system being loaded
   std::vector<std::string> skippedConnections_;  // connections the load left out, and why
+  std::vector<std::string> replacedValues_;      // values the load replaced (NoteReplaced)
 };
 
 // The counting writers are inline: the names they are given are mostly literals, whose lengths

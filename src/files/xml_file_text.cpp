@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "files/xml_text_scan.h"
 #include "model/text/byte_position.h"
 #include "model/text/windows1252.h"
 #include "platform/system_error.h"
@@ -21,6 +22,8 @@ namespace files {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kNoDocumentElement = "No document element found";
+constexpr std::string_view kNulReference = "Character reference to the control character 0";
 // Encoding names read as Windows-1252, lower case. Windows programs that declared Latin-1 wrote
 // Windows-1252 bytes, so the two are read alike.
 constexpr std::string_view kWindows1252Names[] = {"windows-1252", "cp1252", "iso-8859-1",
@@ -192,10 +195,20 @@ bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document
       windows1252 ? ParseWithEndMark(model::Windows1252Text::FromBytes(bytes).ToUtf8(), document,
                                      pugi::encoding_utf8)
                   : ParseWithEndMark(bytes, document, pugi::encoding_auto);
+  const CodeUnits units = CodeUnitsOf(windows1252 ? pugi::encoding_utf8 : result.encoding);
   if (!result) {
     const auto parsedOffset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
-    error = std::string(result.description()) +
-            model::AtByte(FileOffset(bytes, windows1252, result.encoding, parsedOffset));
+    const std::size_t failed = FileOffset(bytes, windows1252, result.encoding, parsedOffset);
+    // Text where the document should start (binary junk, a file of another kind) is what is
+    // wrong with the file, wherever the parser gave up on it.
+    const std::size_t outside = FirstByteOutsideDocument(bytes, units);
+    error = outside < failed ? std::string(kNoDocumentElement) + model::AtByte(outside)
+                             : std::string(result.description()) + model::AtByte(failed);
+    document.reset();
+    return false;
+  }
+  if (const std::size_t reference = FindNulReference(bytes, units); reference != kNotFound) {
+    error = std::string(kNulReference) + model::AtByte(reference);
     document.reset();
     return false;
   }

@@ -24,7 +24,9 @@ bool ReadConfigurationFile(const std::filesystem::path& file, std::string& bytes
 // well-formed XML or hold no element: "Start-end tags mismatch at byte 700". The position is
 // counted in the file's bytes from 0 (model::AtByte), whatever the encoding: the byte where
 // the parser stopped, or where a value or tag that never ends starts; a file that ends too soon
-// stops at its length.
+// stops at its length. Text that no document can start with, before that place, is reported
+// where it starts ("No document element found at byte 0" for binary junk). A character
+// reference to NUL is refused as the control character it stands for, at its "&".
 bool ParseConfigurationText(std::string_view bytes, pugi::xml_document& document,
                             std::string& error);
 

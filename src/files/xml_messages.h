@@ -26,6 +26,14 @@ inline constexpr std::string_view kSystemAddress =
     "Error reading system address\r\n\r\nSystem address will be set to the value in first "
     "configuration or a new value";
 
+// The warning after a load that replaced values it could not take as they stood, with a line
+// each after a blank line: "North pump, Retries: '9' replaced with 5". kSettingsOwner names the
+// system's own values in those lines.
+inline constexpr std::string_view kReplacedValues =
+    "Some values in the file could not be used as they are and were replaced. Saving the system "
+    "stores the values used.";
+inline constexpr std::string_view kSettingsOwner = "System settings";
+
 // "'" + file + "' is not a " + title + " configuration file"
 std::string NotAConfigurationFile(std::string_view file, std::string_view title);
 inline constexpr std::string_view kSecurityCleared =

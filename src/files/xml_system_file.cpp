@@ -104,6 +104,7 @@ bool TXMLConfigDocument::LoadFile(SystemFileHost& tree) {
   LastError.clear();
   pending_ = LoadedSystem{};
   skippedConnections_.clear();
+  replacedValues_.clear();
   bool loaded = false;
   try {
     loaded = LoadSystem(tree);
@@ -133,6 +134,7 @@ bool TXMLConfigDocument::LoadSystem(SystemFileHost& tree) {
         pending_.units.front().unit->GetSystemAddress(kSystemAddressPair));
   }
   tree.replaceSystem(std::exchange(pending_, LoadedSystem{}));
+  ReportReplacedValues(tree);
   ReportSkippedConnections(tree);
   return true;
 }
@@ -188,6 +190,13 @@ bool TXMLConfigDocument::HoldsSecuritySettings() const {
   const pugi::xml_node details = DetailsElement();
   return ReadAttributeInteger(details, "ST", 1, kSecurityModeRange.max).has_value() ||
          details.attribute("PW") || details.attribute("SS") || details.attribute("AK");
+}
+
+void TXMLConfigDocument::ReportReplacedValues(SystemFileHost& tree) {
+  if (replacedValues_.empty()) return;
+  std::string text = std::string(XMLMessages::kReplacedValues) + "\r\n";
+  for (const std::string& value : replacedValues_) text += "\r\n" + value;
+  tree.message(Kind::Warning, Buttons::Ok, text);
 }
 
 void TXMLConfigDocument::ReportSkippedConnections(SystemFileHost& tree) {

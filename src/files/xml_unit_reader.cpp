@@ -120,7 +120,7 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
   if (!serial) return Fail(why);
   identity.SerialNumber = *serial;
   identity.RadioVariant =
-      static_cast<std::uint8_t>(ReadAttributeInteger(found[kPM], 0, 255).value_or(0));
+      static_cast<std::uint8_t>(IntegerOr(unit.Name, found[kPM], kRadioVariantRange, 0));
 
   const pugi::xml_node details = element.child("DeviceDetails");
   if (!details) return Fail(std::string(element.name()) + ": DeviceDetails is missing");
@@ -128,13 +128,12 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
   ReadIdentityText(detail[kModemFirmware], identity.ModemFirmware);
   ReadIdentityText(detail[kDate], identity.Date);
   ReadIdentityText(detail[kRadioFirmware], identity.RadioFirmware);
-  const auto boardType =
-      ReadAttributeInteger(detail[kFrequencyModel], kBoardTypeRange.min, kBoardTypeRange.max);
-  identity.RadioBoardType = static_cast<std::uint8_t>(boardType.value_or(0));
+  identity.RadioBoardType =
+      static_cast<std::uint8_t>(IntegerOr(unit.Name, detail[kFrequencyModel], kBoardTypeRange, 0));
 
   // The flags are true when they cannot be read.
-  unit.ConfigurationRead = ReadAttributeBoolean(found[kRadioDetailsInit]).value_or(true);
-  unit.Firmware3Features = ReadAttributeBoolean(found[kDutyCycleInit]).value_or(true);
+  unit.ConfigurationRead = BooleanOr(unit.Name, found[kRadioDetailsInit], true);
+  unit.Firmware3Features = BooleanOr(unit.Name, found[kDutyCycleInit], true);
 
   // Each unit keeps the ranges its text gives where they lie inside its board's; a range the
   // text leaves out stays unknown and gets the board's.
@@ -207,16 +206,35 @@ void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loa
 }
 
 void TXMLConfigDocument::ReadPort(const FoundAttribute& port, model::TK762Runit& unit) {
-  // "Port" is the COM port number less one; an unreadable one gives COM1.
-  const auto number = ReadAttributeInteger(port, std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max() - 1);
-  unit.OwnLink->CommPort = static_cast<int>(std::max<std::int64_t>(number.value_or(0), 0) + 1);
+  // "Port" is the COM port number less one; a negative or unreadable one gives COM1.
+  const std::int64_t number = IntegerOr(unit.Name, port, kPortRange, 0);
+  unit.OwnLink->CommPort = static_cast<int>(number + 1);
 }
 
 void TXMLConfigDocument::ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit) {
   unit.RetryLimitOverRadio =
-      static_cast<int>(ReadAttributeInteger(retries, kRetriesRange.min, kRetriesRange.max)
-                           .value_or(kDefaultRetries));
+      static_cast<int>(IntegerOr(unit.Name, retries, kRetriesRange, kDefaultRetries));
+}
+
+void TXMLConfigDocument::NoteReplaced(std::string_view owner, const FoundAttribute& found,
+                                      std::string_view used) {
+  if (found.value == nullptr) return;
+  replacedValues_.push_back(std::string(owner) + ", " + found.name + ": '" +
+                            ShownText(found.value) + "' replaced with " + std::string(used));
+}
+
+std::int64_t TXMLConfigDocument::IntegerOr(std::string_view owner, const FoundAttribute& found,
+                                           IntegerRange range, std::int64_t fallback) {
+  if (const auto value = ReadAttributeInteger(found, range.min, range.max)) return *value;
+  NoteReplaced(owner, found, std::to_string(fallback));
+  return fallback;
+}
+
+bool TXMLConfigDocument::BooleanOr(std::string_view owner, const FoundAttribute& found,
+                                   bool fallback) {
+  if (const auto value = ReadAttributeBoolean(found)) return *value;
+  NoteReplaced(owner, found, BooleanText(fallback));
+  return fallback;
 }
 
 }  // namespace files

@@ -169,15 +169,28 @@ class TemporaryFile {
   int fd_ = -1;
 };
 
+// As many links as the system itself follows in one path before it gives up with ELOOP.
+constexpr int kMaxLinksFollowed = 40;
+
+// The file a save replaces: the file itself, or the end of its chain of links, which need not
+// exist yet. Replacing that keeps every link, also one whose target is still to be made.
+std::filesystem::path endOfLinks(const std::filesystem::path& file) {
+  std::filesystem::path current = file;
+  for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(current, error)) return current;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+    if (error) raiseFileError(file, "replace", error.value());
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  raiseFileError(file, "replace", ELOOP);
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
   // Replace what a link points at, not the link itself.
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::is_symlink(file, error)
-                                           ? std::filesystem::weakly_canonical(file, error)
-                                           : file;
-  const std::filesystem::path& replaced = target.empty() ? file : target;
+  const std::filesystem::path replaced = endOfLinks(file);
   removeStaleTemporaries(replaced);
   TemporaryFile temporary(replaced);
   temporary.write(content);

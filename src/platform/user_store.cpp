@@ -1,13 +1,14 @@
 #include "platform/user_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/atomic_file.h"
@@ -92,6 +93,49 @@ void requireKeyName(std::string_view key) {
     throw std::invalid_argument("invalid value name '" + std::string(key) + "'");
 }
 
+// Closes the descriptor when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+ private:
+  int fd_;
+};
+
+// A store is a small text file. Anything else in its place (a folder, a pipe, a link to a
+// device, a file far too large) is never read, which could take all memory or wait for ever,
+// nor written over, which would lose what the user put there.
+void refuseUnusual(const std::filesystem::path& file, const struct stat& info,
+                   std::string_view action) {
+  const std::string context = "Cannot " + std::string(action) + " " + file.string();
+  if (S_ISDIR(info.st_mode)) throw SystemError(context, EISDIR);
+  if (!S_ISREG(info.st_mode)) throw SystemError(context + " (not a regular file)", EINVAL);
+  if (static_cast<std::uintmax_t>(info.st_size) > UserStore::kMaxFileSize)
+    throw SystemError(context + " (larger than " + std::to_string(UserStore::kMaxFileSize) +
+                          " bytes)",
+                      EFBIG);
+}
+
+// The whole file, which may be no longer than the limit, also when it grows as it is read.
+std::string readAtMost(int fd, const std::filesystem::path& file, std::size_t limit) {
+  std::string content;
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw SystemError("Cannot read " + file.string(), errno);
+    if (got == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(got));
+    if (content.size() > limit)
+      throw SystemError("Cannot read " + file.string() + " (larger than " +
+                            std::to_string(limit) + " bytes)",
+                        EFBIG);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path userStoreFolder() {
@@ -124,23 +168,15 @@ UserStore::UserStore(std::filesystem::path file) : file_(std::move(file)) { relo
 void UserStore::reload() {
   // The part before the first header is always the first section.
   sections_.assign(1, Section{});
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    const int error = errno;
-    std::error_code ignored;
-    if (!std::filesystem::exists(file_, ignored)) return;
-    throw SystemError("Cannot read " + file_.string(), error != 0 ? error : EIO);
-  }
-  std::string content;
-  try {
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    // The stream library reports a failed read (a folder where the file should be) by throwing.
-    const int error = errno;
-    throw SystemError("Cannot read " + file_.string(), error != 0 ? error : EIO);
-  }
-  if (in.bad()) throw SystemError("Cannot read " + file_.string(), EIO);
-  parse(content);
+  // Not blocking: a pipe in the file's place would wait for a writer that never comes.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return;  // no store yet
+  if (fd < 0) throw SystemError("Cannot read " + file_.string(), errno);
+  const OpenFile opened(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw SystemError("Cannot read " + file_.string(), errno);
+  refuseUnusual(file_, info, "read");
+  parse(readAtMost(fd, file_, kMaxFileSize));
 }
 
 void UserStore::parse(std::string_view content) {
@@ -190,6 +226,9 @@ std::string UserStore::render() const {
 }
 
 void UserStore::save() const {
+  // Whatever the store would not read, it never writes over either.
+  struct stat info {};
+  if (::stat(file_.c_str(), &info) == 0) refuseUnusual(file_, info, "write");
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   if (error) throw SystemError("Cannot create " + file_.parent_path().string(), error.value());

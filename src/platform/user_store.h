@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,8 +25,12 @@ class UserStore {
   // userStoreFolder()/Software.Base.Prog.ini.
   static std::filesystem::path pathFor(std::string_view keyRoot);
 
-  // Loads the file when it exists (a missing file is an empty store).
-  // Throws SystemError when the file exists but cannot be read.
+  // The largest store file read.
+  static constexpr std::size_t kMaxFileSize = 1024 * 1024;
+
+  // Loads the file when it exists (a missing file is an empty store). Throws SystemError when
+  // the file exists but cannot be read, or is not a regular file of at most kMaxFileSize bytes
+  // (a folder, a pipe, a link to a device): such a file is never read nor written over.
   explicit UserStore(std::filesystem::path file);
 
   const std::filesystem::path& file() const { return file_; }
@@ -33,7 +38,7 @@ class UserStore {
   // Drops unsaved changes and reads the file again. Throws SystemError as the constructor does.
   void reload();
   // Writes the whole store to its file through a temporary, creating the folder when needed.
-  // Throws SystemError.
+  // Throws SystemError, also when the file in place is one the store does not read.
   void save() const;
 
   bool hasSection(std::string_view section) const;

@@ -10,6 +10,7 @@
 #include "files/xml_config_document.h"
 #include "files/xml_config_tag.h"
 #include "files/xml_file_text.h"
+#include "files/xml_messages.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_aes.h"
 #include "temp_dir.h"
@@ -373,56 +374,85 @@ TEST_F(SystemFile, EachUnitKeepsItsOwnRangeInsideItsBoards) {
   EXPECT_DOUBLE_EQ(radio.RxMax, 512.0);
 }
 
-// Values the reader mends rather than refuses.
+// Values the reader mends rather than refuses. Each value it replaces is named in one warning
+// after the load (the unit, the attribute, the value found and the value used); a missing value
+// takes its default without a word.
 TEST_F(SystemFile, ReaderFallbacks) {
   struct Case {
     std::string name, from, to;
     std::function<void(const PlainSystemTree&)> check;
+    std::vector<std::string> warning;  // the lines after the warning's first
   };
   const auto first = [](const PlainSystemTree& t) -> const model::TK762Runit& {
     return *t.nodes.at(0).unit;
   };
   const Case cases[] = {
       {"retries_above_8", "Retries=\"5\"", "Retries=\"9\"",
-       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); }},
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); },
+       {"Unit_1, Retries: '9' replaced with 5"}},
       {"retries_negative", "Retries=\"5\"", "Retries=\"-1\"",
-       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); }},
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); },
+       {"Unit_1, Retries: '-1' replaced with 5"}},
       {"retries_kept", "Retries=\"5\"", "Retries=\" 8 \"",
-       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 8); }},
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 8); }, {}},
+      {"port_0_is_com1", "Port=\"2\"", "Port=\"0\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }, {}},
       {"port_negative_is_com1", "Port=\"2\"", "Port=\"-3\"",
-       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }},
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '-3' replaced with 0"}},
+      {"port_beyond_32_bits_is_com1", "Port=\"2\"", "Port=\"99999999999\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '99999999999' replaced with 0"}},
       {"port_unreadable_is_com1", "Port=\"2\"", "Port=\"two\"",
-       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }},
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: 'two' replaced with 0"}},
       {"frequency_model_2_kept", "FrequencyModel=\"0\"", "FrequencyModel=\"2\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 2); }},
-      {"frequency_model_3_is_0", "FrequencyModel=\"0\"", "FrequencyModel=\"3\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 0); }},
-      {"frequency_model_unreadable_is_0", "FrequencyModel=\"0\"", "FrequencyModel=\"x\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 0); }},
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 2); }, {}},
+      {"frequency_model_9_is_0", "FrequencyModel=\"0\"", "FrequencyModel=\"9\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 0); },
+       {"Unit_1, FrequencyModel: '9' replaced with 0"}},
       {"pm_out_of_byte_is_0", "PM=\"0\"", "PM=\"300\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioVariant, 0); }},
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioVariant, 0); },
+       {"Unit_1, PM: '300' replaced with 0"}},
       {"missing_flag_is_true", "RadioDetailsInit=\"True\"", "",
-       [&](auto& t) { EXPECT_TRUE(first(t).ConfigurationRead); }},
+       [&](auto& t) { EXPECT_TRUE(first(t).ConfigurationRead); }, {}},
       {"numeric_flag", "DutyCycleInit=\"True\"", "DutyCycleInit=\"0\"",
-       [&](auto& t) { EXPECT_FALSE(first(t).Firmware3Features); }},
+       [&](auto& t) { EXPECT_FALSE(first(t).Firmware3Features); }, {}},
+      {"unreadable_flag_is_true", "DutyCycleInit=\"True\"", "DutyCycleInit=\"maybe\"",
+       [&](auto& t) { EXPECT_TRUE(first(t).Firmware3Features); },
+       {"Unit_1, DutyCycleInit: 'maybe' replaced with True"}},
       {"unreadable_firmware_kept_empty", "ModemFirmware=\"-M V3.10\"", "ModemFirmware=\"&#1;\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.ModemFirmware, ""); }},
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.ModemFirmware, ""); }, {}},
       {"advanced_missing_is_true", "AdvancedUser=\"False\"", "",
-       [&](auto& t) { EXPECT_TRUE(t.advanced); }},
+       [&](auto& t) { EXPECT_TRUE(t.advanced); }, {}},
       {"comm_port_0_is_1", "CommPort=\"3\"", "CommPort=\"0\"",
-       [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); }},
+       [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); },
+       {"System settings, CommPort: '0' replaced with 1"}},
       {"no_units_is_empty_system", "<Units>", "<Units/><Ignored>",
-       [&](auto& t) { EXPECT_THAT(t.nodes, IsEmpty()); }},
+       [&](auto& t) { EXPECT_THAT(t.nodes, IsEmpty()); }, {}},
+      // One warning for the whole file, in the order the values were read.
+      {"several_in_one_warning", "Port=\"2\" Retries=\"5\"", "Port=\"-1\" Retries=\"12\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '-1' replaced with 0", "Unit_1, Retries: '12' replaced with 5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = Sample("mode0.762S");
+    ASSERT_NE(text.find(c.from), std::string::npos);
     text.replace(text.find(c.from), c.from.size(), c.to);
     if (c.name == "no_units_is_empty_system") text.replace(text.find("</Units>"), 8, "</Ignored>");
     PlainSystemTree tree;
     ASSERT_TRUE(Open(text, tree)) << ::testing::PrintToString(tree.MessageTexts());
-    EXPECT_THAT(tree.messages, IsEmpty());
     c.check(tree);
+    if (c.warning.empty()) {
+      EXPECT_THAT(tree.messages, IsEmpty());
+      continue;
+    }
+    std::string warning = std::string(files::XMLMessages::kReplacedValues) + "\r\n";
+    for (const std::string& line : c.warning) warning += "\r\n" + line;
+    ASSERT_EQ(tree.messages.size(), 1u);
+    EXPECT_EQ(tree.messages[0].kind, model::MessageKind::Warning);
+    EXPECT_EQ(tree.messages[0].text, warning);
   }
 }
 
@@ -467,7 +497,7 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
       {"not_xml",
        "this is not a file of ours",
        "",
-       {errorOpening + "No document element found at byte 26"}},
+       {errorOpening + "No document element found at byte 0"}},
       {"truncated", good.substr(0, good.size() / 2), "", {errorOpening}},
       {"empty", "", "", {errorOpening + "No document element found at byte 0"}},
       {"wrong_root",
@@ -494,6 +524,15 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
        edit("Name=\"Unit_1\"", "Name=\"Unit&#7;1\""),
        "",
        {errorReading + "Unit1: Name holds the control character 7 at byte 4"}},
+      {"name_cut_by_a_reference_to_nul",
+       edit("Name=\"Unit_1\"", "Name=\"Unit&#0;1\""),
+       "",
+       {errorOpening + "Character reference to the control character 0 at byte " +
+        std::to_string(edit("Name=\"Unit_1\"", "Name=\"Unit&#0;1\"").find("&#0;"))}},
+      {"name_with_a_c1_control",
+       edit("Name=\"Unit_1\"", "Name=\"Unit\xC2\x85" "1\""),
+       "",
+       {errorReading + "Unit1: Name holds the control character 133 at byte 4"}},
       {"name_not_utf8",
        edit("Name=\"Unit_1\"", "Name=\"Unit\xFF\""),
        "",
@@ -631,6 +670,14 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.SystemString = "Plant\x1B" "Alpha";
        },
        "Error Saving file, the system string holds the control character 27 at byte 5"},
+      // No key can come from it, so the reader would refuse the file.
+      {"system_string_too_short",
+       [](PlainSystemTree& t) {
+         t.settings.SecurityMode = 1;
+         t.settings.Password.clear();
+         t.settings.SystemString = "abc";
+       },
+       "Error Saving file, the system string must be 6 to 34 characters long"},
       {"retries_out_of_range", [](PlainSystemTree& t) { t.nodes[1].unit->RetryLimitOverRadio = 9; },
        "Error Saving file, the retries of unit 'South & <east>': Unit2: Retries 9 is not a whole "
        "number from 0 to 8"},

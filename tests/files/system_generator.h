@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,11 +44,17 @@ class SystemGenerator {
     }
   }
 
-  // A text of Windows-1252 characters, 6 to 34 of them, as protected values must be.
+  // A text of Windows-1252 characters, 6 to 34 of them, as passwords and system strings must be;
+  // the five bytes that Windows-1252 leaves undefined stand for control characters and are not
+  // drawn.
   std::string Windows1252(std::size_t min = 6, std::size_t max = 34) {
+    static constexpr std::string_view kUndefined = "\x81\x8D\x8F\x90\x9D";
     std::string bytes;
-    for (std::size_t n = Between(min, max); n > 0; --n)
-      bytes += static_cast<char>(Between(0x20, 0xFF));
+    for (std::size_t n = Between(min, max); n > 0; --n) {
+      auto byte = static_cast<char>(Between(0x20, 0xFF));
+      if (kUndefined.find(byte) != std::string_view::npos) byte = 'u';
+      bytes += byte;
+    }
     return model::Windows1252Text::FromBytes(bytes).ToUtf8();
   }
 
@@ -139,7 +146,7 @@ inline void BuildSettings(SystemGenerator& g, files::TSystemSettings& settings) 
     settings.AESKeyEntered = true;
     for (auto& byte : settings.AESKey) byte = static_cast<std::uint8_t>(g.Below(256));
   } else {
-    settings.SystemString = isProtected && !g.OneIn(10) ? g.Windows1252() : g.Text();
+    settings.SystemString = g.Windows1252();
   }
 }
 

@@ -93,6 +93,10 @@ TEST(AttributeRules, TextsAndWhyTheyBreakTheRules) {
       {"nul", std::string("a\0b", 3), "holds the control character 0 at byte 1",
        "The name holds the control character 0 at character 2, which a file cannot hold. Only "
        "tab and line ends are allowed."},
+      {"c1_control_after_a_letter", "Pump\xC2\x85", "holds the control character 133 at byte 4",
+       "The name holds the control character 133 at character 5, which a file cannot hold. Only "
+       "tab and line ends are allowed."},
+      {"no_break_space_after_c1", "\xC2\xA0x", "", ""},
       {"not_utf8", "Tow\xFFr", "is not UTF-8 text", "The name is not valid text."},
       {"longest", std::string(files::kMaxAttributeLength, 'x'), "", ""},
       {"too_long", std::string(files::kMaxAttributeLength + 1, 'x'), "is longer than 65536 bytes",
@@ -110,6 +114,7 @@ TEST(AttributeRules, ShownText) {
   std::string cjk;
   for (int i = 0; i < 20; ++i) cjk += "\xE4\xB8\xAD";
   EXPECT_EQ(files::ShownText("Pump\x1BStation"), "Pump?Station");
+  EXPECT_EQ(files::ShownText("Pump\xC2\x9FStation"), "Pump?Station");
   EXPECT_EQ(files::ShownText("Tow\xFFr\xE4\xB8"), "Tow?r??");
   EXPECT_EQ(files::ShownText(cjk), cjk.substr(0, 39) + "...");
   EXPECT_EQ(files::ShownText(std::string(40, 'x')), std::string(40, 'x'));

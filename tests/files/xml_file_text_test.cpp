@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "xml_test_support.h"
@@ -28,6 +29,18 @@ std::string Utf16Le(std::string_view text) {
   return bytes;
 }
 
+// Bytes as any file of another kind holds them, a "<" now and then among them.
+std::string BinaryJunk(std::size_t size) {
+  std::string bytes;
+  std::uint32_t state = 12345;
+  while (bytes.size() < size) {
+    state = state * 1103515245u + 12345u;
+    bytes += static_cast<char>(0x80 | (state >> 16 & 0x7F));
+    if (bytes.size() % 97 == 50) bytes += '<';
+  }
+  return bytes;
+}
+
 std::string Parse(const std::string& bytes) {
   pugi::xml_document document;
   std::string error;
@@ -46,7 +59,21 @@ TEST(ConfigurationText, BrokenFilesGiveTheCauseAndTheByteWhereReadingFailed) {
   const Case cases[] = {
       {"empty", "", "No document element found at byte 0"},
       {"blank_lines", "\r\n\r\n", "No document element found at byte 4"},
-      {"not_xml", "this is not a file of ours", "No document element found at byte 26"},
+      // Text that no document starts with is reported where it starts, wherever the parser
+      // gave up on it.
+      {"not_xml", "this is not a file of ours", "No document element found at byte 0"},
+      {"binary_junk", BinaryJunk(3000), "No document element found at byte 0"},
+      {"junk_after_a_declaration_and_a_comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n\x93\x01<a>",
+       "No document element found at byte 33"},
+      {"utf16_junk_after_its_mark", Utf16Le("  ?abc"), "No document element found at byte 6"},
+      {"reference_to_nul", "<_762RMConfig Name=\"A&#0;B\"/>",
+       "Character reference to the control character 0 at byte 21"},
+      {"hex_reference_to_nul_in_text", "<_762RMConfig>&#x000;</_762RMConfig>",
+       "Character reference to the control character 0 at byte 14"},
+      {"reference_that_wraps_round_to_nul", "<_762RMConfig Name=\"&#4294967296;\"/>",
+       "Character reference to the control character 0 at byte 20"},
+      {"utf16_reference_to_nul", Utf16Le("<a n=\"&#0;\"/>"),
+       "Character reference to the control character 0 at byte 14"},
       {"cut_in_an_attribute_name", CutInAttributeName(700),
        "Error parsing element attribute at byte 700"},
       {"cut_after_a_start_tag", std::string(kRoot), "Start-end tags mismatch at byte 25"},
@@ -65,6 +92,27 @@ TEST(ConfigurationText, BrokenFilesGiveTheCauseAndTheByteWhereReadingFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Parse(c.bytes), c.error);
+  }
+}
+
+// A reference to NUL is refused only where the parser would turn it into one; in a comment, a
+// CDATA section, a processing instruction or the document type it is plain text, and "&#X0;" or
+// "&#;" is no reference at all.
+TEST(ConfigurationText, NulOnlyWhereAReferenceStandsForIt) {
+  const std::string kept[] = {
+      "<a><!-- &#0; --></a>",
+      "<a><![CDATA[&#0;]]></a>",
+      "<?pi &#0;?><a/>",
+      "<!DOCTYPE a [<!ENTITY e \"&#0;\">]><a/>",
+      "<a n=\"&#X0;\"/>",
+      "<a n=\"&#;\"/>",
+      "<a n=\"&#48;&#x10;\"/>",
+  };
+  for (const std::string& text : kept) {
+    SCOPED_TRACE(text);
+    pugi::xml_document document;
+    std::string error;
+    EXPECT_TRUE(files::ParseConfigurationText(text, document, error)) << error;
   }
 }
 

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/system_error.h"
 #include "temp_dir.h"
 
 namespace {
@@ -159,6 +161,35 @@ TEST(AtomicFile, TemporaryOfARunningSaveAndOtherFilesStay) {
                                    ".north.762S.tmp81-16"));
   EXPECT_EQ(dir.read("north.762S"), "new");
   EXPECT_EQ(dir.read("keys.txt"), "another program's file");
+}
+
+// A save through a link replaces the file at the end of its links and keeps them, also when that
+// file does not exist yet.
+TEST(AtomicFile, ALinkIsFollowedAndKept) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, its target
+    std::string target;                                       // where the bytes go
+  } cases[] = {
+      {"to_a_file", {{"north.762S", "data/north.762S"}}, "data/north.762S"},
+      {"to_a_file_not_made_yet", {{"north.762S", "data/new.762S"}}, "data/new.762S"},
+      {"chain_to_a_file_not_made_yet",
+       {{"north.762S", "second"}, {"second", "data/../data/new.762S"}},
+       "data/new.762S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "data");
+    dir.write("data/north.762S", "old");
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, dir.path() / link);
+    platform::writeFileAtomically(dir.path() / "north.762S", "new");
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir.path() / link.first));
+    EXPECT_EQ(dir.read(c.target), "new");
+  }
+  testsupport::TempDir dir;
+  fs::create_symlink("loop", dir.path() / "loop");
+  EXPECT_THROW(platform::writeFileAtomically(dir.path() / "loop", "new"), platform::SystemError);
 }
 
 TEST(AtomicFile, NewFileHasTheUsualModeLessTheUmask) {

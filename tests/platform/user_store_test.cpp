@@ -1,8 +1,10 @@
 #include "platform/user_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,10 +129,49 @@ TEST(UserStore, SaveFailureRaisesAndKeepsTheOldFile) {
   EXPECT_EQ(dir.read("not-a-folder"), "x");
 }
 
-TEST(UserStore, AFolderInPlaceOfTheFileIsAReadError) {
-  TempDir dir;
-  fs::create_directory(dir.path() / "s.ini");
-  EXPECT_THROW(UserStore store(dir.path() / "s.ini"), platform::SystemError);
+// A store is a small regular file. Anything else in its place is neither read (a link to
+// /dev/zero would fill the memory, a pipe would wait for ever) nor written over.
+TEST(UserStore, OnlyARegularFileOfAtMostOneMebibyteIsReadOrReplaced) {
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&, const fs::path&)> make;
+    bool usable;
+  } cases[] = {
+      {"largest_file",
+       [](const TempDir& d, const fs::path& f) { fs::resize_file(d.write(f, ""), 1 << 20); }, true},
+      {"link_to_a_file",
+       [](const TempDir& d, const fs::path& f) { fs::create_symlink(d.write("real.ini", ""), f); },
+       true},
+      {"folder", [](const TempDir&, const fs::path& f) { fs::create_directory(f); }, false},
+      {"pipe", [](const TempDir&, const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       false},
+      {"link_to_dev_zero",
+       [](const TempDir&, const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
+      {"larger_file",
+       [](const TempDir& d, const fs::path& f) { fs::resize_file(d.write(f, ""), (1 << 20) + 1); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "s.ini";
+    UserStore earlier(file);  // read before the file was there
+    earlier.setValue("A", "k", "v");
+    c.make(dir, file);
+    const fs::file_status before = fs::symlink_status(file);
+    if (c.usable) {
+      EXPECT_NO_THROW(UserStore{file});
+      EXPECT_NO_THROW(earlier.save());
+      EXPECT_EQ(UserStore(file).value("A", "k"), "v");
+      continue;
+    }
+    EXPECT_THROW(UserStore{file}, platform::SystemError);
+    EXPECT_THROW(earlier.save(), platform::SystemError);
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    if (fs::is_regular_file(before)) {
+      EXPECT_EQ(fs::file_size(file), (1u << 20) + 1);
+    }
+  }
 }
 
 TEST(UserStore, FilesLiveUnderTheUsersConfigFolder) {

@@ -1,5 +1,6 @@
 // Sending a configuration to the unit: the firmware check, the preparation with the system's key
 // and address, the lines of a write and its last group, and what a write that went out leaves.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,9 @@ bool TK762Runit::PrepareWrite() {
 }
 
 bool TK762Runit::WriteAESKey() {
+  const TAESKey& key = Edited.Configuration.AESKey;
+  if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == 0; }))
+    throw EWriteRefused(kZeroKeyRefused);
   const int first = static_cast<int>(FirstLineTimeout().count());
   const int further = static_cast<int>(FurtherLineTimeout().count());
   std::string text;

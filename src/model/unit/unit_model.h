@@ -236,6 +236,7 @@ class TK762Runit {
   // the key write failed; WritePreparationPending then stays set.
   bool PrepareWrite();
   // "AT#S" with the edited block's key, byte by byte; on success the read block holds it too.
+  // Throws EWriteRefused, before anything is sent, for a key of sixteen zero bytes.
   bool WriteAESKey();
   // "ATZ", tried once; true when the reply holds "OK".
   bool ResetUnit();

@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/widgets/com_port_lists.h"
 #include "ui/widgets/text_controls.h"
@@ -20,14 +24,28 @@ QString Text(const char* text) {
   return QCoreApplication::translate("TForm_CommsSettings", text);
 }
 
+constexpr int kMinimumComboWidth = 180;
+
 }  // namespace
+
+// The combo's width that shows the text whole, as the style frames it; the combo's own size
+// allows for its items only.
+int TForm_CommsSettings::ComboWidthFor(const QString& text) const {
+  QStyleOptionComboBox option;
+  option.initFrom(ComboBoxComPort);
+  const QSize contents(ComboBoxComPort->fontMetrics().horizontalAdvance(text),
+                       ComboBoxComPort->fontMetrics().height());
+  return ComboBoxComPort->style()
+      ->sizeFromContents(QStyle::CT_ComboBox, &option, contents, ComboBoxComPort)
+      .width();
+}
 
 TForm_CommsSettings::TForm_CommsSettings(QWidget* parent)
     : PromptDialog(parent, QStringLiteral("Form_CommsSettings"), false) {
   setWindowTitle(Text("Set Configuration Port"));
   ComboBoxComPort = new QComboBox(this);
   ComboBoxComPort->setObjectName("ComboBoxComPort");
-  ComboBoxComPort->setMinimumWidth(180);
+  ComboBoxComPort->setMinimumWidth(kMinimumComboWidth);
   SpinEdit_Retries = new QSpinBox(this);
   SpinEdit_Retries->setObjectName("SpinEdit_Retries");
   SpinEdit_Retries->setRange(0, kMaxRetries);
@@ -61,13 +79,22 @@ TForm_CommsSettings::TForm_CommsSettings(QWidget* parent)
 }
 
 void TForm_CommsSettings::Execute(const CommsSettings& current) {
+  current_ = current;
   RefreshComPortCombo(ComboBoxComPort);
   ComboSelectComPort(ComboBoxComPort, current.port);
+  // Shown while no port is selected: the unit's own port, which it keeps unless another is
+  // picked.
+  const QString placeholder =
+      current.port > 0 ? Text("COM%1 (not present)").arg(current.port) : QString();
+  ComboBoxComPort->setPlaceholderText(placeholder);
+  ComboBoxComPort->setMinimumWidth(std::max(kMinimumComboWidth, ComboWidthFor(placeholder)));
   SpinEdit_Retries->setValue(current.retries);
 }
 
 CommsSettings TForm_CommsSettings::Settings() const {
-  return {ComboGetComPort(ComboBoxComPort), SpinEdit_Retries->value()};
+  // Nothing selected is no choice: port 0 names no port, and no file could keep it.
+  const int chosen = ComboGetComPort(ComboBoxComPort);
+  return {chosen > 0 ? chosen : current_.port, SpinEdit_Retries->value()};
 }
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 #pragma once
 // "Set Configuration Port": the serial port (a COM number) and the retry count of the unit on the
 // current modem page. Prepared from the page's values, shown modally; only OK clears its
-// cancelled flag, and the caller then takes Settings() into the page.
+// cancelled flag, and the caller then takes Settings() into the page. A unit whose port is not
+// present on this machine (a system file from another one) keeps its port unless the user picks
+// one of the ports listed.
 
 #include "ui/dialogs/prompt_dialog.h"
 
@@ -12,7 +14,7 @@ class QSpinBox;
 namespace ui {
 
 struct CommsSettings {
-  int port = 0;     // COM number; 0 when no port is chosen
+  int port = 0;     // COM number
   int retries = 0;  // retries over the radio, 0 to 8
   bool operator==(const CommsSettings&) const = default;
 };
@@ -28,9 +30,13 @@ class TForm_CommsSettings : public PromptDialog {
   // Lists the ports present now, selects the current one (none when it is not there) and sets
   // the retries.
   void Execute(const CommsSettings& current);
+  // The port chosen, or the current one when none is; the retries.
   CommsSettings Settings() const;
 
  private:
+  int ComboWidthFor(const QString& text) const;
+
+  CommsSettings current_;
   QComboBox* ComboBoxComPort;
   QSpinBox* SpinEdit_Retries;
   QGroupBox* RadioGroup_Channel;

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/text/windows1252.h"
 #include "ui/dialogs/prompt_texts.h"
 #include "ui/widgets/text_controls.h"
+#include "ui/widgets/message_box.h"
 
 namespace ui {
 namespace {
@@ -62,7 +64,7 @@ TForm_Password::TForm_Password(QWidget* parent)
   layout->addLayout(ButtonRow({Button_OK, cancel}));
   Edit_Password->setMinimumWidth(200);
 
-  connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button_OK, &QPushButton::clicked, this, &TForm_Password::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(Edit_Password, &QLineEdit::textChanged, this, &TForm_Password::updateActions);
   connect(Edit_reEnterPassword, &QLineEdit::textChanged, this, &TForm_Password::updateActions);
@@ -91,6 +93,17 @@ void TForm_Password::showEvent(QShowEvent* event) {
   PromptDialog::showEvent(event);
   Edit_Password->setFocus();
   Edit_Password->selectAll();
+}
+
+void TForm_Password::accept() {
+  if (!Button_OK->isEnabled()) return;
+  std::string message;
+  if (newPasswordMode_ && windows1252Only_ &&
+      !model::Windows1252Text::FromUtf8(Password().toStdString(), &message)) {
+    ShowError(this, message);
+    return;
+  }
+  PromptDialog::accept();
 }
 
 void TForm_Password::ApplyMode() {

@@ -1,7 +1,9 @@
 #pragma once
 // The password dialog: a password to enter ("Advanced Access", "Password"), or a new password
 // typed twice ("New Password", "Remote Access") whose OK waits for both texts to be equal and
-// within the lengths a caller sets (the system's passwords: 6 to 34 characters).
+// within the lengths a caller sets (the system's passwords: 6 to 34 characters). A caller whose
+// passwords feed a digest (the system's) also has a new password refused, with a message, when
+// it holds a character outside Windows-1252.
 
 #include <algorithm>
 
@@ -29,6 +31,9 @@ class TForm_Password : public PromptDialog {
   // maximum does.
   void SetMinLength(int length) { lengths_.minimum = static_cast<std::size_t>(std::max(0, length)); }
   void SetMaxLength(int length) { lengths_.maximum = static_cast<std::size_t>(std::max(0, length)); }
+  // On: OK of a new password holding a character outside Windows-1252 says so and keeps the
+  // dialog open, as the system string dialog does.
+  void SetWindows1252Only(bool on) { windows1252Only_ = on; }
   // The text the edits start with at the next showing (empty at creation).
   void SetInitialText(const QString& text) { initialText_ = text; }
 
@@ -44,6 +49,7 @@ class TForm_Password : public PromptDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void accept() override;
   void ApplyMode();
   void updateActions();
 
@@ -56,6 +62,7 @@ class TForm_Password : public PromptDialog {
   QLabel* Label_MaxLen;
   QPushButton* Button_OK;
   bool newPasswordMode_ = true;
+  bool windows1252Only_ = false;
   PasswordLengths lengths_;
   QString initialText_;
 };

@@ -1,6 +1,6 @@
 #include "ui/main/window_rules.h"
 
-#include <filesystem>
+#include "files/file_extension.h"
 
 namespace ui {
 
@@ -12,9 +12,8 @@ std::string WindowCaption(std::string_view title, std::string_view abbreviatedCa
 
 std::optional<std::string> DroppedSystemFile(const std::vector<std::string>& files,
                                              std::string_view extension) {
-  if (extension.empty()) return std::nullopt;
   for (const std::string& file : files)
-    if (std::filesystem::path(file).extension().string() == extension) return file;
+    if (files::HasFileExtension(file, extension)) return file;
   return std::nullopt;
 }
 

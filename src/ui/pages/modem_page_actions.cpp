@@ -63,7 +63,7 @@ bool TFrame_Modem::WriteUnit(bool writeAll, bool verifySerial, bool offerReplace
       ok = verifySerial ? unit_->WriteChangesVerified() : unit_->WriteChangesConnected();
     else
       ok = verifySerial ? unit_->WriteVerified() : unit_->WriteConnected();
-  } catch (const model::EUnsupportedByFirmware& refused) {
+  } catch (const model::EWriteRefused& refused) {
     // Nothing was sent: the page stays as it was.
     ShowError(this, refused.what());
     UpdateButtonStates();
@@ -101,7 +101,7 @@ bool TFrame_Modem::ReplaceDifferentUnit() {
   bool ok = false;
   try {
     ok = unit_->WriteConnected();
-  } catch (const model::EUnsupportedByFirmware& refused) {
+  } catch (const model::EWriteRefused& refused) {
     ShowError(this, refused.what());
     return false;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/file_extension.h"
 #include "files/xml_config_document.h"
 #include "files/xml_messages.h"
 #include "ui/pages/modem_page.h"
@@ -28,8 +29,7 @@ constexpr std::chrono::milliseconds kFileStatusTime{1500};
 }  // namespace
 
 std::string TFrame_Modem::WithDefaultExtension(const std::string& file) {
-  const std::string extension = ConfigFileExtension();
-  return file.ends_with(extension) ? file : file + extension;
+  return files::WithFileExtension(file, ConfigFileExtension());
 }
 
 FileDialogSetup TFrame_Modem::FileDialog() const {

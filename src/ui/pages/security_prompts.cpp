@@ -44,6 +44,8 @@ TForm_Password& QtSecurityPrompts::PasswordForm() {
     password_ = new TForm_Password(page_);
     password_->SetMinLength(static_cast<int>(files::kMinSystemPasswordLength));
     password_->SetMaxLength(static_cast<int>(files::kMaxSystemPasswordLength));
+    // The file keeps the digest of the password's Windows-1252 bytes.
+    password_->SetWindows1252Only(true);
   }
   return *password_;
 }

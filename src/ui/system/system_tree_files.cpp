@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "files/file_extension.h"
 #include "files/recent_files.h"
 #include "ui/dialogs/password_form.h"
 #include "ui/pages/modem_page.h"
@@ -44,9 +45,7 @@ void TFrame_Connections::SetFileExtension(const std::string& extension) {
 
 std::string TFrame_Connections::WithSystemExtension(const std::string& file,
                                                     const std::string& extension) {
-  if (extension.empty() || std::filesystem::path(file).extension().string() == extension)
-    return file;
-  return file + extension;
+  return files::WithFileExtension(file, extension);
 }
 
 // --- The modified state ---

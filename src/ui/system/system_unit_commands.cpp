@@ -205,12 +205,13 @@ bool SystemUnitCommands::WriteThroughPage(TFrame_Modem& page, bool all, bool& st
       stopped);
 }
 
-// A write the firmware refuses sends nothing; its message says why.
+// A write refused before it sends (the firmware cannot take it, the key is sixteen zero bytes)
+// writes nothing; its message says why.
 template <typename Write>
 bool SystemUnitCommands::GuardedWrite(Write&& write, bool& stopped) {
   try {
     return write();
-  } catch (const model::EUnsupportedByFirmware& refused) {
+  } catch (const model::EWriteRefused& refused) {
     ShowError(units_.DialogParent(), refused.what());
     stopped = true;
     return false;

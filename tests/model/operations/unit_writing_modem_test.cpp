@@ -247,6 +247,28 @@ TEST_F(Writing, SystemKeyAndAddressBeforeTheWrite) {
   EXPECT_THAT(modem.transcript().commandLines(), ElementsAre("AT\r", "AT&W\r", "ATZ\r"));
 }
 
+// A key of sixteen zero bytes (a system string or key never set, or one a file could not give) is
+// never sent: the write that would send it, and the key write of its own, are refused before
+// "AT#S" goes out, whatever the system's security mode.
+TEST_F(Writing, AKeyOfZeroBytesIsNeverSent) {
+  openLocal(ShortTimings());
+  read(local);
+  local.CheckSecurityOnRead = true;
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    host.securityMode = mode;
+    host.key = {};
+    local.WritePreparationPending = true;
+    EXPECT_THROW(local.WriteChanges(), model::EWriteRefused);
+    EXPECT_THROW(local.WriteConfiguration(), model::EWriteRefused);
+    EXPECT_EQ(modem.transcript().count("AT#S\r"), 0);
+  }
+  local.Edited.Configuration.AESKey = {};
+  EXPECT_THROW(local.WriteAESKey(), model::EWriteRefused);
+  EXPECT_EQ(modem.transcript().count("AT#S\r"), 0);
+  EXPECT_EQ(modem.local().settings.aesKey, model::TAESKey{});
+}
+
 // Firmware 2.x: dual redundancy and host protocols are refused before anything is sent; a whole
 // write leaves out the version-3 items, which the unit would refuse.
 TEST_F(Writing, FirmwareTwo) {

@@ -77,6 +77,51 @@ TEST(PasswordForm, NewPasswordNeedsTwoEqualTextsWithinTheLengths) {
   }
 }
 
+// A system password feeds a digest of its Windows-1252 bytes: OK refuses one with another
+// character, with the message the system string dialog gives, and the dialog stays open; one too
+// long cannot be given at all.
+TEST(PasswordForm, ANewSystemPasswordMustBeWindows1252) {
+  const struct {
+    const char* name;
+    QString password;
+    bool accepted;
+    std::string message;
+  } cases[] = {
+      {"ascii", "secret1", true, ""},
+      {"accented", "café123", true, ""},
+      {"euro_sign", "€uro123", true, ""},
+      {"cyrillic", "Пароль12", false,
+       "The character 'П' (U+041F) cannot be used here: only characters of the Windows-1252 "
+       "(Western European) set are allowed."},
+      {"thirty_five_characters", Repeat("k", 35), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TForm_Password form;
+    form.SetMinLength(6);
+    form.SetMaxLength(34);
+    form.SetWindows1252Only(true);
+    uitest::ModalScript script;
+    bool stillOpen = false;
+    script.Dialog("Form_Password", [&](QWidget* w) {
+      TypeText(w, "Edit_Password", c.password);
+      TypeText(w, "Edit_reEnterPassword", c.password);
+      uitest::ClickButton(w, "OK");
+      stillOpen = w->isVisible();
+      if (stillOpen) uitest::ClickButton(w, "Cancel");
+    });
+    if (!c.message.empty())
+      script.Message(c.message, model::MessageAnswer::Ok, model::MessageKind::Error);
+    QString password;
+    EXPECT_EQ(form.GetNewPassword(password), c.accepted);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(stillOpen, !c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(password, c.password);
+    }
+  }
+}
+
 TEST(PasswordForm, EntryModeTakesAnyTextAndHidesTheSecondEdit) {
   ui::TForm_Password form;
   form.SetMinLength(6);

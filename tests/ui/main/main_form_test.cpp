@@ -450,15 +450,16 @@ TEST_F(MainFormTest, DroppedSystemFileIsOfferedToSaveAndOpened) {
     QCoreApplication::sendEvent(&window, &dropped);
     return dropped.isAccepted();
   };
-  EXPECT_FALSE(drop("/srv/plant/north.762s"));
+  EXPECT_FALSE(drop("/srv/plant/north.762S.bak"));
 
+  // The extension in another letter case is a system file all the same.
   uitest::ModalScript script;
   script.Message(kSaveToFile, MessageAnswer::No, MessageKind::Warning);
-  EXPECT_TRUE(drop("/srv/plant/north.762S"));
+  EXPECT_TRUE(drop("/srv/plant/north.762s"));
   EXPECT_TRUE(script.Finished());
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
   EXPECT_EQ(target_.ran[0].command, Command::OpenFile);
-  EXPECT_EQ(target_.ran[0].args.file, "/srv/plant/north.762S");
+  EXPECT_EQ(target_.ran[0].args.file, "/srv/plant/north.762s");
   EXPECT_TRUE(page->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -243,11 +244,50 @@ TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
 
 TEST(ProgramStart, LockFileThatCannotBeCreatedWarnsAsASecondCopyWould) {
   uitest::ProgramFixture fixture;
-  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", (fixture.Folder() / "no" / "such").string());
+  // No runtime folder, and a file where the lock's other folder, the store's, would be.
+  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  std::ofstream(fixture.ConfigFolder() / "k762config") << "not a folder";
   uitest::ModalScript script;
   script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
   EXPECT_NE(fixture.Start({}).program, nullptr);
   EXPECT_TRUE(script.Finished());
+}
+
+// A per-user store that is no small regular file (a link to /dev/zero, a pipe) is neither read
+// nor written over: the program starts on its defaults and says so on its error stream; the
+// recent files it would keep there are not kept.
+TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
+  const auto pipe = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
+  const struct {
+    const char* name;
+    const char* store;
+    std::function<void(const std::filesystem::path&)> make;
+    bool holdsRecentFiles;
+  } cases[] = {
+      {"port_map_is_a_link_to_dev_zero", "k762config.ini",
+       [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, false},
+      {"port_map_is_a_pipe", "k762config.ini", pipe, false},
+      {"recent_files_are_a_pipe", "Software.KARVO.762RM Configuration.ini", pipe, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    uitest::ProgramFixture fixture;
+    testsupport::ScopedEnv ports("K762_PORTS", std::nullopt);
+    const std::filesystem::path store = fixture.ConfigFolder() / "k762config" / c.store;
+    std::filesystem::create_directories(store.parent_path());
+    c.make(store);
+    const auto kind = std::filesystem::symlink_status(store).type();
+    testing::internal::CaptureStderr();
+    const ui::StartResult result = fixture.Start({});
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(result.program, nullptr);
+    EXPECT_TRUE(result.program->Window().isVisible());
+    EXPECT_NE(said.find(store.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("starts with default settings"), std::string::npos) << said;
+    result.program->RecentFiles().AddRecentFile("/srv/north.762S");
+    EXPECT_EQ(result.program->RecentFiles().Save(), !c.holdsRecentFiles);
+    EXPECT_EQ(std::filesystem::symlink_status(store).type(), kind);
+  }
 }
 
 // The file named on the command line goes to the mode's OpenFile once, after the first show.

@@ -536,6 +536,63 @@ TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
   EXPECT_EQ(SavedSystemPort(file), "4");
 }
 
+// A system file from another machine: its unit's port (COM7) is not present here. Changing only
+// the unit's retries in Communication, Settings keeps the port, so the system still saves; and
+// when the save that closing asked for fails, the window stays with the work unsaved.
+TEST_F(SystemModeProgram, AUnitOnAPortNotPresentHereKeepsItAndTheSystemSaves) {
+  ASSERT_NE(start_.program, nullptr);
+  const std::filesystem::path file = File("elsewhere.762S");
+  tree().AddUnitNode();
+  tree().UnitOfNode(tree().GetUnitNodes()[0])->OwnLink->CommPort = 7;
+  SaveAs(file);
+  ASSERT_NE(ReadFile(file).find("Port=\"6\""), std::string::npos);
+  ASSERT_TRUE(tree().NewSystem());
+  ASSERT_TRUE(tree().LoadSystemFile(file.string()));
+  ASSERT_TRUE(tree().SelectNode(tree().GetUnitNodes()[0]));
+
+  const auto changeRetries = [this](const char* retries) {
+    ModalScript script;
+    script.Dialog("Form_CommsSettings", [retries](QWidget* dialog) {
+      auto* combo = dialog->findChild<QComboBox*>("ComboBoxComPort");
+      EXPECT_EQ(combo->currentIndex(), -1) << "COM7 is not listed";
+      EXPECT_EQ(combo->placeholderText(), "COM7 (not present)");
+      uitest::TypeInto(dialog, "SpinEdit_Retries", retries);
+      uitest::ClickButton(dialog, "OK");
+    });
+    Action("Menu_Settings")->trigger();
+    EXPECT_TRUE(script.Finished());
+  };
+  changeRetries("7");
+  EXPECT_EQ(page()->Unit().OwnLink->CommPort, 7);
+  EXPECT_FALSE(tree().IsSaved());
+  {
+    ModalScript script;  // no error: the save succeeds
+    Action("Menu_FileSave")->trigger();
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(tree().IsSaved());
+  const std::string saved = ReadFile(file);
+  EXPECT_NE(saved.find("Port=\"6\" Retries=\"7\""), std::string::npos) << saved;
+
+  // A folder where the file was: the save the close asks for cannot replace it.
+  changeRetries("2");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  {
+    ModalScript script;
+    script.Message(kSaveBeforeExit, MessageAnswer::Yes, MessageKind::Warning);
+    script.Message("Error Saving file, Cannot replace " + file.string() + ": Is a directory",
+                   MessageAnswer::Ok, MessageKind::Error);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_FALSE(tree().IsSaved());
+  EXPECT_EQ(tree().UnitCount(), 1);
+  EXPECT_EQ(page()->Unit().RetryLimitOverRadio, 2);
+  EXPECT_TRUE(CloseAsksToSave()) << "the work is still there to save";
+}
+
 // A configuration copied from one unit and pasted on another shows on the target at once, under
 // the system's own address, not connected, with the system unsaved.
 TEST_F(SystemModeProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAddress) {
@@ -715,11 +772,8 @@ TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
   EXPECT_EQ(tree.GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
 }
 
-// A system file named on the command line is opened at the start, into the tree, and becomes
-// the first recent file.
-TEST(SystemModeStart, OpensTheCommandLineFile) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+// A run of the program that saves a system of two units as the file, and leaves no recent file.
+void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem::path& file) {
   {
     ui::StartResult first = fixture.Start({});
     ASSERT_NE(first.program, nullptr);
@@ -731,6 +785,14 @@ TEST(SystemModeStart, OpensTheCommandLineFile) {
     ASSERT_TRUE(script.Finished());
   }
   fixture.WriteRecentFiles({});
+}
+
+// A system file named on the command line is opened at the start, into the tree, and becomes
+// the first recent file.
+TEST(SystemModeStart, OpensTheCommandLineFile) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
   ui::StartResult started = fixture.Start({file.string()});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
@@ -738,6 +800,50 @@ TEST(SystemModeStart, OpensTheCommandLineFile) {
   EXPECT_EQ(started.program->Window().windowTitle().toStdString(), "762RM " + file.string());
   EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
   EXPECT_TRUE(tree->IsSaved());
+}
+
+// The current folder changed for the life of the object.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~CurrentFolder() { std::filesystem::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A file named on the command line relative to the folder the program started in is kept in
+// the recent files with its whole path: started from elsewhere later, the File menu still
+// opens it.
+TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
+  uitest::ProgramFixture fixture;
+  const std::filesystem::path folder = fixture.Folder() / "work";
+  const std::filesystem::path file = folder / "plant.762S";
+  std::filesystem::create_directories(folder);
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
+  const CurrentFolder startedIn(folder);
+  ui::StartResult started = fixture.Start({"plant.762S"});
+  ASSERT_NE(started.program, nullptr);
+  auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
+  EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
+
+  const CurrentFolder elsewhere(fixture.Folder());
+  ASSERT_TRUE(tree->NewSystem());
+  ASSERT_EQ(tree->UnitCount(), 0);
+  QAction* recent = started.program->Window().findChild<QAction*>("MenuFileName1");
+  ASSERT_NE(recent, nullptr);
+  ASSERT_TRUE(recent->isVisible());
+  ModalScript script;  // no message: the file is found
+  recent->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(tree->UnitCount(), 2);
+  EXPECT_EQ(tree->GetSystemFileName(), file.string());
 }
 
 }  // namespace

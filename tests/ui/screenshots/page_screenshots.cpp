@@ -112,6 +112,10 @@ K762_SCREENSHOTS(single) {
   settings.Execute({kPort, page->Unit().RetryLimitOverRadio});
   sink.Save(&settings, "comms_settings");
   settings.hide();
+  // A unit of a system file from another machine, on a port not present here.
+  settings.Execute({41, page->Unit().RetryLimitOverRadio});
+  sink.Save(&settings, "comms_settings_port_not_present");
+  settings.hide();
 
   // Read as the tool button reads, with the window locked meanwhile.
   page->SetComPort(kPort);

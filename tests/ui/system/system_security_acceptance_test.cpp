@@ -50,6 +50,13 @@ uitest::WindowAct TypedTwice(const char* first, const char* second, const char* 
   };
 }
 
+// Types the text into the edit key by key, as a keyboard with any letters would.
+void TypeCharacters(QWidget* window, const char* name, const QString& text) {
+  TypeInto(window, name, "");
+  auto* edit = window->findChild<QWidget*>(name);
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+}
+
 uitest::WindowAct SystemString(const char* text) {
   return TypedTwice("Edit_SystemString", "Edit_SystemStringConfirm", text);
 }
@@ -84,6 +91,11 @@ class SecurityProgram : public ::testing::Test {
         .Dialog("Form_Password", TypedTwice("Edit_Password", "Edit_reEnterPassword", password));
     ClickIndicator("RadioButton_SystemSecurity");
     ClickIndicator("CheckBox_PasswordProtection");
+  }
+  // File, Save As, the file chosen in the dialog.
+  void SaveAs(const std::filesystem::path& file) {
+    script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
+    Action("Menu_FileSaveAs")->trigger();
   }
   // Opens the file with the password; `refusal` is the message a wrong one gives.
   void Open(const std::filesystem::path& file, const char* password, const char* refusal = nullptr) {
@@ -153,8 +165,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
   const std::filesystem::path file = fixture_.Folder() / "s.762S";
-  script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
-  Action("Menu_FileSaveAs")->trigger();
+  SaveAs(file);
   ASSERT_TRUE(script.Finished());
   ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -179,6 +190,48 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(tree().UnitCount(), 3);
   EXPECT_EQ(tree().GetSystemFileName(), file.string());
+}
+
+// A password outside Windows-1252 is refused where it is typed, so the system still saves; an
+// accented one is taken, saved, and opens the file again.
+TEST_F(SecurityProgram, APasswordTheFileCannotHoldIsRefusedWhereItIsTyped) {
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", SystemString("MySystem01"))
+      .Dialog("Form_Password",
+              [](QWidget* w) {
+                const auto typeTwice = [w](const QString& password) {
+                  TypeCharacters(w, "Edit_Password", password);
+                  TypeCharacters(w, "Edit_reEnterPassword", password);
+                  ClickButton(w, "OK");
+                };
+                typeTwice("Пароль12");
+                EXPECT_TRUE(w->isVisible()) << "the dialog stays open";
+                typeTwice("café123");
+              })
+      .Message("The character 'П' (U+041F) cannot be used here: only characters of the "
+               "Windows-1252 (Western European) set are allowed.",
+               MessageAnswer::Ok, MessageKind::Error);
+  ClickIndicator("RadioButton_SystemSecurity");
+  ClickIndicator("CheckBox_PasswordProtection");
+  ASSERT_TRUE(script.Finished());
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
+
+  const std::filesystem::path file = fixture_.Folder() / "accented.762S";
+  SaveAs(file);
+  ASSERT_TRUE(script.Finished()) << "no error: the save succeeds";
+  EXPECT_TRUE(tree().IsSaved());
+
+  Action("Menu_New")->trigger();
+  ASSERT_TRUE(script.Finished());
+  script.Dialog("OpenDialog", uitest::ChooseFile(QString::fromStdString(file.string())))
+      .Dialog("Form_Password", [](QWidget* w) {
+        TypeCharacters(w, "Edit_Password", "café123");
+        ClickButton(w, "OK");
+      });
+  Action("Menu_FileOpen")->trigger();
+  ASSERT_TRUE(script.Finished());
+  EXPECT_EQ(settings().GetAESKey(), KeyOf("MySystem01"));
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 }
 
 // A new system keeps no protection of the last one: choosing system security there asks for no

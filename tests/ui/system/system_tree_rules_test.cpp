@@ -1,5 +1,5 @@
 // The system tree's rules without a window: the lowest free unit address, the names of new units,
-// the context menu's items for each node, the modified state and the extension a save adds.
+// the context menu's items for each node, and the modified state.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -152,24 +152,6 @@ TEST(SystemTreeRules, ModifiedState) {
   EXPECT_FALSE(state.IsSaved(true)) << "a settings change after the save";
   state.Clear();
   EXPECT_FALSE(state.IsModified(false));
-}
-
-TEST(SystemTreeRules, SaveAddsTheExtensionUnlessTheLastSuffixIsIt) {
-  struct Case {
-    const char* file;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"/a/north.762S", "/a/north.762S"},
-      {"/a/north", "/a/north.762S"},
-      {"/a/north.762s", "/a/north.762s.762S"},
-      {"/a/north.762S.bak", "/a/north.762S.bak.762S"},
-      {"/a/x.762S/north", "/a/x.762S/north.762S"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    EXPECT_EQ(ui::TFrame_Connections::WithSystemExtension(c.file, ".762S"), c.expected);
-  }
 }
 
 }  // namespace
