@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,7 +257,8 @@ class TK762Runit {
   // --- Identification (unit_identify.cpp) ---
 
   // "ATI4" into the record (StoredIdentity, LinkIdentity); the record changes only when the
-  // whole answer, its "OK" included, came.
+  // whole answer, its "OK" included, came. A whole answer whose result lacks the radio prefix
+  // leaves its serial number in PlainAnswerSerial.
   bool Identify(TUnitIdentification& record);
   bool IdentifyIntoStored();
   bool IdentifyConnected();
@@ -587,6 +589,11 @@ class TK762Runit {
   int RetryCount = 0;
   std::chrono::milliseconds ExtraRadioDelay{0};  // added to reply time-outs over the radio
   bool PlainAnswerSeen = false;
+  // The serial number of the latest identification when its answer came whole but its result
+  // without the radio prefix: over the radio, the modem on the cable answering for itself once the
+  // link went. None when the latest identification's result was the remote unit's, or it failed
+  // before its result.
+  std::optional<std::int64_t> PlainAnswerSerial;
   TRoutingPathObj DialPath;
 
   TVVComm2* Link = nullptr;            // the link in use: one of the next two

@@ -216,11 +216,20 @@ TEST_F(Dialling, DroppedLink) {
   ASSERT_TRUE(remote.ReadConnected());
   remote.SetChanged(false);
 
+  // An identification the remote unit answered names no modem on the cable.
+  ASSERT_TRUE(remote.VerifyConnectedUnit());
+  EXPECT_EQ(remote.PlainAnswerSerial, std::nullopt);
+
   modem.endSession();
   EXPECT_FALSE(remote.ReadConnected());
   EXPECT_TRUE(remote.PlainAnswerSeen);
   EXPECT_TRUE(remote.Changed);
   EXPECT_TRUE(modem.transcript().sent().ends_with("\r\nOK\r\n"));
+  // The local unit answers the identification whole, and names itself; the remote unit's
+  // identity on the link stays as it was.
+  EXPECT_FALSE(remote.VerifyConnectedUnit());
+  EXPECT_EQ(remote.PlainAnswerSerial, kLocalSerial);
+  EXPECT_EQ(remote.LinkIdentity.SerialNumber, kRemoteSerial);
   ASSERT_TRUE(remote.Disconnect());
   EXPECT_EQ(remote.Link, remote.OwnLink.get());
 }

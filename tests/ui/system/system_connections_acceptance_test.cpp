@@ -2,7 +2,8 @@
 // connection added with its caption (which follows the unit's name and remote access), an
 // identical path refused, an over-radio session started and ended from the menus (the File menu
 // shut and Delete refused meanwhile), Sort on the menu of every node and during a session, the
-// window closed during one, reports, Find and the serial-number exchange.
+// window closed during one, reports, Find and the serial-number exchange; a radio link lost during
+// a session.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +100,10 @@ class ConnectionsProgram : public ::testing::Test {
   static QString Panel(ui::TFrame_Modem& page, const char* name) {
     return page.findChild<QLabel*>(name)->text();
   }
+  void FakeSerial(const char* serial) {
+    modem.editLocal([serial](testsupport::FakeUnit& unit) { unit.identity.serialNumber = serial; });
+  }
+  bool SessionActive() { return tree().Connections().Session().Active(); }
 
   // Unit_1 on the fake's port and Unit_2 at the remote's address.
   void AddTwoUnits() {
@@ -438,3 +443,41 @@ TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
   EXPECT_FALSE(tree().Connections().Session().Active());
   EXPECT_FALSE(modem.inSession());
 }
+
+namespace {
+
+// The radio link drops during a session and the modem on the cable answers the remote unit's
+// identification for itself. Read then names that modem when it is not the session's local unit
+// (the session stays), and ends the session without a word when it is.
+TEST_F(ConnectionsProgram, AReadAfterTheRadioLinkDroppedAsksWhoIsOnTheCable) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
+
+  modem.dropLinkAfter(0);
+  FakeSerial("05555555555");
+  script.Message("Over Radio Configuration Error\r\n"
+                 "The locally connected modem has serial number 05555555555\r\n"
+                 "The modem that was used to initiate the configuration over the radio (Unit_1)"
+                 "\r\n has Serial Number [01234567890]\r\n\r\nPlease reconnected this modem",
+                 MessageAnswer::Ok, MessageKind::Error);
+  Action("Menu_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(SessionActive());
+  EXPECT_EQ(page(), &PageOf(unit2));
+
+  FakeSerial("01234567890");
+  Action("Menu_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(SessionActive());
+  EXPECT_EQ(tree().SelectedNode(), unit1);
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Config Port");
+  EXPECT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
+}
+
+}  // namespace
