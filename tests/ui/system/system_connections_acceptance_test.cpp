@@ -3,7 +3,7 @@
 // identical path refused, an over-radio session started and ended from the menus (the File menu
 // shut and Delete refused meanwhile), Sort on the menu of every node and during a session, the
 // window closed during one, reports, Find and the serial-number exchange; a radio link lost during
-// a session.
+// a session, and a write that cuts it.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -478,6 +478,51 @@ TEST_F(ConnectionsProgram, AReadAfterTheRadioLinkDroppedAsksWhoIsOnTheCable) {
   EXPECT_EQ(page(), &PageOf(unit1));
   EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Config Port");
   EXPECT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
+}
+
+// System security puts the system's encryption (#E2) into every configuration while the modems
+// still run without it (#E0), and a radio link holds only between units with the same encryption.
+// The link runs on what Unit_1's modem holds: writing #E2 to the remote unit is a change of the
+// link, warned of before and ending the session after.
+TEST_F(ConnectionsProgram, AWriteThatCutsTheRadioLinkIsWarnedOfAndEndsTheSession) {
+  const char kEncryptionReset[] =
+      "Encryption Setting is not set\r\n\r\nResetting configurations encryption setting";
+  modem.setLinkNeedsMatchingSettings(true);
+  tree().SelectNode(tree().RootNode());
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", [](QWidget* w) {
+        uitest::TypeInto(w, "Edit_SystemString", "abcdef");
+        uitest::TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
+        ClickButton(w, "OK");
+      });
+  auto* security = tree().SystemPage().findChild<QAbstractButton*>("RadioButton_SystemSecurity");
+  QTest::mouseClick(security, Qt::LeftButton, {}, QPoint(8, security->height() / 2));
+  ASSERT_TRUE(script.Finished());
+
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  script.Message(kEncryptionReset, MessageAnswer::Ok, MessageKind::Warning);
+  ReadUnit1();
+  ASSERT_EQ(PageOf(unit1).Unit().Edited.Configuration.Encryption, 2);
+  StartSession(connection);
+  script.Message(kEncryptionReset, MessageAnswer::Ok, MessageKind::Warning);
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+
+  script
+      .Dialog("Form_ConnectionChangeWarning",
+              [](QWidget* w) {
+                EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo_ChangingItems")->toPlainText(),
+                          "Encryption          :   CurrentValue:   0,   New Value:   2\n");
+                ClickButton(w, "Write To Radio");
+              })
+      .Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
+  Action("Menu_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(SessionActive());
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(modem.network().remote(kRemoteAddress)->saved.get("#E"), 2);
 }
 
 }  // namespace
