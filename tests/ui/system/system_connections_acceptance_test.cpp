@@ -3,7 +3,7 @@
 // identical path refused, an over-radio session started and ended from the menus (the File menu
 // shut and Delete refused meanwhile), Sort on the menu of every node and during a session, the
 // window closed during one, reports, Find and the serial-number exchange; a radio link lost during
-// a session, and a write that cuts it.
+// a session, a write that cuts it, and the remote page's log of a session.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +99,10 @@ class ConnectionsProgram : public ::testing::Test {
   }
   static QString Panel(ui::TFrame_Modem& page, const char* name) {
     return page.findChild<QLabel*>(name)->text();
+  }
+  // The page's log as its lines, each without its line end.
+  static QStringList LogLines(ui::TFrame_Modem& page) {
+    return page.findChild<QPlainTextEdit*>("Memo_SerialComms")->toPlainText().split('\n');
   }
   void FakeSerial(const char* serial) {
     modem.editLocal([serial](testsupport::FakeUnit& unit) { unit.identity.serialNumber = serial; });
@@ -523,6 +527,39 @@ TEST_F(ConnectionsProgram, AWriteThatCutsTheRadioLinkIsWarnedOfAndEndsTheSession
   EXPECT_EQ(page(), &PageOf(unit1));
   EXPECT_FALSE(modem.inSession());
   EXPECT_EQ(modem.network().remote(kRemoteAddress)->saved.get("#E"), 2);
+}
+
+// The remote page's log holds what went over the link during its exchanges, line for line as the
+// fake sent it: every echo of a line sent, every answer, also those of a write's last line, which
+// is not awaited, and of the hang-up after it.
+TEST_F(ConnectionsProgram, TheRemotePagesLogHoldsEveryLineAndAnswer) {
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  ReadUnit1();
+  StartSession(connection);
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  modem.transcript().clear();
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+
+  remote.Unit().Edited.Configuration.SRegisters[7] = 9;
+  remote.RefreshControls();
+  Action("Menu_WriteUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  // The answer to the last line waits unread when the user disconnects.
+  const std::string lastAnswer = "\r\n<12>OK\r\n";
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] {
+    return modem.transcript().sent().ends_with("&W" + lastAnswer) &&
+           modem.unread() >= lastAnswer.size();
+  })) << modem.transcript().sent();
+  Action("Menu_Disconnect")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_FALSE(SessionActive());
+
+  const QStringList sent = QString::fromStdString(modem.transcript().sent()).split("\r\n");
+  EXPECT_EQ(LogLines(remote), sent);
+  EXPECT_THAT(sent, ::testing::IsSupersetOf({"ATI4", "AT S7=9", "ATS24=18 S25=52 &U12 B2 #A0 #E0 &W",
+                                             "ATH", "<12>OK", "OK"}));
 }
 
 }  // namespace
