@@ -136,6 +136,14 @@ class ConnectionsProgram : public ::testing::Test {
     ASSERT_TRUE(script.Finished());
     ASSERT_EQ(PageOf(unit1).Unit().StoredIdentity.SerialNumber, 1234567890);
   }
+  // The two units, Unit_1 read and a session on its connection to Unit_2; its connection.
+  QTreeWidgetItem* SessionToUnit2() {
+    AddTwoUnits();
+    QTreeWidgetItem* connection = Connect();
+    ReadUnit1();
+    StartSession(connection);
+    return connection;
+  }
   // Configure Over Radio from the menu, or Remote Config from the connection's context menu.
   void StartSession(QTreeWidgetItem* connection, bool fromContextMenu = false) {
     tree().SelectNode(connection);
@@ -229,10 +237,7 @@ TEST_F(ConnectionsProgram, ConfigureOverRadioWithoutAUnitSaysWhatIsMissing) {
 }
 
 TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  QTreeWidgetItem* connection = SessionToUnit2();
 
   EXPECT_EQ(page(), &PageOf(unit2));
   EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Over Radio");
@@ -318,10 +323,7 @@ TEST_F(ConnectionsProgram, AUnitsNewKeyIsTypedTwiceAndWritten) {
 }
 
 TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   script.Message("The system configuration has not been saved to file\n\nSave configuration before exit?",
                  MessageAnswer::No);
   EXPECT_TRUE(window().close());
@@ -424,10 +426,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
 // The remote unit's radio configured over the radio changes the link under the session: once the
 // settings are sent, the session is hung up without a question.
 TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   ui::TFrame_Modem& remote = PageOf(unit2);
   ASSERT_EQ(page(), &remote);
   Action("Menu_ReadUnit")->trigger();  // the radio buttons want a unit with its serial number
@@ -454,10 +453,7 @@ namespace {
 // identification for itself. Read then names that modem when it is not the session's local unit
 // (the session stays), and ends the session without a word when it is.
 TEST_F(ConnectionsProgram, AReadAfterTheRadioLinkDroppedAsksWhoIsOnTheCable) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   Action("Menu_ReadUnit")->trigger();
   ASSERT_TRUE(script.Finished());
   ASSERT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
@@ -533,10 +529,7 @@ TEST_F(ConnectionsProgram, AWriteThatCutsTheRadioLinkIsWarnedOfAndEndsTheSession
 // fake sent it: every echo of a line sent, every answer, also those of a write's last line, which
 // is not awaited, and of the hang-up after it.
 TEST_F(ConnectionsProgram, TheRemotePagesLogHoldsEveryLineAndAnswer) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   ui::TFrame_Modem& remote = PageOf(unit2);
   modem.transcript().clear();
   Action("Menu_ReadUnit")->trigger();
