@@ -23,7 +23,7 @@ class Dial : public Interaction {
     }
     destination_ = path->back() & ~kRs485Bit;
     const FakeUnit* remote = network.remote(destination_);
-    if (!remote) return {"", {}, {}, Result::NoCarrier};
+    if (!remote || !network.canLink(*remote)) return {"", {}, {}, Result::NoCarrier};
     if (!remote->remotePassword.empty()) return say(remote->remoteAccessPrompt);
     return connect(network, {});
   }

@@ -133,6 +133,11 @@ void FakeModem::setDropSessionOnLinkChange(bool on) {
   knobs_.dropSessionOnLinkChange = on;
 }
 
+void FakeModem::setLinkNeedsMatchingSettings(bool on) {
+  std::lock_guard lock(mutex_);
+  network_.linkNeedsMatchingSettings = on;
+}
+
 void FakeModem::setFraming(Framing framing) {
   std::lock_guard lock(mutex_);
   knobs_.framing = framing;
@@ -153,6 +158,11 @@ void FakeModem::answerLate(int commands, std::chrono::milliseconds after) {
   std::lock_guard lock(mutex_);
   knobs_.late = commands;
   knobs_.lateBy = after;
+}
+
+void FakeModem::dropLinkAfter(int commands) {
+  std::lock_guard lock(mutex_);
+  knobs_.linkDropAfter = commands;
 }
 
 void FakeModem::answerWith(std::string bytes, int after) {
@@ -403,10 +413,15 @@ class FakeModem::AnswerBuilder {
 
 // Runs the line on the answering unit and turns the outcome into timed chunks.
 std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line) {
+  dropLinkWhenDue();
   FakeUnit& unit = network_.answering();
   bool session = network_.inSession();
   LineOutcome outcome = runCommandLine(unit, line, knobs_.routingClearDelay);
-  bool dropped = session && outcome.linkChanged && knobs_.dropSessionOnLinkChange;
+  // A unit whose link settings changed, or no longer match the local unit's, answers on a link
+  // the local unit does not hear.
+  bool dropped = session && ((outcome.linkChanged && knobs_.dropSessionOnLinkChange) ||
+                             !network_.canLink(unit));
+  if (session && knobs_.linkDropAfter) --*knobs_.linkDropAfter;
   if (outcome.hangUp) network_.endSession();  // the local unit answers once the link is down
 
   AnswerBuilder answer(*this, knobs_.replyDelay + outcome.delay);
@@ -420,6 +435,13 @@ std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line) {
   }
   if (outcome.reset || dropped) network_.endSession();
   return answer.take();
+}
+
+// The link drops between two lines, never in the middle of an answer.
+void FakeModem::dropLinkWhenDue() {
+  if (!network_.inSession() || !knobs_.linkDropAfter || *knobs_.linkDropAfter > 0) return;
+  network_.endSession();
+  knobs_.linkDropAfter.reset();
 }
 
 void FakeModem::startInteraction(std::unique_ptr<Interaction> interaction) {

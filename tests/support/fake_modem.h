@@ -74,6 +74,10 @@ class FakeModem {
   void setPacing(bool on);                   // each sent byte takes its time at the line's speed
   // &U, B, #E, S24, S25 or the radio (FT, FR, \C) changed: the session drops.
   void setDropSessionOnLinkChange(bool on);
+  // The link holds only while the remote unit's #E, B, S24 and S25 are the local unit's: a dial to
+  // a unit that differs gets "NO CARRIER", and a line after which they differ drops the session
+  // (RadioNetwork::linkNeedsMatchingSettings).
+  void setLinkNeedsMatchingSettings(bool on);
   void setFraming(Framing framing);
 
   // Knobs for the next commands (a command is a line ended by CR, the bare CR included).
@@ -81,6 +85,10 @@ class FakeModem {
   // The echo of the commands after the next `after` ones altered (same length); executed as sent.
   void garbleNextEchoes(int commands, int after = 0);
   void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
+  // The radio link drops once the remote unit has answered this many more command lines of a
+  // session (0: before the next one), as a unit gone out of reach leaves it: the local unit answers
+  // the lines after for itself, without the "<d>" prefix. Only lines of a session count.
+  void dropLinkAfter(int commands);
   // The command after the next `after` commands is echoed but not run; these bytes are its whole
   // answer, as a faulty unit might send (cut short, no result, garbage, overlong lines).
   void answerWith(std::string bytes, int after = 0);
@@ -122,6 +130,7 @@ class FakeModem {
     int garble = 0;
     int garbleAfter = 0;
     int late = 0;
+    std::optional<int> linkDropAfter;
     std::optional<std::size_t> vanishAfter;
     bool vanishNow = false;
     int scriptedAfter = 0;
@@ -155,6 +164,7 @@ class FakeModem {
   void finishLine(Clock::time_point now);
   class AnswerBuilder;
   std::vector<OutputQueue::Chunk> answer(const std::string& line);
+  void dropLinkWhenDue();
   void addStep(AnswerBuilder& answer, const InteractionStep& step);
   void addResult(AnswerBuilder& answer, InteractionResult result);
   void startInteraction(std::unique_ptr<Interaction> interaction);

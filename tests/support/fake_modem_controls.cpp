@@ -144,6 +144,20 @@ constexpr Control kControls[] = {
      [](ControlTarget& t, std::string_view v) { t.modem.startSession(toInt(v)); }},
     {"end-session", "", ControlValue::None, ControlUse::Running, "end the radio session",
      [](ControlTarget& t, std::string_view) { t.modem.endSession(); }},
+    {"drop-link", "N", ControlValue::Value, ControlUse::Both,
+     "drop the radio link once the remote unit has answered N more lines of a session (0: before "
+     "the next); the local unit then answers for itself",
+     [](ControlTarget& t, std::string_view v) {
+       int commands = toInt(v);
+       if (commands < 0) throw std::invalid_argument("takes a count of lines, not " + std::string(v));
+       t.modem.dropLinkAfter(commands);
+     }},
+    {"link-match", "", ControlValue::Switch, ControlUse::Both,
+     "hold a radio link only while the remote unit's #E, B, S24 and S25 are the local unit's (a "
+     "dial to one that differs gets NO CARRIER, a line that makes it differ drops the session)",
+     [](ControlTarget& t, std::string_view v) {
+       t.modem.setLinkNeedsMatchingSettings(switchedOn(v));
+     }},
     // Each unit; for a remote unit as remote-NAME ADDRESS VALUE.
     {"firmware", "X.YY", ControlValue::Value, ControlUse::Both,
      "firmware version (default 3.10)", nullptr,

@@ -44,6 +44,10 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
        "Serial Number: 777\r\nHardware Rev: C\r\nRadio Firmware: Q310W V1.07\r\n<12>OK\r\n"},
       {"session_ends", {"remote 12", "session 12", "end-session"}, "ATS7?\r",
        "ATS7?\r\n005\r\nOK\r\n"},
+      {"link_drops", {"remote 12", "session 12", "drop-link 0"}, "ATS7?\r",
+       "ATS7?\r\n005\r\nOK\r\n"},
+      {"link_needs_matching_settings", {"remote 12", "remote-set 12 #E2", "link-match"},
+       "ATD12\r", "ATD12\r\nNO CARRIER\r\n"},
       {"scripted_answer", {"answer 0:S7:x\\r\\nOK\\r\\n"}, "ATS7?\r", "ATS7?\r\nS7:x\r\nOK\r\n"},
       {"chatter_then_off", {"chatter 0:AT&V", "chatter-off"}, "ATS7?\r",
        "ATS7?\r\n005\r\nOK\r\n"},
@@ -91,6 +95,7 @@ TEST_F(FakeModemControls, RefusedCommandsSayWhy) {
       {"switch_value", "pacing maybe", "error: pacing: takes on or off, not 'maybe'"},
       {"action_value", "release now", "error: release takes no value"},
       {"count_without_time", "late 2", "error: late: needs N:MS, not '2'"},
+      {"negative_line_count", "drop-link -1", "error: drop-link: takes a count of lines, not -1"},
       {"chatter_without_command", "chatter 500:", "error: chatter: needs MS:COMMAND, not '500:'"},
       {"chatter_without_period", "chatter AT&V", "error: chatter: needs MS:COMMAND, not 'AT&V'"},
   };

@@ -209,6 +209,45 @@ TEST_F(FakeModemSessionKnobs, LinkChangeDropsTheSessionWhenAsked) {
   EXPECT_EQ(modem.network().remote(12)->saved.txHz, 460'012'500);
 }
 
+// The link drops after as many lines of the session as asked: from then on the local unit answers
+// for itself, without the prefix; a new session starts whole.
+TEST_F(FakeModemSessionKnobs, TheLinkDropsAfterTheLinesAskedFor) {
+  modem.dropLinkAfter(1);
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\n<12>OK\r\n");
+  EXPECT_TRUE(modem.inSession());
+  EXPECT_EQ(exchange("ATI4\r"),
+            "ATI4\r\nKARVO K762R-M V3.10\r\nDate: 2011-03-14\r\nSerial Number: 01234567890\r\n"
+            "Hardware Rev: C\r\nRadio Firmware: Q310W V1.07\r\nOK\r\n");
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(exchange("ATD12\r"), "ATD12\r\nCONNECT\r\n<12>OK\r\n");
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\n<12>OK\r\n");
+
+  modem.dropLinkAfter(0);
+  EXPECT_EQ(exchange("ATS7?\r"), "ATS7?\r\n005\r\nOK\r\n");
+}
+
+// With matching link settings required, a remote unit that takes another encryption, radio rate
+// or system address than the local unit's is out of reach: its answer is never heard, and a dial
+// to it finds no carrier.
+TEST_F(FakeModemSessionKnobs, LinkSettingsThatNoLongerMatchLoseTheLink) {
+  modem.setLinkNeedsMatchingSettings(true);
+  EXPECT_EQ(exchange("ATS7=9\r"), "ATS7=9\r\n<12>OK\r\n");
+  for (const std::string change : {"AT#E2 &W", "ATB1", "ATS25=7"}) {
+    SCOPED_TRACE(change);
+    modem.edit([](RadioNetwork& n) {
+      FakeUnit& remote = *n.remote(12);
+      remote.settings = n.local().settings;
+      remote.settings.set("&U", 12);
+    });
+    modem.startSession(12);
+    port.write(change + "\r");
+    EXPECT_EQ(exchange("\r"), change + "\r\n\r\nOK\r\n");
+    EXPECT_FALSE(modem.inSession());
+    EXPECT_EQ(exchange("ATD12\r"), "ATD12\r\nNO CARRIER\r\n");
+  }
+  EXPECT_EQ(modem.network().remote(12)->settings.registers[25], 7);
+}
+
 // Each byte takes its wire time at the speed the program set: 1200 baud 8N1 is 8.33 ms a byte.
 TEST_F(FakeModemKnobs, PacingAtTheLineSpeed) {
   port.setSpeed(1200);

@@ -2,12 +2,16 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
 namespace {
 
 constexpr long long kRemoteSerialBase = 10'000'000'000LL;
+// The settings both ends of a radio link share.
+constexpr std::string_view kSharedLinkSettings[] = {"#E", "B"};
+constexpr int kSharedLinkRegisters[] = {24, 25};
 
 }  // namespace
 
@@ -41,6 +45,19 @@ void RadioNetwork::startSession(int address) {
     }
   }
   throw std::invalid_argument("no remote unit with address " + std::to_string(address));
+}
+
+bool RadioNetwork::canLink(const FakeUnit& remote) const {
+  if (!linkNeedsMatchingSettings) return true;
+  const UnitSettings& here = local().settings;
+  const UnitSettings& there = remote.settings;
+  for (std::string_view name : kSharedLinkSettings) {
+    if (here.get(name) != there.get(name)) return false;
+  }
+  for (int r : kSharedLinkRegisters) {
+    if (here.registers[r] != there.registers[r]) return false;
+  }
+  return true;
 }
 
 FakeUnit& RadioNetwork::answering() { return session_ ? units_[session_->unit] : units_.front(); }

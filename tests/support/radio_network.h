@@ -36,6 +36,13 @@ class RadioNetwork {
   // The unit that answers commands: the session's remote unit, else the local one.
   FakeUnit& answering();
 
+  // When set, a radio link holds only while both ends share the settings of the link: the
+  // encryption (#E), the radio rate (B) and the system address (S24, S25). A remote unit that
+  // differs from the local one cannot be dialled, and one that comes to differ is out of reach.
+  bool linkNeedsMatchingSettings = false;
+  // Whether the local unit can hold a radio link with the remote unit.
+  bool canLink(const FakeUnit& remote) const;
+
  private:
   struct Session {
     std::size_t unit;

@@ -203,7 +203,6 @@ bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool 
 }
 
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
-  Link->ClearMonitor();
   bool ok = Link->Write(text);
   std::string echo;
   while (ok && echo.size() < text.size()) {

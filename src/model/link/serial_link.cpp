@@ -154,6 +154,7 @@ bool TVVComm2::Write(const std::string& text) {
 
 void TVVComm2::PurgeInput() {
   if (!IsOpen()) return;
+  ShowUnreadInMonitor();
   try {
     device_.purgeInput();
   } catch (const platform::SystemError& error) {
@@ -211,6 +212,19 @@ void TVVComm2::AppendToMonitor(const std::string& text) {
   if (monitor_ == nullptr) return;
   monitor_->append(monitorNormalise_ ? NormaliseLineBreaks(text) : text, monitorControls_,
                    monitorKeep_, monitorMax_);
+}
+
+// Bytes dropped unread were received all the same: the end of an answer nobody awaited, or a late
+// one, keeps its place in the monitor, so that the next echo starts on a line of its own.
+void TVVComm2::ShowUnreadInMonitor() {
+  if (monitor_ == nullptr) return;
+  std::string unread;
+  std::size_t before = 0;
+  do {
+    before = unread.size();
+    if (!readAvailable(unread, kMaxUnreadShown - before)) break;
+  } while (unread.size() > before && unread.size() < kMaxUnreadShown);
+  if (!unread.empty()) AppendToMonitor(unread);
 }
 
 void TVVComm2::DataReceived(const std::string& text) {

@@ -116,7 +116,8 @@ class TVVComm2 {
   // and the number ended (a byte that is not a digit, which is lost, or silence) within max bytes
   // read and timeoutMs: a unit sending digits without end gives false.
   bool ReadNumber(std::string& text, std::string_view skipSet, int max, int timeoutMs);
-  // Discards what was received and not yet read; the output side is left alone.
+  // Discards what was received and not yet read (the monitor shows it first); the output side
+  // is left alone.
   void PurgeInput();
 
   // Stores the time-outs applied at the next open and by ApplyDefaultTimeouts.
@@ -147,8 +148,11 @@ class TVVComm2 {
  private:
   static constexpr int kReceiveBufferSize = 255;
   static constexpr std::chrono::milliseconds kPumpInterval{10};
+  // The most of what a purge drops that the monitor shows: a unit flooding the line fills no more.
+  static constexpr std::size_t kMaxUnreadShown = 4096;
 
   void DataReceived(const std::string& text);
+  void ShowUnreadInMonitor();
   // Notes a device that has gone and logs the error of a failed read.
   void noteReadFailure(const platform::IoResult& result);
   platform::IdleHook pumpHook();

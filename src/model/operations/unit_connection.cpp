@@ -1,5 +1,5 @@
 // Whether the local unit holds a radio connection open, hanging it up, and the link settings a
-// unit reached over the radio takes from the unit that reaches it.
+// unit reached over the radio takes from the unit that reaches it, as that unit's modem holds them.
 #include <string>
 
 #include "model/link/serial_link.h"
@@ -11,6 +11,12 @@ namespace model {
 namespace {
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+
+TK762Runit::TLinkSettings LinkSettingsOf(const TUnitConfiguration& configuration) {
+  return {configuration.SRegisters[kSystemAddressRegister],
+          configuration.SRegisters[kSystemAddressRegister + 1], configuration.Encryption,
+          configuration.RadioBaud};
+}
 
 }  // namespace
 
@@ -67,14 +73,20 @@ bool TK762Runit::Disconnect() {
   return true;
 }
 
+// The link runs on what the modem on the cable holds, which an edit of its page does not change:
+// a system's encryption put into the page is not yet in a modem still running without it, and a
+// change summary measured against the page would miss that a write to the remote unit cuts it off.
 void TK762Runit::CopyRemoteLinkSettings() {
   if (ConnectionChannel != TConnectionChannel::OverRadio || ViaUnit == nullptr) return;
-  const TUnitConfiguration& via = ViaUnit->Edited.Configuration;
+  const TLinkSettings inForce =
+      ViaUnit->SettingsOnUnit.value_or(LinkSettingsOf(ViaUnit->Edited.Configuration));
   LinkUnitAddress = ViaUnit->DialPath.Destination();
-  LinkSystemAddressHigh = via.SRegisters[kSystemAddressRegister];
-  LinkSystemAddressLow = via.SRegisters[kSystemAddressRegister + 1];
-  LinkEncryption = via.Encryption;
-  LinkRadioBaud = via.RadioBaud;
+  LinkSystemAddressHigh = inForce.SystemAddressHigh;
+  LinkSystemAddressLow = inForce.SystemAddressLow;
+  LinkEncryption = inForce.Encryption;
+  LinkRadioBaud = inForce.RadioBaud;
 }
+
+void TK762Runit::NoteSettingsOnUnit() { SettingsOnUnit = LinkSettingsOf(Read.Configuration); }
 
 }  // namespace model

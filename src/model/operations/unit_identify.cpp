@@ -90,6 +90,7 @@ bool TK762Runit::Identify(TUnitIdentification& record) {
   TUnitIdentification answer = record;
   answer.SerialEmpty = false;
   answer.SerialInvalid = false;
+  PlainAnswerSerial.reset();
   Link->PurgeInput();
   std::string line;
   if (!SendLine("ATI4\r", line)) return false;
@@ -107,7 +108,12 @@ bool TK762Runit::Identify(TUnitIdentification& record) {
     ParseIdentificationLine(Trimmed(line), answer);
   }
   ClassifyRadioBoard(answer);
-  if (!ExpectOK()) return false;
+  if (!ExpectOK()) {
+    // A plain result where the radio prefix belongs: the whole answer came from the modem on the
+    // cable, which names itself.
+    if (PlainAnswerSeen) PlainAnswerSerial = answer.SerialNumber;
+    return false;
+  }
   record = answer;
   return true;
 }

@@ -65,6 +65,7 @@ bool TK762Runit::ReadConfiguration() {
   const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
   if (!firmware3) block.Configuration.SRegisters[kDutyCycleRegister] = 0;
   Read = std::move(block);
+  NoteSettingsOnUnit();
   AssignReadToEdit();
   ConfigurationRead = true;
   Firmware3Features = firmware3;

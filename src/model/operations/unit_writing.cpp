@@ -68,6 +68,7 @@ bool SendWriteLines(TK762Runit& unit) {
 // settings are stored with "&W" by then, so a reset that fails only delays them.
 void FinishWrite(TK762Runit& unit, bool forgetVersion3) {
   unit.MarkWritten();
+  unit.NoteSettingsOnUnit();
   if (forgetVersion3) ForgetVersion3Reads(unit);
   if (!IsRadio(unit)) unit.ResetUnit();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -258,7 +259,8 @@ class TK762Runit {
   // --- Identification (unit_identify.cpp) ---
 
   // "ATI4" into the record (StoredIdentity, LinkIdentity); the record changes only when the
-  // whole answer, its "OK" included, came.
+  // whole answer, its "OK" included, came. A whole answer whose result lacks the radio prefix
+  // leaves its serial number in PlainAnswerSerial.
   bool Identify(TUnitIdentification& record);
   bool IdentifyIntoStored();
   bool IdentifyConnected();
@@ -305,9 +307,13 @@ class TK762Runit {
   bool Disconnect();
   bool DisconnectOnce();
   // A unit model reached over the radio takes the settings in force on the radio link from its
-  // ViaUnit: the dialled address, the system address (S24, S25), encryption and radio baud.
-  // Nothing for another unit model.
+  // ViaUnit: the dialled address, and the system address (S24, S25), encryption and radio baud
+  // that the ViaUnit's modem holds (SettingsOnUnit), or, when it was neither read nor written in
+  // this run, its edited ones. Nothing for another unit model.
   void CopyRemoteLinkSettings();
+  // SettingsOnUnit takes the link settings of the read block, which holds what the unit holds
+  // after a read or a write.
+  void NoteSettingsOnUnit();
 
   // --- Radio configuration (unit_radio_config.cpp) ---
 
@@ -594,6 +600,11 @@ class TK762Runit {
   int RetryCount = 0;
   std::chrono::milliseconds ExtraRadioDelay{0};  // added to reply time-outs over the radio
   bool PlainAnswerSeen = false;
+  // The serial number of the latest identification when its answer came whole but its result
+  // without the radio prefix: over the radio, the modem on the cable answering for itself once the
+  // link went. None when the latest identification's result was the remote unit's, or it failed
+  // before its result.
+  std::optional<std::int64_t> PlainAnswerSerial;
   TRoutingPathObj DialPath;
 
   TVVComm2* Link = nullptr;            // the link in use: one of the next two
@@ -613,6 +624,16 @@ class TK762Runit {
   std::uint8_t LinkSystemAddressLow = 0;
   std::uint8_t LinkEncryption = 0;
   std::int32_t LinkRadioBaud = 0;
+  // The settings a radio link depends on, as the unit's modem holds them.
+  struct TLinkSettings {
+    std::uint8_t SystemAddressHigh = 0;  // S24
+    std::uint8_t SystemAddressLow = 0;   // S25
+    std::uint8_t Encryption = 0;
+    std::int32_t RadioBaud = 0;
+  };
+  // Those of the configuration last read from the unit or written to it in this run; none before
+  // (a configuration loaded from a file says nothing of what the modem holds).
+  std::optional<TLinkSettings> SettingsOnUnit;
   bool ConfigurationRead = false;
   bool Firmware3Features = false;  // firmware 768 or later, and its items were read
   TUnitIdentification LinkIdentity;    // whatever answered on the link last

@@ -94,8 +94,8 @@ bool SingleMode::Run(Command command, const CommandArgs& args) {
     case Command::SaveAs: return page.SaveConfigFileAs();
     case Command::Settings: return ChangeCommsSettings();
     case Command::ReadUnit: return page.ReadUnit(false);
-    case Command::WriteUnit: return page.WriteUnit(false, true, true);
-    case Command::WriteUnitAll: return page.WriteUnit(true, true, true);
+    case Command::WriteUnit: return WriteUnit(false);
+    case Command::WriteUnitAll: return WriteUnit(true);
     case Command::SetDefaults: return page.SetFactoryDefaults();
     case Command::Reset: return page.UnitQuery();
     case Command::AdvancedMode: return SetAdvancedAccess(args.on);
@@ -118,6 +118,19 @@ bool SingleMode::Run(Command command, const CommandArgs& args) {
 
 bool SingleMode::OpenFile(const std::string& file) {
   return CurrentPage().LoadConfigFile(false, true, file);
+}
+
+// The remote unit took settings the link to it no longer has: a hang-up that finds the link gone
+// ends the session all the same.
+bool SingleMode::WriteUnit(bool all) {
+  TFrame_Modem& page = CurrentPage();
+  const bool ok = page.WriteUnit(all, true, true);
+  if (&page == remote_ && remote_->IsOverRadioRemote()) {
+    ShowInformation(&window_, SingleModeTexts::kDisconnectingFromRemote);
+    remote_->Unit().Disconnect();
+    window_.RemoteDisconnected();
+  }
+  return ok;
 }
 
 bool SingleMode::ChangeCommsSettings() {

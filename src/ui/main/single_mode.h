@@ -49,6 +49,9 @@ class SingleMode : public CommandTarget {
  private:
   void ConnectPages();
   bool OpenFile(const std::string& file);
+  // Write Unit (All): after a write to the remote unit that changed the settings of its radio
+  // link, the session is over; it is hung up without a question.
+  bool WriteUnit(bool all);
   // The radio session, statistics, signal strength and the unit's serial number and revision.
   void GiveWindowLock(TFrame_Modem& page);
   void StartRemoteSession();

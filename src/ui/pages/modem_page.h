@@ -157,7 +157,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   bool WriteUnit(bool writeAll, bool verifySerial, bool offerReplace);
   // The system tree's check that the unit answers on its link.
   bool CheckUnitLink();
-  // The reset of the connected unit ("ATZ").
+  // The reset of the connected unit ("ATZ"). A reset that failed says "Communication Error",
+  // unless the user aborted it; the sync panel shows the unit's state afterwards.
   bool UnitQuery();
   void SetOverRadioChannel();
   // After the user's OK: the unit's factory defaults, then a read.

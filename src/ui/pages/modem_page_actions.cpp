@@ -122,7 +122,13 @@ bool TFrame_Modem::CheckUnitLink() {
   return ok;
 }
 
-bool TFrame_Modem::UnitQuery() { return unit_->ResetConnected(); }
+bool TFrame_Modem::UnitQuery() {
+  const bool ok = unit_->ResetConnected();
+  if (!ok && !unit_->Host.retriesAborted())
+    ShowError(this, PageMessage(page::kCommunicationError));
+  UpdateSyncPanel();
+  return ok;
+}
 
 void TFrame_Modem::SetOverRadioChannel() {
   SetConfigChannel(model::TConnectionChannel::OverRadio);

@@ -186,6 +186,7 @@ K762_PAGE_TEXT(kFactoryDefaultsOverRadio,
                "lost if you continue\r\n\r\nContinue? ");
 K762_PAGE_TEXT(kErrorCommunicatingWithModem, "Error communicating with modem");
 K762_PAGE_TEXT(kErrorCommunicatingDefault, "Error Communicating with modem");
+K762_PAGE_TEXT(kCommunicationError, "Communication Error");
 K762_PAGE_TEXT(kNotThisModem,
                "The active configuration is not the one for the currently connected "
                "modem!\r\n\r\nActive configuration serial number:");

@@ -1,5 +1,6 @@
 #include "ui/system/radio_session.h"
 
+#include <optional>
 #include <string_view>
 
 #include "ui/pages/modem_page.h"
@@ -20,7 +21,6 @@ constexpr std::string_view kDisconnectFailed =
     "Error attempting to disconnect\r\n\r\nDo you wish to continue to abort remote configuration?";
 constexpr std::string_view kLeaveSession =
     "Currently configuring over the radio\r\n\r\nWould you like to disconnect ?";
-constexpr std::string_view kLinkLost = "Disconnecting from remote unit";
 
 }  // namespace
 
@@ -129,19 +129,20 @@ bool RadioSession::LeaveForNode(QTreeWidgetItem* node) {
   return Disconnect(true, node);
 }
 
+// The modem on the cable names itself when it answered the remote unit's identification in the
+// remote unit's place; only the serial number of that answer says which modem it is.
 void RadioSession::ReportLocalModemMismatch(bool compare) {
   if (!active_ || !local_ || !remote_) return;
   const model::TK762Runit& local = local_->Unit();
-  const std::int64_t cableSerial = remote_->Unit().LinkIdentity.SerialNumber;
-  if (compare && local.StoredIdentity.SerialNumber == cableSerial) {
-    // The radio link went, but the modem on the cable is the right one: the session is over, and
-    // the user is told why the command failed.
-    ShowInformation(tree_.DialogParent(), kLinkLost);
+  const std::optional<std::int64_t> cableSerial =
+      compare ? remote_->Unit().PlainAnswerSerial : std::nullopt;
+  if (cableSerial && *cableSerial == local.StoredIdentity.SerialNumber) {
+    // The radio link went, but the modem on the cable is the right one: the session is over.
     End();
     return;
   }
   ShowError(tree_.DialogParent(),
-            radiosession::LocalModemMismatchText(compare, cableSerial, local.Name,
+            radiosession::LocalModemMismatchText(cableSerial, local.Name,
                                                  local.StoredIdentity.SerialNumber));
 }
 

@@ -77,10 +77,11 @@ class RadioSession {
   // user chose, which stays selected.
   bool LeaveForNode(QTreeWidgetItem* node);
 
-  // A read, write or other exchange of the remote page failed: when `compare` is set and the modem
-  // on the cable is the local unit after all, the radio link was lost and the session ends, which
-  // the user is told; otherwise the message names the modem on the cable and the local unit, and
-  // the session stays.
+  // A read, write or other exchange of the remote page failed on a plain answer, where the remote
+  // unit's prefixed one belonged. With `compare`, when the remote unit's identification was
+  // answered whole by the modem on the cable and that modem is the local unit, the radio link was
+  // lost: the session ends without a word. Otherwise the message names the modem on the cable (as
+  // far as it named itself) and the local unit, and the session stays.
   void ReportLocalModemMismatch(bool compare);
 
  private:

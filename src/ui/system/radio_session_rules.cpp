@@ -20,11 +20,11 @@ std::chrono::milliseconds ExtraRadioDelayFor(const model::TRoutingPath& path) {
   return hops * kDelayPerRepeater;
 }
 
-std::string LocalModemMismatchText(bool compare, std::int64_t cableSerial,
+std::string LocalModemMismatchText(std::optional<std::int64_t> cableSerial,
                                    const std::string& localName, std::int64_t localSerial) {
   std::string text = "Over Radio Configuration Error\r\n";
-  if (compare) {
-    text += "The locally connected modem has serial number " + SerialText(cableSerial) + "\r\n";
+  if (cableSerial) {
+    text += "The locally connected modem has serial number " + SerialText(*cableSerial) + "\r\n";
   }
   text += "The modem that was used to initiate the configuration over the radio (" + localName +
           ")\r\n has Serial Number [" + SerialText(localSerial) + "]\r\n\r\nPlease reconnected this modem";

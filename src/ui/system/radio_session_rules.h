@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/routing/routing_paths.h"
@@ -17,10 +18,10 @@ inline constexpr std::chrono::milliseconds kDelayPerRepeater{1500};
 // neighbour.
 std::chrono::milliseconds ExtraRadioDelayFor(const model::TRoutingPath& path);
 
-// "Over Radio Configuration Error" and what is known: with `compare`, the serial number of the
-// modem on the cable; then the unit that started the session and its serial number, and the
+// "Over Radio Configuration Error" and what is known: the serial number of the modem on the cable
+// when it named itself; then the unit that started the session and its serial number, and the
 // request to connect it again. Serial numbers show in their eleven-digit form, "0" for none.
-std::string LocalModemMismatchText(bool compare, std::int64_t cableSerial,
+std::string LocalModemMismatchText(std::optional<std::int64_t> cableSerial,
                                    const std::string& localName, std::int64_t localSerial);
 
 }  // namespace ui::radiosession

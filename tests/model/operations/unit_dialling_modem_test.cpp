@@ -216,13 +216,55 @@ TEST_F(Dialling, DroppedLink) {
   ASSERT_TRUE(remote.ReadConnected());
   remote.SetChanged(false);
 
+  // An identification the remote unit answered names no modem on the cable.
+  ASSERT_TRUE(remote.VerifyConnectedUnit());
+  EXPECT_EQ(remote.PlainAnswerSerial, std::nullopt);
+
   modem.endSession();
   EXPECT_FALSE(remote.ReadConnected());
   EXPECT_TRUE(remote.PlainAnswerSeen);
   EXPECT_TRUE(remote.Changed);
   EXPECT_TRUE(modem.transcript().sent().ends_with("\r\nOK\r\n"));
+  // The local unit answers the identification whole, and names itself; the remote unit's
+  // identity on the link stays as it was.
+  EXPECT_FALSE(remote.VerifyConnectedUnit());
+  EXPECT_EQ(remote.PlainAnswerSerial, kLocalSerial);
+  EXPECT_EQ(remote.LinkIdentity.SerialNumber, kRemoteSerial);
   ASSERT_TRUE(remote.Disconnect());
   EXPECT_EQ(remote.Link, remote.OwnLink.get());
+}
+
+// A unit reached over the radio takes the settings of the link from what the via unit's modem
+// holds: the configuration last read from it or written to it in this run; only before either,
+// the via unit's edited one.
+TEST_F(Dialling, TheLinkRunsOnWhatTheViaUnitsModemHolds) {
+  useSession();
+  ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+  using Settings = std::vector<int>;  // S24, S25, encryption, radio baud
+  const auto edit = [this](const Settings& s) {
+    model::TUnitConfiguration& c = local.Edited.Configuration;
+    c.SRegisters[model::kSystemAddressRegister] = static_cast<std::uint8_t>(s[0]);
+    c.SRegisters[model::kSystemAddressRegister + 1] = static_cast<std::uint8_t>(s[1]);
+    c.Encryption = static_cast<std::uint8_t>(s[2]);
+    c.RadioBaud = s[3];
+  };
+  const auto link = [this] {
+    remote.CopyRemoteLinkSettings();
+    return Settings{remote.LinkSystemAddressHigh, remote.LinkSystemAddressLow,
+                    remote.LinkEncryption, remote.LinkRadioBaud};
+  };
+  const Settings edited{1, 2, 2, 1};
+  const Settings factory{0, 0, 0, 2};
+
+  edit(edited);
+  EXPECT_EQ(link(), edited);
+  ASSERT_TRUE(local.ReadConnected());
+  edit(edited);
+  EXPECT_EQ(link(), factory);
+  ASSERT_TRUE(local.WriteConnected());
+  edit(factory);
+  EXPECT_EQ(link(), edited);
+  EXPECT_EQ(remote.LinkUnitAddress, kRemoteAddress);
 }
 
 // Only Disconnect puts the unit model back on its own link, and only when the hang-up worked.

@@ -1,6 +1,7 @@
 // The program in single mode against the fake modem, as a user drives it through the menus and
 // tool bar: the port chosen in the settings dialog, a read, the Advanced button, opening and
-// saving unit files, closing with unsaved changes and a modem that talks on without end.
+// saving unit files, closing with unsaved changes, a reset the modem does not answer and a modem
+// that talks on without end.
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
@@ -381,6 +382,26 @@ TEST_F(SingleModeProgram, AModemUnpluggedAfterAReadMakesTheNextWriteWhole) {
   Quietly("ToolButton_WriteUnit");
   EXPECT_EQ(modem_->local().settings.registers[15], 0) << "never edited, written all the same";
   EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+}
+
+// A reset the modem takes is quiet; one it does not answer says so, and the page no longer shows
+// the unit in step.
+TEST_F(SingleModeProgram, AResetTheModemDoesNotAnswerIsACommunicationError) {
+  ASSERT_NE(start_.program, nullptr);
+  ChoosePort();
+  Quietly("ToolButton_ReadUnit");
+  Quietly("ToolButton_ModemReset");
+  EXPECT_EQ(modem_->transcript().count("ATZ\r"), 1);
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
+
+  modem_->silenceNext(1);
+  ModalScript script;
+  script.Message("Communication Error", MessageAnswer::Ok, MessageKind::Error);
+  Action("ToolButton_ModemReset")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
+  EXPECT_EQ(modem_->transcript().count("ATZ\r"), 1);
+  EXPECT_FALSE(window().Lock().Held());
 }
 
 // A unit holding an address the page cannot show (0; its spin starts at 1) is read as the page

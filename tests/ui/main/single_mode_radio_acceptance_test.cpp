@@ -1,7 +1,8 @@
 // Single mode over the radio against the fake modem's network: dialling a remote unit from the
 // local page's channel menu (with and without its password), the remote page read and hung up,
-// the paths and answers that must stop a dial cleanly, the monitors and unit commands of the
-// Communication menu, and the page's statistics, standby and security buttons.
+// a write that cuts the link ending the session, the paths and answers that must stop a dial
+// cleanly, the monitors and unit commands of the Communication menu, and the page's statistics,
+// standby and security buttons.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -196,6 +197,44 @@ TEST_F(SingleModeRadio, DialReadAndDisconnect) {
   window().UpdateActions();
   EXPECT_TRUE(Menu("Menu_Settings")->isEnabled());
   EXPECT_TRUE(window().centralWidget()->isEnabled());
+}
+
+// The link to the remote unit runs on what the local modem holds, not on the local page's edits:
+// encryption chosen on both pages but written to neither is a change of the link when the write
+// gives it to the remote unit, warned of before and ending the session after, since the local
+// modem can no longer reach a unit that encrypts.
+TEST_F(SingleModeRadio, AWriteThatCutsTheLinkIsWarnedOfAndEndsTheSession) {
+  ASSERT_NE(start_.program, nullptr);
+  modem.setLinkNeedsMatchingSettings(true);
+  Read();
+  local().Unit().Edited.Configuration.Encryption = 2;
+  local().UnitToControls();
+  {
+    ModalScript script;
+    script.Dialog("Form_DialPath", DialTo(kRemote))
+        .Message(kConnected, MessageAnswer::Ok, MessageKind::Information);
+    ConfigOverRadio();
+    ASSERT_TRUE(script.Finished());
+  }
+  Read();
+  remote().Unit().Edited.Configuration.Encryption = 2;
+  remote().UnitToControls();
+
+  ModalScript script;
+  script
+      .Dialog("Form_ConnectionChangeWarning",
+              [](QWidget* w) {
+                EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo_ChangingItems")->toPlainText(),
+                          "Encryption          :   CurrentValue:   0,   New Value:   2\n");
+                uitest::ClickButton(w, "Write To Radio");
+              })
+      .Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
+  Menu("ToolButton_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(window().CurrentPage(), &local());
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(modem.network().remote(kRemote)->saved.get("#E"), 2);
+  EXPECT_EQ(modem.local().settings.get("#E"), 0);
 }
 
 // The Communication menu, opened and chosen with clicks where it is drawn, reaches a remote unit

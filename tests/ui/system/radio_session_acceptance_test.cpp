@@ -1,6 +1,6 @@
 // An over-radio session against the fake modem with a remote unit: started along a connection's
-// path, the remote page read through it, ended by Disconnect and by choosing another node; a
-// wrong modem on the cable and a remote that does not answer start none.
+// path, the remote page read through it, ended by Disconnect, by choosing another node and by a
+// lost radio link; a wrong modem on the cable and a remote that does not answer start none.
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -171,26 +171,47 @@ TEST_F(RadioSessionOnFakeModem, ARemoteThatDoesNotAnswerStartsNoSession) {
   EXPECT_EQ(tree.connected, 0);
 }
 
-TEST_F(RadioSessionOnFakeModem, ALostLinkWithTheRightModemOnTheCableEndsTheSessionAndSaysSo) {
-  Start();
-  // Another modem answered: the message names both and the session stays.
-  remote.Unit().LinkIdentity.SerialNumber = 42;
-  ModalScript script;
-  script.Message("Over Radio Configuration Error\r\n"
-                 "The locally connected modem has serial number 00000000042\r\n"
-                 "The modem that was used to initiate the configuration over the radio (Unit_1)\r\n"
-                 " has Serial Number [01234567890]\r\n\r\nPlease reconnected this modem",
-                 MessageAnswer::Ok, MessageKind::Error);
-  session.ReportLocalModemMismatch(true);
-  EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(session.Active());
+// The radio link drops: the modem on the cable answers the remote unit's identification for
+// itself, without the prefix. When it is the local unit the session ends without a word; another
+// modem is named and the session stays; without the comparison (statistics) none is named.
+TEST_F(RadioSessionOnFakeModem, ALostLinkEndsTheSessionWhenTheLocalUnitAnswers) {
+  const char* const kInitiator =
+      "The modem that was used to initiate the configuration over the radio (Unit_1)\r\n"
+      " has Serial Number [01234567890]\r\n\r\nPlease reconnected this modem";
+  const std::string kError = "Over Radio Configuration Error\r\n";
+  struct Case {
+    const char* name;
+    const char* cableSerial;
+    bool compare;
+    std::string message;  // none: the session ends
+  };
+  const Case cases[] = {
+      {"the_local_unit", "01234567890", true, ""},
+      {"another_modem", "05555555555", true,
+       kError + "The locally connected modem has serial number 05555555555\r\n" + kInitiator},
+      {"no_comparison", "01234567890", false, kError + kInitiator},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modem.editLocal([](testsupport::FakeUnit& unit) { unit.identity.serialNumber = "01234567890"; });
+    Start();
+    modem.dropLinkAfter(0);
+    modem.editLocal([&](testsupport::FakeUnit& unit) { unit.identity.serialNumber = c.cableSerial; });
+    EXPECT_FALSE(remote.CheckUnitLink());
+    EXPECT_TRUE(remote.Unit().PlainAnswerSeen);
 
-  remote.Unit().LinkIdentity.SerialNumber = local.Unit().StoredIdentity.SerialNumber;
-  script.Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
-  session.ReportLocalModemMismatch(true);
-  EXPECT_TRUE(script.Finished());
-  EXPECT_FALSE(session.Active());
-  EXPECT_EQ(tree.disconnected, 1);
+    ModalScript script;
+    if (!c.message.empty()) script.Message(c.message, MessageAnswer::Ok, MessageKind::Error);
+    session.ReportLocalModemMismatch(c.compare);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(session.Active(), !c.message.empty());
+    if (session.Active()) {
+      session.End();
+    } else {
+      EXPECT_EQ(tree.selected, &localNode);
+      EXPECT_EQ(remote.Unit().ViaUnit, nullptr);
+    }
+  }
 }
 
 }  // namespace

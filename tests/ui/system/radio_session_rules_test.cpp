@@ -20,16 +20,21 @@ TEST(RadioSessionRules, EachRepeaterAddsOneAndAHalfSeconds) {
 
 TEST(RadioSessionRules, TheMismatchNamesBothModems) {
   using ui::radiosession::LocalModemMismatchText;
-  EXPECT_EQ(LocalModemMismatchText(true, 1234567890, "Unit_1", 1111111111),
+  EXPECT_EQ(LocalModemMismatchText(1234567890, "Unit_1", 1111111111),
             "Over Radio Configuration Error\r\n"
             "The locally connected modem has serial number 01234567890\r\n"
             "The modem that was used to initiate the configuration over the radio (Unit_1)\r\n"
             " has Serial Number [01111111111]\r\n\r\nPlease reconnected this modem");
-  // Without the comparison the modem on the cable is not named; serial number 0 reads "0".
-  EXPECT_EQ(LocalModemMismatchText(false, 5, "North", 0),
+  // A modem on the cable that did not name itself is not named; serial number 0 reads "0".
+  EXPECT_EQ(LocalModemMismatchText(std::nullopt, "North", 0),
             "Over Radio Configuration Error\r\n"
             "The modem that was used to initiate the configuration over the radio (North)\r\n"
             " has Serial Number [0]\r\n\r\nPlease reconnected this modem");
+  EXPECT_EQ(LocalModemMismatchText(0, "North", 5),
+            "Over Radio Configuration Error\r\n"
+            "The locally connected modem has serial number 0\r\n"
+            "The modem that was used to initiate the configuration over the radio (North)\r\n"
+            " has Serial Number [00000000005]\r\n\r\nPlease reconnected this modem");
 }
 
 }  // namespace

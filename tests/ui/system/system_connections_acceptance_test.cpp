@@ -2,7 +2,8 @@
 // connection added with its caption (which follows the unit's name and remote access), an
 // identical path refused, an over-radio session started and ended from the menus (the File menu
 // shut and Delete refused meanwhile), Sort on the menu of every node and during a session, the
-// window closed during one, reports, Find and the serial-number exchange.
+// window closed during one, reports, Find and the serial-number exchange; a radio link lost during
+// a session, a write that cuts it, and the remote page's log of a session.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +100,14 @@ class ConnectionsProgram : public ::testing::Test {
   static QString Panel(ui::TFrame_Modem& page, const char* name) {
     return page.findChild<QLabel*>(name)->text();
   }
+  // The page's log as its lines, each without its line end.
+  static QStringList LogLines(ui::TFrame_Modem& page) {
+    return page.findChild<QPlainTextEdit*>("Memo_SerialComms")->toPlainText().split('\n');
+  }
+  void FakeSerial(const char* serial) {
+    modem.editLocal([serial](testsupport::FakeUnit& unit) { unit.identity.serialNumber = serial; });
+  }
+  bool SessionActive() { return tree().Connections().Session().Active(); }
 
   // Unit_1 on the fake's port and Unit_2 at the remote's address.
   void AddTwoUnits() {
@@ -126,6 +135,14 @@ class ConnectionsProgram : public ::testing::Test {
     Action("Menu_ReadUnit")->trigger();
     ASSERT_TRUE(script.Finished());
     ASSERT_EQ(PageOf(unit1).Unit().StoredIdentity.SerialNumber, 1234567890);
+  }
+  // The two units, Unit_1 read and a session on its connection to Unit_2; its connection.
+  QTreeWidgetItem* SessionToUnit2() {
+    AddTwoUnits();
+    QTreeWidgetItem* connection = Connect();
+    ReadUnit1();
+    StartSession(connection);
+    return connection;
   }
   // Configure Over Radio from the menu, or Remote Config from the connection's context menu.
   void StartSession(QTreeWidgetItem* connection, bool fromContextMenu = false) {
@@ -220,10 +237,7 @@ TEST_F(ConnectionsProgram, ConfigureOverRadioWithoutAUnitSaysWhatIsMissing) {
 }
 
 TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  QTreeWidgetItem* connection = SessionToUnit2();
 
   EXPECT_EQ(page(), &PageOf(unit2));
   EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Over Radio");
@@ -309,10 +323,7 @@ TEST_F(ConnectionsProgram, AUnitsNewKeyIsTypedTwiceAndWritten) {
 }
 
 TEST_F(ConnectionsProgram, ClosingDuringASessionHangsUpWithoutAsking) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   script.Message("The system configuration has not been saved to file\n\nSave configuration before exit?",
                  MessageAnswer::No);
   EXPECT_TRUE(window().close());
@@ -415,10 +426,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
 // The remote unit's radio configured over the radio changes the link under the session: once the
 // settings are sent, the session is hung up without a question.
 TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
-  AddTwoUnits();
-  QTreeWidgetItem* connection = Connect();
-  ReadUnit1();
-  StartSession(connection);
+  SessionToUnit2();
   ui::TFrame_Modem& remote = PageOf(unit2);
   ASSERT_EQ(page(), &remote);
   Action("Menu_ReadUnit")->trigger();  // the radio buttons want a unit with its serial number
@@ -438,3 +446,113 @@ TEST_F(ConnectionsProgram, ARadioConfiguredOverTheRadioEndsTheSession) {
   EXPECT_FALSE(tree().Connections().Session().Active());
   EXPECT_FALSE(modem.inSession());
 }
+
+namespace {
+
+// The radio link drops during a session and the modem on the cable answers the remote unit's
+// identification for itself. Read then names that modem when it is not the session's local unit
+// (the session stays), and ends the session without a word when it is.
+TEST_F(ConnectionsProgram, AReadAfterTheRadioLinkDroppedAsksWhoIsOnTheCable) {
+  SessionToUnit2();
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
+
+  modem.dropLinkAfter(0);
+  FakeSerial("05555555555");
+  script.Message("Over Radio Configuration Error\r\n"
+                 "The locally connected modem has serial number 05555555555\r\n"
+                 "The modem that was used to initiate the configuration over the radio (Unit_1)"
+                 "\r\n has Serial Number [01234567890]\r\n\r\nPlease reconnected this modem",
+                 MessageAnswer::Ok, MessageKind::Error);
+  Action("Menu_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(SessionActive());
+  EXPECT_EQ(page(), &PageOf(unit2));
+
+  FakeSerial("01234567890");
+  Action("Menu_ReadUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(SessionActive());
+  EXPECT_EQ(tree().SelectedNode(), unit1);
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_EQ(Panel(PageOf(unit2), "Panel_ConfigChannel"), "Config Port");
+  EXPECT_EQ(PageOf(unit2).Unit().StoredIdentity.SerialNumber, 10000000012);
+}
+
+// System security puts the system's encryption (#E2) into every configuration while the modems
+// still run without it (#E0), and a radio link holds only between units with the same encryption.
+// The link runs on what Unit_1's modem holds: writing #E2 to the remote unit is a change of the
+// link, warned of before and ending the session after.
+TEST_F(ConnectionsProgram, AWriteThatCutsTheRadioLinkIsWarnedOfAndEndsTheSession) {
+  const char kEncryptionReset[] =
+      "Encryption Setting is not set\r\n\r\nResetting configurations encryption setting";
+  modem.setLinkNeedsMatchingSettings(true);
+  tree().SelectNode(tree().RootNode());
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", [](QWidget* w) {
+        uitest::TypeInto(w, "Edit_SystemString", "abcdef");
+        uitest::TypeInto(w, "Edit_SystemStringConfirm", "abcdef");
+        ClickButton(w, "OK");
+      });
+  auto* security = tree().SystemPage().findChild<QAbstractButton*>("RadioButton_SystemSecurity");
+  QTest::mouseClick(security, Qt::LeftButton, {}, QPoint(8, security->height() / 2));
+  ASSERT_TRUE(script.Finished());
+
+  AddTwoUnits();
+  QTreeWidgetItem* connection = Connect();
+  script.Message(kEncryptionReset, MessageAnswer::Ok, MessageKind::Warning);
+  ReadUnit1();
+  ASSERT_EQ(PageOf(unit1).Unit().Edited.Configuration.Encryption, 2);
+  StartSession(connection);
+  script.Message(kEncryptionReset, MessageAnswer::Ok, MessageKind::Warning);
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+
+  script
+      .Dialog("Form_ConnectionChangeWarning",
+              [](QWidget* w) {
+                EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo_ChangingItems")->toPlainText(),
+                          "Encryption          :   CurrentValue:   0,   New Value:   2\n");
+                ClickButton(w, "Write To Radio");
+              })
+      .Message("Disconnecting from remote unit", MessageAnswer::Ok, MessageKind::Information);
+  Action("Menu_WriteUnit")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(SessionActive());
+  EXPECT_EQ(page(), &PageOf(unit1));
+  EXPECT_FALSE(modem.inSession());
+  EXPECT_EQ(modem.network().remote(kRemoteAddress)->saved.get("#E"), 2);
+}
+
+// The remote page's log holds what went over the link during its exchanges, line for line as the
+// fake sent it: every echo of a line sent, every answer, also those of a write's last line, which
+// is not awaited, and of the hang-up after it.
+TEST_F(ConnectionsProgram, TheRemotePagesLogHoldsEveryLineAndAnswer) {
+  SessionToUnit2();
+  ui::TFrame_Modem& remote = PageOf(unit2);
+  modem.transcript().clear();
+  Action("Menu_ReadUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+
+  remote.Unit().Edited.Configuration.SRegisters[7] = 9;
+  remote.RefreshControls();
+  Action("Menu_WriteUnit")->trigger();
+  ASSERT_TRUE(script.Finished());
+  // The answer to the last line waits unread when the user disconnects.
+  const std::string lastAnswer = "\r\n<12>OK\r\n";
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] {
+    return modem.transcript().sent().ends_with("&W" + lastAnswer) &&
+           modem.unread() >= lastAnswer.size();
+  })) << modem.transcript().sent();
+  Action("Menu_Disconnect")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_FALSE(SessionActive());
+
+  const QStringList sent = QString::fromStdString(modem.transcript().sent()).split("\r\n");
+  EXPECT_EQ(LogLines(remote), sent);
+  EXPECT_THAT(sent, ::testing::IsSupersetOf({"ATI4", "AT S7=9", "ATS24=18 S25=52 &U12 B2 #A0 #E0 &W",
+                                             "ATH", "<12>OK", "OK"}));
+}
+
+}  // namespace
