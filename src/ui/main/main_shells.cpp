@@ -1,5 +1,5 @@
 // The two layouts of the main window and their sizes: system mode with the tree beside a page
-// area as wide as its pages need, single mode with one page in a window of fixed size.
+// area as wide as its pages need, single mode with one page in a window that fits it.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -141,8 +141,15 @@ void TMainForm::FitIfPagesChanged() {
   FitWindowToPages();
 }
 
+// A page that grows or shrinks (built, or showing more or fewer controls) resizes the page area:
+// in system mode the window grows with it, in single mode the window fits it again.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitIfPagesChanged();
+  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) {
+    if (systemMode_)
+      FitIfPagesChanged();
+    else
+      FitSingleModeSize();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -151,15 +158,18 @@ void TMainForm::BuildSingleShell() {
   pageArea_ = NewPageArea(this, pageStack_);
   pageArea_->setFrameShape(QFrame::NoFrame);
   setCentralWidget(pageArea_);
+  pageStack_->installEventFilter(this);
   FitSingleModeSize();
 }
 
-// The window fits its page exactly (the local page's size once it is there, else the design
-// size), as far as the screen has room; a smaller screen scrolls the page.
+// The window fits the page it shows exactly (the design size before there is one), as far as the
+// screen has room; a smaller screen scrolls the page.
 void TMainForm::FitSingleModeSize() {
   QSize content(ScaledUp(kPageWidth), ScaledUp(kPageHeight));
-  if (localPage_ != nullptr)
-    content = localPage_->sizeHint().expandedTo(localPage_->minimumSizeHint());
+  if (currentPage_ != nullptr)
+    content = currentPage_->sizeHint().expandedTo(currentPage_->minimumSizeHint());
+  if (content == pagesSize_) return;
+  pagesSize_ = content;
   setFixedSize(WindowSizeAround(this, pageArea_, PageAreaFor(content)).boundedTo(ScreenRoom()));
 }
 
@@ -187,7 +197,6 @@ void TMainForm::SetLocalPage(QWidget* page) {
   localPage_ = page;
   AddPage(page);
   ShowModemFrame(page);
-  FitSingleModeSize();
   UpdateCaption();
 }
 

@@ -26,6 +26,7 @@
 #include "ui/dialogs/aes_form.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page_texts.h"
+#include "ui/pages/page_scroll_area.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/program_services.h"
 #include "ui/widgets/bubble_hint.h"
@@ -35,6 +36,7 @@
 namespace ui {
 
 using page::BoundControl;
+using page::PageScrollArea;
 using page::StoreWhen;
 
 template <typename Handler>
@@ -142,15 +144,21 @@ void TFrame_Modem::BuildPage() {
   tabs->addTab(BuildDioTab(c_), PageText(kTabDIORedundancy));
   c_.PageControl = tabs;
 
+  auto* contents = new QWidget;
+  contents->setObjectName("Panel_PageContents");
   auto* left = new QVBoxLayout;
   left->addWidget(BuildOperatingModeGroup(c_, services_.Settings().OperatingModeNames));
   left->addWidget(BuildModeSettingsGroup(c_));
   auto* top = new QHBoxLayout;
   top->addLayout(left);
   top->addWidget(BuildLogGroup(c_), 1);
+  auto* inside = new QVBoxLayout(contents);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addLayout(top);
+  inside->addWidget(tabs, 1);
+  // The status bar stays below what scrolls, in view however small the screen.
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(tabs, 1);
+  layout->addWidget(new PageScrollArea(contents, this), 1);
   layout->addWidget(BuildStatusBar(c_));
 }
 

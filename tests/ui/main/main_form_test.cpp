@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -514,6 +515,46 @@ TEST_F(MainFormTest, PageAreaShowsTheWholePageWithinTheScreen) {
     EXPECT_TRUE(page->isVisible());
     EXPECT_LE(window.frameGeometry().width(), screen.width());
     EXPECT_LE(window.frameGeometry().height(), screen.height());
+  }
+}
+
+// In single mode the window fits the page it shows whenever the page grows or shrinks (a mode that
+// shows more settings), so the page area does not scroll while the screen has room; a page larger
+// than the screen scrolls in a window as large as the screen.
+TEST_F(MainFormTest, SingleModeWindowFollowsItsPage) {
+  ui::TMainForm& window = Start({"/single"});
+  auto* page = new QWidget;
+  auto* settings = new QWidget(page);
+  (new QVBoxLayout(page))->addWidget(settings);
+  window.SetLocalPage(page);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* area = Find<QScrollArea>("ScrollBox_ModemConfig");
+  const QSize screen = window.screen()->availableSize();
+  struct PageCase {
+    const char* name;
+    QSize settings;
+    bool fits;
+  };
+  const PageCase cases[] = {
+      {"settings_shown", {700, 500}, true},
+      {"settings_hidden", {400, 300}, true},
+      {"larger_than_the_screen", screen + QSize(100, 100), false},
+      {"back_within_the_screen", {600, 400}, true},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->setMinimumSize(c.settings);
+    const auto scrolls = [area] {
+      return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+    };
+    const auto fitted = [&] {
+      const bool sized = c.fits ? page->size() == page->sizeHint()
+                                : window.frameGeometry().size() == screen;
+      return sized && scrolls() == !c.fits;
+    };
+    EXPECT_TRUE(uitest::ProcessEventsUntil(fitted))
+        << page->size().width() << " x " << page->size().height() << ", scrolls " << scrolls();
   }
 }
 

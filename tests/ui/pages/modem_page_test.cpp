@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <utility>
+
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
@@ -434,8 +436,13 @@ TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
   for (int points : {9, 12}) {
     SCOPED_TRACE(points);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
-    // The status bar lays its panels out again on an event of its own, after the font change.
-    QApplication::processEvents();
+    // The status bar lays its panels out again on events of its own after the font change, and
+    // the page's smallest width follows: the page takes it once it holds still.
+    int last = -1;
+    uitest::ProcessEventsUntil([&] {
+      const int width = page.minimumSizeHint().width();
+      return std::exchange(last, width) == width;
+    });
     page.resize(page.minimumSizeHint());
     QApplication::processEvents();
     for (const uitest::LayoutFinding& finding : uitest::CheckLayout(page))
