@@ -29,6 +29,7 @@
 #include "ui/pages/page_scroll_area.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/program_services.h"
+#include "ui/pages/status_panels.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -241,7 +242,7 @@ void TFrame_Modem::UnitToControls() {
   ShowRadioStatistics();
   ShowSerialNumber();
   if (systemMode_)
-    c_.status.Panel_UnitName->setText(QString::fromStdString(" " + unit_->Name));
+    c_.status.Panel_UnitName->SetName(QString::fromStdString(unit_->Name));
   ShowOperatingMode();
   CheckPLCModes();
   UpdateSyncPanel();

@@ -8,6 +8,7 @@
 #include "files/xml_config_document.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page.h"
+#include "ui/pages/status_panels.h"
 #include "ui/widgets/com_port_lists.h"
 #include "ui/widgets/text_controls.h"
 
