@@ -211,7 +211,8 @@ void TMainForm::SetRemotePage(QWidget* page) {
 // its width.
 void TMainForm::KeepPageAreaWidth() {
   const int change = pageWidth_ - splitter_->sizes().value(1);
-  if (change != 0) resize(width() + change, height());
+  // At the screen's edge the window stops growing, and so does the tree.
+  if (change != 0) resize(std::min(width() + change, ScreenRoom().width()), height());
   FitPageAreaWidth();
 }
 

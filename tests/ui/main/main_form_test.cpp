@@ -464,24 +464,42 @@ TEST_F(MainFormTest, DroppedSystemFileIsOfferedToSaveAndOpened) {
   EXPECT_TRUE(page->isVisible());
 }
 
+// Dragging the splitter makes the window narrower or wider with the tree, the page area keeping
+// its width, but never wider than the screen: there the tree stops growing.
 TEST_F(MainFormTest, MovingTheSplitterResizesTheWindowNotThePageArea) {
   ui::TMainForm& window = Start();
   auto* splitter = Find<QSplitter>("Splitter1");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const int pageWidth = splitter->sizes().value(1);
-  const int windowWidth = window.width();
-  QSplitterHandle* handle = splitter->handle(1);
-  const QPoint grip = handle->rect().center();
-  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-  QTest::mouseMove(handle, grip + QPoint(40, 0));
-  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(40, 0));
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == windowWidth + 40; }))
-      << window.width();
-  EXPECT_EQ(splitter->sizes().value(1), pageWidth);
+  const int start = window.width();
+  const int room = window.screen()->availableGeometry().width() -
+                   (window.frameGeometry().width() - window.width());
+  struct DragCase {
+    const char* name;
+    int distance;
+    int width;  // the window's width afterwards
+  };
+  const DragCase drags[] = {
+      {"narrower_tree", -40, start - 40},
+      {"wider_tree", 30, start - 10},
+      {"tree_dragged_past_the_screen", 2000, room},
+  };
+  for (const DragCase& c : drags) {
+    SCOPED_TRACE(c.name);
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(c.distance, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(c.distance, 0));
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == c.width; }))
+        << window.width();
+    EXPECT_TRUE(uitest::ProcessEventsUntil(
+        [&] { return splitter->sizes().value(1) == pageWidth; }, std::chrono::seconds(2)));
+  }
 
-  // A wider window widens the tree; the page area keeps its width.
-  window.resize(window.width() + 60, window.height());
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == windowWidth + 100; }));
+  // A narrower window narrows the tree; the page area keeps its width.
+  window.resize(window.width() - 60, window.height());
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == room - 60; }));
   EXPECT_EQ(splitter->sizes().value(1), pageWidth);
 }
 
