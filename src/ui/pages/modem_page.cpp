@@ -241,6 +241,7 @@ void TFrame_Modem::UnitToControls() {
   ShowBoundControls(nullptr, true);
   ShowRadioStatistics();
   ShowSerialNumber();
+  ShowConfigChannel();
   if (systemMode_)
     c_.status.Panel_UnitName->SetName(QString::fromStdString(unit_->Name));
   ShowOperatingMode();
