@@ -1,7 +1,6 @@
 #include "ui/pages/status_panels.h"
 
 #include <QEvent>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -25,8 +24,11 @@ NamePanel::NamePanel(int designWidth, QWidget* parent)
 
 void NamePanel::SetName(const QString& name) {
   name_ = name;
-  // As rich text made from the plain name, so that a name with "<" shows as typed.
-  setToolTip(name.isEmpty() ? QString() : Qt::convertFromPlainText(name));
+  // Rich text made from the name as typed (a name with "<" shows as it is), which a tool tip wraps
+  // at its blanks rather than cutting it at the screen's edge.
+  setToolTip(name.isEmpty() ? QString()
+                            : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                  .arg(name.toHtmlEscaped()));
   ShowElided();
 }
 
