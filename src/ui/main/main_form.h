@@ -43,6 +43,8 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   bool SystemMode() const { return systemMode_; }
+  // Fits the window to its pages before it is first shown.
+  void setVisible(bool visible) override;
 
   // --- What a mode puts into the window ---
 
@@ -125,9 +127,11 @@ class TMainForm : public QMainWindow {
   void FitSingleModeSize();
   int StartingTreeWidth() const;
   QSize ScreenRoom() const;
-  QSize PageAreaFor(QSize pages);
+  QSize WindowAroundPages(QSize& pages);
   QSize PagesSize() const;
   void FitIfPagesChanged();
+  void FitToPagesWhenShown();
+  void FitToPages();
   void FitWindowToPages();
   void KeepPageAreaWidth();
   void FitPageAreaWidth();
@@ -160,6 +164,7 @@ class TMainForm : public QMainWindow {
   QStackedWidget* pageStack_ = nullptr;
   int pageWidth_ = 0;                  // the page area's width, kept when the splitter moves
   QSize pagesSize_;                    // the pages' size the window was last fitted to
+  bool fitPending_ = false;            // the pages changed before the window was first shown
   QPointer<QWidget> currentPage_;
   QPointer<QWidget> localPage_;
   QPointer<QWidget> remotePage_;

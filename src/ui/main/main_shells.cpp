@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/main/main_form.h"
 #include "ui/widgets/rescale.h"
@@ -90,7 +91,7 @@ void TMainForm::BuildSystemShell() {
   pageStack_->installEventFilter(this);
 
   treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
-  FitIfPagesChanged();
+  FitToPagesWhenShown();
 }
 
 // The page area's size that shows the largest page whole, and at least the design size, so that
@@ -111,45 +112,63 @@ QSize TMainForm::ScreenRoom() const {
   return screen()->availableGeometry().size() - (frameGeometry().size() - size());
 }
 
-// The page area's size that shows `pages` whole. When the window cannot be that tall on the
-// screen, the pages scroll down and the scroll bar takes a part of the width.
-QSize TMainForm::PageAreaFor(QSize pages) {
-  if (WindowSizeAround(this, pageArea_, pages).height() > ScreenRoom().height())
-    pages.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
-  return pages;
+// The window's size around a page area that shows `pages` whole. When the window cannot be that
+// tall on the screen, the pages scroll down and the scroll bar takes a part of the width: `pages`
+// grows by it.
+QSize TMainForm::WindowAroundPages(QSize& pages) {
+  const QSize window = WindowSizeAround(this, pageArea_, pages);
+  if (window.height() <= ScreenRoom().height()) return window;
+  pages.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
+  return WindowSizeAround(this, pageArea_, pages);
 }
 
 // The window grows, within the screen, to the tree and the whole of the largest page; a smaller
 // screen leaves the page area scrolling. The page area keeps the pages' width from then on.
 void TMainForm::FitWindowToPages() {
-  const QSize pages = PageAreaFor(PagesSize());
+  QSize pages = PagesSize();
   const int treeWidth = isVisible() ? splitter_->sizes().value(0) : StartingTreeWidth();
-  pageWidth_ = pages.width();
   treePanel_->setMinimumWidth(treeWidth);
-  const QSize wanted = WindowSizeAround(this, pageArea_, pages);
+  const QSize wanted = WindowAroundPages(pages);
   treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
+  pageWidth_ = pages.width();
   resize((isVisible() ? size().expandedTo(wanted) : wanted).boundedTo(ScreenRoom()));
   splitter_->setSizes({treeWidth, pageWidth_});
   FitPageAreaWidth();
 }
 
 void TMainForm::FitIfPagesChanged() {
-  if (splitter_ == nullptr) return;
   const QSize pages = PagesSize();
   if (pages == pagesSize_) return;
   pagesSize_ = pages;
   FitWindowToPages();
 }
 
+// The window is fitted to its pages once as it is first shown, however often the start changed
+// them (a tree, a settings page, the local page): measuring a window is much of its start.
+void TMainForm::FitToPagesWhenShown() {
+  if (!isVisible()) {
+    fitPending_ = true;
+    return;
+  }
+  FitToPages();
+}
+
+void TMainForm::FitToPages() {
+  if (systemMode_)
+    FitIfPagesChanged();
+  else
+    FitSingleModeSize();
+}
+
+void TMainForm::setVisible(bool visible) {
+  if (visible && std::exchange(fitPending_, false)) FitToPages();
+  QMainWindow::setVisible(visible);
+}
+
 // A page that grows or shrinks (built, or showing more or fewer controls) resizes the page area:
 // in system mode the window grows with it, in single mode the window fits it again.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) {
-    if (systemMode_)
-      FitIfPagesChanged();
-    else
-      FitSingleModeSize();
-  }
+  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitToPagesWhenShown();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -159,7 +178,7 @@ void TMainForm::BuildSingleShell() {
   pageArea_->setFrameShape(QFrame::NoFrame);
   setCentralWidget(pageArea_);
   pageStack_->installEventFilter(this);
-  FitSingleModeSize();
+  FitToPagesWhenShown();
 }
 
 // The window fits the page it shows exactly (the design size before there is one), as far as the
@@ -170,19 +189,19 @@ void TMainForm::FitSingleModeSize() {
     content = currentPage_->sizeHint().expandedTo(currentPage_->minimumSizeHint());
   if (content == pagesSize_) return;
   pagesSize_ = content;
-  setFixedSize(WindowSizeAround(this, pageArea_, PageAreaFor(content)).boundedTo(ScreenRoom()));
+  setFixedSize(WindowAroundPages(content).boundedTo(ScreenRoom()));
 }
 
 void TMainForm::AddPage(QWidget* page) {
   if (pageStack_->indexOf(page) >= 0) return;
   pageStack_->addWidget(page);
-  FitIfPagesChanged();
+  FitToPagesWhenShown();
 }
 
 void TMainForm::SetSystemTree(QWidget* tree) {
   if (!systemMode_ || tree == nullptr) return;
   treePanel_->layout()->addWidget(tree);
-  if (!isVisible()) FitWindowToPages();
+  if (!isVisible()) FitToPagesWhenShown();
 }
 
 void TMainForm::SetSystemPage(QWidget* page) {
