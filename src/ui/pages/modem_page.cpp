@@ -133,7 +133,15 @@ TFrame_Modem::~TFrame_Modem() {
 
 void TFrame_Modem::BuildPage() {
   using namespace page;
-  auto* tabs = new QTabWidget(this);
+  // The status bar stays below what scrolls, in view however small the screen. The area takes its
+  // contents while they are empty, so that they are measured once, when they are whole.
+  auto* contents = new QWidget;
+  contents->setObjectName("Panel_PageContents");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new PageScrollArea(contents, this), 1);
+  layout->addWidget(BuildStatusBar(c_));
+
+  auto* tabs = new QTabWidget(contents);
   tabs->setObjectName("PageControl");
   tabs->addTab(BuildRadioStatsTab(c_), PageText(kTabRadioStats));
   tabs->addTab(BuildRadioTab(c_), PageText(kTabRadio));
@@ -145,8 +153,6 @@ void TFrame_Modem::BuildPage() {
   tabs->addTab(BuildDioTab(c_), PageText(kTabDIORedundancy));
   c_.PageControl = tabs;
 
-  auto* contents = new QWidget;
-  contents->setObjectName("Panel_PageContents");
   auto* left = new QVBoxLayout;
   left->addWidget(BuildOperatingModeGroup(c_, services_.Settings().OperatingModeNames));
   left->addWidget(BuildModeSettingsGroup(c_));
@@ -157,10 +163,6 @@ void TFrame_Modem::BuildPage() {
   inside->setContentsMargins(0, 0, 0, 0);
   inside->addLayout(top);
   inside->addWidget(tabs, 1);
-  // The status bar stays below what scrolls, in view however small the screen.
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new PageScrollArea(contents, this), 1);
-  layout->addWidget(BuildStatusBar(c_));
 }
 
 void TFrame_Modem::AttachMonitors() {
