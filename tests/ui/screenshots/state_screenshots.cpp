@@ -12,13 +12,13 @@
 
 #include <string>
 
-#include "combo_input.h"
 #include "fake_modem.h"
 #include "modal_script.h"
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
 #include "scoped_env.h"
 #include "screenshots.h"
+#include "single_mode_radio.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/pages/modem_page.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kPort = 3;
+constexpr int kPort = uitest::SingleModeRadio::kPort;
 constexpr int kRemote = 12;
 // The units' system address, which a system takes from its first unit.
 constexpr int kSystemAddress = 18 * 256 + 52;
@@ -55,14 +55,15 @@ void WalkModes(uitest::ScreenshotSink& sink, ui::TMainForm& window, ui::TFrame_M
   ModeButton(page, "RadioButton_UnAckAutoConnect")->click();
 }
 
-void SetUpNetwork(testsupport::FakeModem& modem) {
-  modem.edit([](testsupport::RadioNetwork& network) {
-    network.addRemote(kRemote);
-    for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
-      unit->settings.registers[24] = kSystemAddress / 256;
-      unit->settings.registers[25] = kSystemAddress % 256;
-    }
-  });
+// A remote unit to dial, both units on the system address.
+testsupport::RadioNetwork Network() {
+  testsupport::RadioNetwork network;
+  network.addRemote(kRemote);
+  for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
+    unit->settings.registers[24] = kSystemAddress / 256;
+    unit->settings.registers[25] = kSystemAddress % 256;
+  }
+  return network;
 }
 
 // Drags the splitter's handle to the right, as a user widening the tree.
@@ -77,41 +78,24 @@ void DragSplitter(QSplitter* splitter, int distance) {
 }  // namespace
 
 K762_SCREENSHOTS(single_states) {
-  testsupport::FakeModem modem;
-  SetUpNetwork(modem);
-  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult single = fixture.Start({"/single"});
-  ui::TMainForm& window = single.program->Window();
-  auto* local = window.findChild<ui::TFrame_Modem*>("Frame");
-  auto* remote = window.findChild<ui::TFrame_Modem*>("FrameRemote");
+  uitest::SingleModeRadio single(Network());
+  ui::TMainForm& window = single.Window();
+  ui::TFrame_Modem& local = single.Local();
   sink.Check(&window, "single_states_start");
-  local->SetComPort(kPort);
-  local->ReadUnit(false);
-  WalkModes(sink, window, *local, "single_states_local");
+  local.ReadUnit(false);
+  WalkModes(sink, window, local, "single_states_local");
   sink.Save(&window, "single_auto_online_advanced");
 
-  {
-    uitest::ModalScript script;
-    script
-        .Dialog("Form_DialPath",
-                [](QWidget* dialog) {
-                  uitest::TypeIntoCombo(dialog, "ComboBox_DestUnit", QString::number(kRemote));
-                  uitest::ClickButton(dialog, "OK");
-                })
-        .Message("Connected to remote unit", MessageAnswer::Ok);
-    local->SelectRadioCommsClick();
-    script.WaitDone();
-  }
-  remote->ReadUnit(false);
-  WalkModes(sink, window, *remote, "single_states_remote");
+  single.Dial(kRemote);
+  ui::TFrame_Modem& remote = single.Remote();
+  remote.ReadUnit(false);
+  WalkModes(sink, window, remote, "single_states_remote");
   sink.Save(&window, "single_remote_auto_online_advanced");
-  remote->Unit().Disconnect();
+  remote.Unit().Disconnect();
 }
 
 K762_SCREENSHOTS(system_states) {
-  testsupport::FakeModem modem;
-  SetUpNetwork(modem);
+  testsupport::FakeModem modem(Network());
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
   uitest::ProgramFixture fixture;
   ui::StartResult started = fixture.Start({});
