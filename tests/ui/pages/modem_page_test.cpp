@@ -14,8 +14,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <utility>
-
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/routing/routing_paths.h"
@@ -436,15 +434,11 @@ TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
   for (int points : {9, 12}) {
     SCOPED_TRACE(points);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
-    // The status bar lays its panels out again on events of its own after the font change, and
-    // the page's smallest width follows: the page takes it once it holds still.
-    int last = -1;
-    uitest::ProcessEventsUntil([&] {
-      const int width = page.minimumSizeHint().width();
-      return std::exchange(last, width) == width;
-    });
+    // The widgets lay themselves out again on events of their own after the font change, and the
+    // page's smallest width follows.
+    uitest::SettleLayouts();
     page.resize(page.minimumSizeHint());
-    QApplication::processEvents();
+    uitest::SettleLayouts();
     for (const uitest::LayoutFinding& finding : uitest::CheckLayout(page))
       ADD_FAILURE() << uitest::Describe("page", finding).toStdString();
   }
