@@ -2,9 +2,11 @@
 // that shows a QMainWindow with a one-item menu bar and a line of text. Each run starts this
 // executable afresh as a child process, in one of its roles, so all pay the same process start,
 // library loading and QApplication; the child reports the moment of its first paint and ends.
-// Goal: the program at most 1.3 times the bare window with text (medians). The bare window with
-// text pays what every window with text pays (the font configuration read for its first text);
-// for information, also against an empty QMainWindow, which pays none of it.
+// Goal: the program (system mode, as it starts by default) at most 1.2 times the bare window with
+// text (medians). The bare window with text pays what every window with text pays (the font
+// configuration read for its first text); for information, also the program in single mode (two
+// unit pages built at the start) against it, and the program against an empty QMainWindow, which
+// pays none of it.
 // Offscreen, with its own temporary XDG folders (no lock of a running copy).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -34,7 +36,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoal = 1.3;
+constexpr double kGoal = 1.2;
 constexpr std::string_view kChildOption = "--child=";
 
 std::int64_t MonotonicNanoseconds() {
@@ -68,10 +70,12 @@ int RunChild(std::string_view role, int argc, char** argv) {
   QMainWindow bare;
   ui::StartResult start;
   QWidget* window = &bare;
-  if (role == "program") {
+  if (role == "program" || role == "single") {
     ui::StartOptions options;
     options.programFile = std::filesystem::path(K762_APP_DATA_DIR) / "k762cfg";
-    start = ui::StartProgram({}, options);
+    start = ui::StartProgram(role == "single" ? std::vector<std::string>{"/single"}
+                                              : std::vector<std::string>{},
+                             options);
     if (!start.program) return 1;
     window = &start.program->Window();
   } else {
@@ -127,12 +131,13 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Each round starts the three roles in turn, so a busy moment of the machine falls on all of them
+// Each round starts the four roles in turn, so a busy moment of the machine falls on all of them
 // alike; the program's time is the benchmark's.
 void BM_StartToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     try {
-      for (const char* role : {"empty", "text", "program"}) Samples()[role].push_back(TimeChild(role));
+      for (const char* role : {"empty", "text", "program", "single"})
+        Samples()[role].push_back(TimeChild(role));
       state.SetIterationTime(Samples()["program"].back());
     } catch (const std::exception& error) {
       state.SkipWithError(error.what());
@@ -167,14 +172,16 @@ int main(int argc, char** argv) {
   const double empty = Median(Samples()["empty"]);
   const double text = Median(Samples()["text"]);
   const double program = Median(Samples()["program"]);
-  if (empty <= 0 || text <= 0 || program <= 0) {
+  const double single = Median(Samples()["single"]);
+  if (empty <= 0 || text <= 0 || program <= 0 || single <= 0) {
     std::printf("\nno ratio: a start failed\n");
     return 1;
   }
   std::printf("\nstart to first paint, medians: empty window %.1f ms, bare window with a menu bar "
-              "and a line of text %.1f ms, program %.1f ms\n",
-              empty * 1e3, text * 1e3, program * 1e3);
+              "and a line of text %.1f ms, program %.1f ms, program in single mode %.1f ms\n",
+              empty * 1e3, text * 1e3, program * 1e3, single * 1e3);
   std::printf("program / bare window with text = %.2f (goal <= %.1f)\n", program / text, kGoal);
+  std::printf("single mode / bare window with text = %.2f (for information)\n", single / text);
   std::printf("program / empty window = %.2f (for information)\n", program / empty);
   return 0;
 }

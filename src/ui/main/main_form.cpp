@@ -86,6 +86,7 @@ void TMainForm::ShowModemFrame(QWidget* page) {
   AddPage(page);
   pageStack_->setCurrentWidget(page);
   EnableOnlyFrame(page);
+  if (!systemMode_) FitToPagesWhenShown();
 }
 
 void TMainForm::ShowNodeFrame(NodeKind node, QWidget* page) {

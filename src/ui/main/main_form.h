@@ -4,7 +4,8 @@
 //   (Splitter1), and on the right the page area (ScrollBox_ModemConfig) with the system settings
 //   page or the page of the unit selected in the tree; resizable, the page area keeping its width;
 // - single mode: the local unit's page, or during an over-radio session the remote unit's, in a
-//   window of fixed size.
+//   window the user does not resize, which fits the page it shows whenever the page's size
+//   changes (within the screen).
 // The window is a thin layer: its menus and tool bar hand every command to the mode's
 // CommandTarget, and the mode's pages and tree reach it through the public slots below.
 
@@ -42,6 +43,8 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   bool SystemMode() const { return systemMode_; }
+  // Fits the window to its pages before it is first shown.
+  void setVisible(bool visible) override;
 
   // --- What a mode puts into the window ---
 
@@ -56,7 +59,7 @@ class TMainForm : public QMainWindow {
   void SetSystemTree(QWidget* tree);
   void SetSystemPage(QWidget* page);
   // Single mode: the local page is made current and shown; the remote page waits for the
-  // session. The window takes both as its children and fits its fixed size to them.
+  // session. The window takes both as its children and fits its size to the page it shows.
   void SetLocalPage(QWidget* page);
   void SetRemotePage(QWidget* page);
   // The file named on the command line, loaded through the target's OpenFile at the first show.
@@ -124,9 +127,11 @@ class TMainForm : public QMainWindow {
   void FitSingleModeSize();
   int StartingTreeWidth() const;
   QSize ScreenRoom() const;
-  QSize PageAreaFor(QSize pages);
+  QSize WindowAroundPages(QSize& pages);
   QSize PagesSize() const;
   void FitIfPagesChanged();
+  void FitToPagesWhenShown();
+  void FitToPages();
   void FitWindowToPages();
   void KeepPageAreaWidth();
   void FitPageAreaWidth();
@@ -159,6 +164,7 @@ class TMainForm : public QMainWindow {
   QStackedWidget* pageStack_ = nullptr;
   int pageWidth_ = 0;                  // the page area's width, kept when the splitter moves
   QSize pagesSize_;                    // the pages' size the window was last fitted to
+  bool fitPending_ = false;            // the pages changed before the window was first shown
   QPointer<QWidget> currentPage_;
   QPointer<QWidget> localPage_;
   QPointer<QWidget> remotePage_;

@@ -1,5 +1,5 @@
 // The two layouts of the main window and their sizes: system mode with the tree beside a page
-// area as wide as its pages need, single mode with one page in a window of fixed size.
+// area as wide as its pages need, single mode with one page in a window that fits it.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/main/main_form.h"
 #include "ui/widgets/rescale.h"
@@ -90,7 +91,7 @@ void TMainForm::BuildSystemShell() {
   pageStack_->installEventFilter(this);
 
   treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
-  FitIfPagesChanged();
+  FitToPagesWhenShown();
 }
 
 // The page area's size that shows the largest page whole, and at least the design size, so that
@@ -111,38 +112,63 @@ QSize TMainForm::ScreenRoom() const {
   return screen()->availableGeometry().size() - (frameGeometry().size() - size());
 }
 
-// The page area's size that shows `pages` whole. When the window cannot be that tall on the
-// screen, the pages scroll down and the scroll bar takes a part of the width.
-QSize TMainForm::PageAreaFor(QSize pages) {
-  if (WindowSizeAround(this, pageArea_, pages).height() > ScreenRoom().height())
-    pages.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
-  return pages;
+// The window's size around a page area that shows `pages` whole. When the window cannot be that
+// tall on the screen, the pages scroll down and the scroll bar takes a part of the width: `pages`
+// grows by it.
+QSize TMainForm::WindowAroundPages(QSize& pages) {
+  const QSize window = WindowSizeAround(this, pageArea_, pages);
+  if (window.height() <= ScreenRoom().height()) return window;
+  pages.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
+  return WindowSizeAround(this, pageArea_, pages);
 }
 
 // The window grows, within the screen, to the tree and the whole of the largest page; a smaller
 // screen leaves the page area scrolling. The page area keeps the pages' width from then on.
 void TMainForm::FitWindowToPages() {
-  const QSize pages = PageAreaFor(PagesSize());
+  QSize pages = PagesSize();
   const int treeWidth = isVisible() ? splitter_->sizes().value(0) : StartingTreeWidth();
-  pageWidth_ = pages.width();
   treePanel_->setMinimumWidth(treeWidth);
-  const QSize wanted = WindowSizeAround(this, pageArea_, pages);
+  const QSize wanted = WindowAroundPages(pages);
   treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
+  pageWidth_ = pages.width();
   resize((isVisible() ? size().expandedTo(wanted) : wanted).boundedTo(ScreenRoom()));
   splitter_->setSizes({treeWidth, pageWidth_});
   FitPageAreaWidth();
 }
 
 void TMainForm::FitIfPagesChanged() {
-  if (splitter_ == nullptr) return;
   const QSize pages = PagesSize();
   if (pages == pagesSize_) return;
   pagesSize_ = pages;
   FitWindowToPages();
 }
 
+// The window is fitted to its pages once as it is first shown, however often the start changed
+// them (a tree, a settings page, the local page): measuring a window is much of its start.
+void TMainForm::FitToPagesWhenShown() {
+  if (!isVisible()) {
+    fitPending_ = true;
+    return;
+  }
+  FitToPages();
+}
+
+void TMainForm::FitToPages() {
+  if (systemMode_)
+    FitIfPagesChanged();
+  else
+    FitSingleModeSize();
+}
+
+void TMainForm::setVisible(bool visible) {
+  if (visible && std::exchange(fitPending_, false)) FitToPages();
+  QMainWindow::setVisible(visible);
+}
+
+// A page that grows or shrinks (built, or showing more or fewer controls) resizes the page area:
+// in system mode the window grows with it, in single mode the window fits it again.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitIfPagesChanged();
+  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitToPagesWhenShown();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -151,28 +177,31 @@ void TMainForm::BuildSingleShell() {
   pageArea_ = NewPageArea(this, pageStack_);
   pageArea_->setFrameShape(QFrame::NoFrame);
   setCentralWidget(pageArea_);
-  FitSingleModeSize();
+  pageStack_->installEventFilter(this);
+  FitToPagesWhenShown();
 }
 
-// The window fits its page exactly (the local page's size once it is there, else the design
-// size), as far as the screen has room; a smaller screen scrolls the page.
+// The window fits the page it shows exactly (the design size before there is one), as far as the
+// screen has room; a smaller screen scrolls the page.
 void TMainForm::FitSingleModeSize() {
   QSize content(ScaledUp(kPageWidth), ScaledUp(kPageHeight));
-  if (localPage_ != nullptr)
-    content = localPage_->sizeHint().expandedTo(localPage_->minimumSizeHint());
-  setFixedSize(WindowSizeAround(this, pageArea_, PageAreaFor(content)).boundedTo(ScreenRoom()));
+  if (currentPage_ != nullptr)
+    content = currentPage_->sizeHint().expandedTo(currentPage_->minimumSizeHint());
+  if (content == pagesSize_) return;
+  pagesSize_ = content;
+  setFixedSize(WindowAroundPages(content).boundedTo(ScreenRoom()));
 }
 
 void TMainForm::AddPage(QWidget* page) {
   if (pageStack_->indexOf(page) >= 0) return;
   pageStack_->addWidget(page);
-  FitIfPagesChanged();
+  FitToPagesWhenShown();
 }
 
 void TMainForm::SetSystemTree(QWidget* tree) {
   if (!systemMode_ || tree == nullptr) return;
   treePanel_->layout()->addWidget(tree);
-  if (!isVisible()) FitWindowToPages();
+  if (!isVisible()) FitToPagesWhenShown();
 }
 
 void TMainForm::SetSystemPage(QWidget* page) {
@@ -187,7 +216,6 @@ void TMainForm::SetLocalPage(QWidget* page) {
   localPage_ = page;
   AddPage(page);
   ShowModemFrame(page);
-  FitSingleModeSize();
   UpdateCaption();
 }
 
@@ -202,7 +230,8 @@ void TMainForm::SetRemotePage(QWidget* page) {
 // its width.
 void TMainForm::KeepPageAreaWidth() {
   const int change = pageWidth_ - splitter_->sizes().value(1);
-  if (change != 0) resize(width() + change, height());
+  // At the screen's edge the window stops growing, and so does the tree.
+  if (change != 0) resize(std::min(width() + change, ScreenRoom().width()), height());
   FitPageAreaWidth();
 }
 

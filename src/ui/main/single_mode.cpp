@@ -178,11 +178,14 @@ void SingleMode::GiveWindowLock(TFrame_Modem& page) {
 }
 
 // The remote page starts afresh on the unit just reached, with the settings in force on the radio
-// link, before the window shows it. The waits of the hops and the retries chosen for the radio
-// belong to the remote unit's exchanges, the ones that cross the radio.
+// link, before the window shows it. The unit may be another than the last session's, so the page
+// holds no identity of a unit (no serial number) until it reads one. The waits of the hops and the
+// retries chosen for the radio belong to the remote unit's exchanges, the ones that cross the
+// radio.
 void SingleMode::StartRemoteSession() {
   model::TK762Runit& local = local_->Unit();
   model::TK762Runit& remote = remote_->Unit();
+  remote.StoredIdentity.Reset();
   remote_->NewConfiguration();
   remote.CopyRemoteLinkSettings();
   remote.ExtraRadioDelay = local.ExtraRadioDelay;

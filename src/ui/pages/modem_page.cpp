@@ -26,8 +26,10 @@
 #include "ui/dialogs/aes_form.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page_texts.h"
+#include "ui/pages/page_scroll_area.h"
 #include "ui/pages/page_tabs.h"
 #include "ui/pages/program_services.h"
+#include "ui/pages/status_panels.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -35,6 +37,7 @@
 namespace ui {
 
 using page::BoundControl;
+using page::PageScrollArea;
 using page::StoreWhen;
 
 template <typename Handler>
@@ -130,7 +133,15 @@ TFrame_Modem::~TFrame_Modem() {
 
 void TFrame_Modem::BuildPage() {
   using namespace page;
-  auto* tabs = new QTabWidget(this);
+  // The status bar stays below what scrolls, in view however small the screen. The area takes its
+  // contents while they are empty, so that they are measured once, when they are whole.
+  auto* contents = new QWidget;
+  contents->setObjectName("Panel_PageContents");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new PageScrollArea(contents, this), 1);
+  layout->addWidget(BuildStatusBar(c_));
+
+  auto* tabs = new QTabWidget(contents);
   tabs->setObjectName("PageControl");
   tabs->addTab(BuildRadioStatsTab(c_), PageText(kTabRadioStats));
   tabs->addTab(BuildRadioTab(c_), PageText(kTabRadio));
@@ -148,10 +159,10 @@ void TFrame_Modem::BuildPage() {
   auto* top = new QHBoxLayout;
   top->addLayout(left);
   top->addWidget(BuildLogGroup(c_), 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(tabs, 1);
-  layout->addWidget(BuildStatusBar(c_));
+  auto* inside = new QVBoxLayout(contents);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addLayout(top);
+  inside->addWidget(tabs, 1);
 }
 
 void TFrame_Modem::AttachMonitors() {
@@ -232,8 +243,9 @@ void TFrame_Modem::UnitToControls() {
   ShowBoundControls(nullptr, true);
   ShowRadioStatistics();
   ShowSerialNumber();
+  ShowConfigChannel();
   if (systemMode_)
-    c_.status.Panel_UnitName->setText(QString::fromStdString(" " + unit_->Name));
+    c_.status.Panel_UnitName->SetName(QString::fromStdString(unit_->Name));
   ShowOperatingMode();
   CheckPLCModes();
   UpdateSyncPanel();

@@ -107,6 +107,8 @@ class TFrame_Modem : public QWidget, private model::LineMonitorObserver {
   // --- Status bar ---
 
   void SetConfigChannel(model::TConnectionChannel channel);
+  // The channel panel and the port panel from the unit model.
+  void ShowConfigChannel();
   // The port of the unit's own link (chosen in the port menu or the settings dialog).
   void SetComPort(int port);
   void ShowComPort();

@@ -8,6 +8,7 @@
 #include "files/xml_config_document.h"
 #include "model/link/serial_link.h"
 #include "ui/pages/modem_page.h"
+#include "ui/pages/status_panels.h"
 #include "ui/widgets/com_port_lists.h"
 #include "ui/widgets/text_controls.h"
 
@@ -42,6 +43,13 @@ void TFrame_Modem::SetPanelColour(QWidget* panel, std::optional<QColor> colour) 
 
 void TFrame_Modem::SetConfigChannel(model::TConnectionChannel channel) {
   unit_->ConnectionChannel = channel;
+  ShowConfigChannel();
+}
+
+// The channel and port as the unit model holds them, so that a page made around a unit from a
+// file, or added to the system, names its port from the start.
+void TFrame_Modem::ShowConfigChannel() {
+  const model::TConnectionChannel channel = unit_->ConnectionChannel;
   const page::StatusBarControls& s = c_.status;
   s.Panel_ConfigChannel->setText(
       QString::fromUtf8(model::ConnectionChannelText(channel).data()));

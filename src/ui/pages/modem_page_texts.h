@@ -45,6 +45,7 @@ K762_PAGE_TEXT(kRoutingDialog, "Routing");
 K762_PAGE_TEXT(kStoredNumber, "Stored Number");
 K762_PAGE_TEXT(kProtocolSelection, "OPR Mode protocol");
 K762_PAGE_TEXT(kCommunicationLog, "Communication log");
+K762_PAGE_TEXT(kUnitSettings, "Unit settings");
 K762_PAGE_TEXT(kConnectionAttempts, "Connection Attempts");
 K762_PAGE_TEXT(kS7, "S7");
 K762_PAGE_TEXT(kDTRDisconnectDelay, "DTR Disconnect Delay");

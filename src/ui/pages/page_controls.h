@@ -26,6 +26,8 @@ class QWidget;
 
 namespace ui::page {
 
+class NamePanel;
+
 struct OperatingModeControls {
   QGroupBox* group = nullptr;
   std::array<QRadioButton*, 6> buttons{};  // in the order of kModeButtons
@@ -126,7 +128,7 @@ struct DioControls {
 
 struct StatusBarControls {
   QStatusBar* StatusBar = nullptr;
-  QLabel* Panel_UnitName = nullptr;
+  NamePanel* Panel_UnitName = nullptr;
   QLabel* Panel_DeviceSerialNumber = nullptr;
   QLabel* Panel_FileStatus = nullptr;
   QLabel* Panel_ConfigChannel = nullptr;

@@ -6,38 +6,22 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include <algorithm>
-
 #include "ui/pages/modem_page_texts.h"
 #include "ui/pages/page_tabs.h"
+#include "ui/pages/status_panels.h"
 
 namespace ui::page {
 namespace {
 
-// A panel keeps at least its design width and grows to its text, which it never clips.
-class StatusPanel : public QLabel {
- public:
-  StatusPanel(int designWidth, QWidget* parent) : QLabel(parent), designWidth_(designWidth) {}
-
-  QSize minimumSizeHint() const override { return AtDesignWidth(QLabel::minimumSizeHint()); }
-  QSize sizeHint() const override { return AtDesignWidth(QLabel::sizeHint()); }
-
- private:
-  QSize AtDesignWidth(QSize size) const {
-    size.setWidth(std::max(size.width(), designWidth_));
-    return size;
-  }
-
-  int designWidth_;
-};
-
+// The unit's name, then the panels of the program's own texts; each with its design width, which
+// is also its share of the room the status bar has over.
+constexpr int kNameWidth = 90;
 struct PanelInfo {
   const char* name;
   int minimumWidth;
   QLabel* StatusBarControls::*panel;
 };
 constexpr PanelInfo kPanels[] = {
-    {"Panel_UnitName", 90, &StatusBarControls::Panel_UnitName},
     {"Panel_DeviceSerialNumber", 120, &StatusBarControls::Panel_DeviceSerialNumber},
     {"Panel_FileStatus", 60, &StatusBarControls::Panel_FileStatus},
     {"Panel_ConfigChannel", 90, &StatusBarControls::Panel_ConfigChannel},
@@ -67,10 +51,12 @@ QStatusBar* BuildStatusBar(PageControls& c) {
   s.StatusBar = new QStatusBar;
   s.StatusBar->setObjectName("StatusBar");
   s.StatusBar->setSizeGripEnabled(false);
+  s.Panel_UnitName = new NamePanel(kNameWidth, s.StatusBar);
+  s.Panel_UnitName->setObjectName("Panel_UnitName");
+  s.StatusBar->addPermanentWidget(s.Panel_UnitName, kNameWidth);
   for (const PanelInfo& info : kPanels) {
     auto* panel = new StatusPanel(info.minimumWidth, s.StatusBar);
     panel->setObjectName(info.name);
-    panel->setTextFormat(Qt::PlainText);
     s.StatusBar->addPermanentWidget(panel, info.minimumWidth);
     s.*info.panel = panel;
   }

@@ -57,6 +57,16 @@ QRect KeptInside(QRect box, const QRect& area) {
   return box;
 }
 
+// The tree's header, which is never shown: a column is as wide as its nodes' captions. (A header
+// measures its own text in bold, which would load a bold font at the program's start for nothing.)
+class CaptionsOnlyHeader : public QHeaderView {
+ public:
+  explicit CaptionsOnlyHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QSize sectionSizeFromContents(int) const override { return {}; }
+};
+
 }  // namespace
 
 // Unit names are edited in place; the tree decides whether the new name is taken.
@@ -128,6 +138,7 @@ void TFrame_Connections::BuildFrame() {
   Label_ModemConnections->setWordWrap(true);
   TreeView_Connections = new QTreeWidget(this);
   TreeView_Connections->setObjectName(QStringLiteral("TreeView_Connections"));
+  TreeView_Connections->setHeader(new CaptionsOnlyHeader(TreeView_Connections));
   TreeView_Connections->setHeaderHidden(true);
   TreeView_Connections->setColumnCount(1);
   // A narrow tree scrolls sideways rather than cutting a connection's caption short.

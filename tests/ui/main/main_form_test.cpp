@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -463,24 +464,42 @@ TEST_F(MainFormTest, DroppedSystemFileIsOfferedToSaveAndOpened) {
   EXPECT_TRUE(page->isVisible());
 }
 
+// Dragging the splitter makes the window narrower or wider with the tree, the page area keeping
+// its width, but never wider than the screen: there the tree stops growing.
 TEST_F(MainFormTest, MovingTheSplitterResizesTheWindowNotThePageArea) {
   ui::TMainForm& window = Start();
   auto* splitter = Find<QSplitter>("Splitter1");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const int pageWidth = splitter->sizes().value(1);
-  const int windowWidth = window.width();
-  QSplitterHandle* handle = splitter->handle(1);
-  const QPoint grip = handle->rect().center();
-  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-  QTest::mouseMove(handle, grip + QPoint(40, 0));
-  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(40, 0));
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == windowWidth + 40; }))
-      << window.width();
-  EXPECT_EQ(splitter->sizes().value(1), pageWidth);
+  const int start = window.width();
+  const int room = window.screen()->availableGeometry().width() -
+                   (window.frameGeometry().width() - window.width());
+  struct DragCase {
+    const char* name;
+    int distance;
+    int width;  // the window's width afterwards
+  };
+  const DragCase drags[] = {
+      {"narrower_tree", -40, start - 40},
+      {"wider_tree", 30, start - 10},
+      {"tree_dragged_past_the_screen", 2000, room},
+  };
+  for (const DragCase& c : drags) {
+    SCOPED_TRACE(c.name);
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(c.distance, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(c.distance, 0));
+    EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == c.width; }))
+        << window.width();
+    EXPECT_TRUE(uitest::ProcessEventsUntil(
+        [&] { return splitter->sizes().value(1) == pageWidth; }, std::chrono::seconds(2)));
+  }
 
-  // A wider window widens the tree; the page area keeps its width.
-  window.resize(window.width() + 60, window.height());
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == windowWidth + 100; }));
+  // A narrower window narrows the tree; the page area keeps its width.
+  window.resize(window.width() - 60, window.height());
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == room - 60; }));
   EXPECT_EQ(splitter->sizes().value(1), pageWidth);
 }
 
@@ -514,6 +533,46 @@ TEST_F(MainFormTest, PageAreaShowsTheWholePageWithinTheScreen) {
     EXPECT_TRUE(page->isVisible());
     EXPECT_LE(window.frameGeometry().width(), screen.width());
     EXPECT_LE(window.frameGeometry().height(), screen.height());
+  }
+}
+
+// In single mode the window fits the page it shows whenever the page grows or shrinks (a mode that
+// shows more settings), so the page area does not scroll while the screen has room; a page larger
+// than the screen scrolls in a window as large as the screen.
+TEST_F(MainFormTest, SingleModeWindowFollowsItsPage) {
+  ui::TMainForm& window = Start({"/single"});
+  auto* page = new QWidget;
+  auto* settings = new QWidget(page);
+  (new QVBoxLayout(page))->addWidget(settings);
+  window.SetLocalPage(page);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* area = Find<QScrollArea>("ScrollBox_ModemConfig");
+  const QSize screen = window.screen()->availableSize();
+  struct PageCase {
+    const char* name;
+    QSize settings;
+    bool fits;
+  };
+  const PageCase cases[] = {
+      {"settings_shown", {700, 500}, true},
+      {"settings_hidden", {400, 300}, true},
+      {"larger_than_the_screen", screen + QSize(100, 100), false},
+      {"back_within_the_screen", {600, 400}, true},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->setMinimumSize(c.settings);
+    const auto scrolls = [area] {
+      return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+    };
+    const auto fitted = [&] {
+      const bool sized = c.fits ? page->size() == page->sizeHint()
+                                : window.frameGeometry().size() == screen;
+      return sized && scrolls() == !c.fits;
+    };
+    EXPECT_TRUE(uitest::ProcessEventsUntil(fitted))
+        << page->size().width() << " x " << page->size().height() << ", scrolls " << scrolls();
   }
 }
 

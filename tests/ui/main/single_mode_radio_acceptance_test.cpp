@@ -237,6 +237,31 @@ TEST_F(SingleModeRadio, AWriteThatCutsTheLinkIsWarnedOfAndEndsTheSession) {
   EXPECT_EQ(modem.local().settings.get("#E"), 0);
 }
 
+// A session to another unit starts without the last one's identity: the remote page shows no
+// serial number until it reads the unit it reached.
+TEST_F(SingleModeRadio, ANewSessionShowsNoSerialUntilItReads) {
+  ASSERT_NE(start_.program, nullptr);
+  Read();
+  for (const int destination : {kRemote, 3}) {
+    SCOPED_TRACE(destination);
+    {
+      ModalScript script;
+      script.Dialog("Form_DialPath", DialTo(destination))
+          .Message(kConnected, MessageAnswer::Ok, MessageKind::Information);
+      ConfigOverRadio();
+      ASSERT_TRUE(script.Finished());
+    }
+    ASSERT_EQ(window().CurrentPage(), &remote());
+    EXPECT_EQ(Panel(remote(), "Panel_DeviceSerialNumber"), "");
+    Read();
+    EXPECT_EQ(Panel(remote(), "Panel_DeviceSerialNumber"),
+              QStringLiteral(" SN: 100000000%1").arg(destination, 2, 10, QLatin1Char('0')));
+    ModalScript script;
+    Action(&remote(), "MenuItem_Disconnect")->trigger();
+    ASSERT_TRUE(script.Finished());
+  }
+}
+
 // The Communication menu, opened and chosen with clicks where it is drawn, reaches a remote unit
 // in single mode: BER Test and Configure Over Radio on the local page ask for the path (BER
 // cancelled here), Disconnect on the remote page hangs up.

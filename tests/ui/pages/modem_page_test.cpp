@@ -418,8 +418,8 @@ TEST_F(ModemPage, SecurityAndRadioButtonsByChannel) {
 }
 
 // At the page's smallest width, in the usual font and a larger one, nothing is clipped: every tab
-// shows in the bar, and each status panel holds its whole text beside a long unit name (a panel
-// grows past its design width rather than cutting its text).
+// shows in the bar, and each status panel holds its whole text (a panel grows past its design
+// width rather than cutting its text) beside a long unit name cut to its panel.
 TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
   const QFont font = QApplication::font();
   page.SetSystemMode(true);
@@ -434,14 +434,38 @@ TEST_F(ModemPage, NothingIsClippedAtTheSmallestWidth) {
   for (int points : {9, 12}) {
     SCOPED_TRACE(points);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
-    // The status bar lays its panels out again on an event of its own, after the font change.
-    QApplication::processEvents();
+    // The widgets lay themselves out again on events of their own after the font change, and the
+    // page's smallest width follows.
+    uitest::SettleLayouts();
     page.resize(page.minimumSizeHint());
-    QApplication::processEvents();
+    uitest::SettleLayouts();
     for (const uitest::LayoutFinding& finding : uitest::CheckLayout(page))
       ADD_FAILURE() << uitest::Describe("page", finding).toStdString();
   }
   QApplication::setFont(font);
+}
+
+// No unit name widens the page: the status bar shows as much of a long name as its panel holds,
+// ending in an ellipsis, and the panel's tool tip the whole name, as typed.
+TEST_F(ModemPage, ALongUnitNameIsCutToItsPanel) {
+  page.SetSystemMode(true);
+  unit().Name = "Pump 3";
+  page.UnitToControls();
+  QApplication::processEvents();
+  auto* panel = Control<QLabel>("Panel_UnitName");
+  EXPECT_EQ(panel->text(), " Pump 3");
+  const int width = page.sizeHint().width();
+  for (const QString& name : {QString(300, u'N'), QString(32767, u'W'), QStringLiteral("<b>") +
+                                                                          QString(200, u'M')}) {
+    SCOPED_TRACE(name.size());
+    unit().Name = name.toStdString();
+    page.UnitToControls();
+    QApplication::processEvents();
+    EXPECT_EQ(page.sizeHint().width(), width);
+    EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_TRUE(panel->toolTip().contains(name.toHtmlEscaped()));
+  }
 }
 
 // A click on "Remote Access" tells the owner at once that the unit changed.

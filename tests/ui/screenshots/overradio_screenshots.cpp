@@ -7,20 +7,16 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
-#include "combo_input.h"
-#include "fake_modem.h"
-#include "modal_script.h"
-#include "program_fixture.h"
-#include "scoped_env.h"
+#include <utility>
+
 #include "screenshots.h"
+#include "single_mode_radio.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/modem_page.h"
 #include "ui/widgets/message_box.h"
-#include "ui_test_support.h"
 
 namespace {
 
-constexpr int kPort = 3;
 constexpr int kRemote = 12;
 
 void SaveTab(uitest::ScreenshotSink& sink, ui::TMainForm& window, ui::TFrame_Modem& page,
@@ -39,42 +35,28 @@ void SaveChannelMenu(uitest::ScreenshotSink& sink, ui::TFrame_Modem& page, const
 }  // namespace
 
 K762_SCREENSHOTS(overradio) {
-  testsupport::FakeModem modem;
-  modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemote); });
-  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult single = fixture.Start({"/single"});
-  ui::TMainForm& window = single.program->Window();
-  auto* local = window.findChild<ui::TFrame_Modem*>("Frame");
-  auto* remote = window.findChild<ui::TFrame_Modem*>("FrameRemote");
-  local->SetComPort(kPort);
-  local->ReadUnit(false);
+  testsupport::RadioNetwork network;
+  network.addRemote(kRemote);
+  uitest::SingleModeRadio single(std::move(network));
+  ui::TMainForm& window = single.Window();
+  ui::TFrame_Modem& local = single.Local();
+  local.ReadUnit(false);
   window.UpdateCaption();
-  SaveChannelMenu(sink, *local, "overradio_local_channel_menu");
-  SaveTab(sink, window, *local, "TabSheet_RS232", "overradio_rs232_plc");
-  SaveTab(sink, window, *local, "TabSheet_RS485", "overradio_rs485_plc");
-  SaveTab(sink, window, *local, "TabSheet_DIORedundancy", "overradio_dio_standby");
+  SaveChannelMenu(sink, local, "overradio_local_channel_menu");
+  SaveTab(sink, window, local, "TabSheet_RS232", "overradio_rs232_plc");
+  SaveTab(sink, window, local, "TabSheet_RS485", "overradio_rs485_plc");
+  SaveTab(sink, window, local, "TabSheet_DIORedundancy", "overradio_dio_standby");
   QMessageBox* question =
       ui::CreateMessageBox(&window, model::MessageKind::Confirmation, model::MessageButtons::YesNo,
                            "Recalculate RS232 Rx Threshold (S18) and Time out (S19)?");
   sink.Save(question, "overradio_plc_question");
   delete question;
 
-  {
-    uitest::ModalScript script;
-    script
-        .Dialog("Form_DialPath",
-                [](QWidget* dialog) {
-                  uitest::TypeIntoCombo(dialog, "ComboBox_DestUnit", QString::number(kRemote));
-                  uitest::ClickButton(dialog, "OK");
-                })
-        .Message("Connected to remote unit", model::MessageAnswer::Ok);
-    local->SelectRadioCommsClick();
-    script.WaitDone();
-  }
-  remote->ReadUnit(false);
+  single.Dial(kRemote);
+  ui::TFrame_Modem& remote = single.Remote();
+  remote.ReadUnit(false);
   window.UpdateCaption();
-  SaveTab(sink, window, *remote, "TabSheet_RadioStats", "overradio_remote_page");
-  SaveChannelMenu(sink, *remote, "overradio_remote_channel_menu");
-  remote->Unit().Disconnect();
+  SaveTab(sink, window, remote, "TabSheet_RadioStats", "overradio_remote_page");
+  SaveChannelMenu(sink, remote, "overradio_remote_channel_menu");
+  remote.Unit().Disconnect();
 }

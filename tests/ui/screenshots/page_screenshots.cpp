@@ -86,6 +86,8 @@ K762_SCREENSHOTS(page) {
   page.SetConfigChannel(model::TConnectionChannel::ConfigPort);
   page.NewConfiguration();
   page.ReadUnit(false);
+  // Shown on its own, the page opens whole, as the main window shows it.
+  page.resize(page.sizeHint());
   for (const TabShot& shot : kTabs) {
     ShowTab(page, shot);
     sink.Save(&page, shot.name);

@@ -26,6 +26,9 @@ class ScreenshotSink {
   // Shows the window offscreen (not modally), lets it lay itself out and paint, and hands it on
   // under the name. Returns false, with a message, when that failed.
   virtual bool Save(QWidget* window, const QString& name) = 0;
+  // A state of a window that the layout check walks like a saved one, one of many alike that the
+  // pictures leave out.
+  virtual bool Check(QWidget* window, const QString& name) = 0;
 };
 
 using ScreenshotGroup = std::function<void(ScreenshotSink&)>;

@@ -27,6 +27,8 @@ class PngSink : public uitest::ScreenshotSink {
     return false;
   }
 
+  bool Check(QWidget*, const QString&) override { return true; }
+
   int Saved() const { return saved_; }
   int Failed() const { return failed_; }
 

@@ -1,9 +1,11 @@
 // The program in system mode with a few units: the system settings page, a unit's page, and the
 // tree's context menu on a unit.
 #include <QMenu>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <fstream>
 
 #include "program_fixture.h"
@@ -42,7 +44,9 @@ K762_SCREENSHOTS(system) {
   tree->Tree()->expandAll();
   tree->SelectNode(tree->GetUnitNodes()[0]);
   sink.Save(&window, "system_loaded_with_connection");
-  // A wider window widens the tree: the whole caption shows.
-  window.resize(window.width() + 260, window.height());
+  // A wider window widens the tree: the whole caption shows. A user widens it as far as the
+  // screen goes.
+  const int screenWidth = window.screen()->availableGeometry().width();
+  window.resize(std::min(window.width() + 260, screenWidth), window.height());
   sink.Save(&window, "system_loaded_wider");
 }

@@ -2,6 +2,7 @@
 // find clipped, covered or out of reach fails the group's test, naming the window and the control.
 #include <QApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ namespace {
 // The application of the test binary starts after this, on the screen of the pictures.
 [[maybe_unused]] const bool kScreen = (UseOffscreenScreen(), true);
 
+// The log boxes, which with the status bars stay wholly in view in every state.
+const QStringList kKeptInView = {QStringLiteral("Memo_SerialComms")};
+
 class CheckingSink : public ScreenshotSink {
  public:
   bool Save(QWidget* window, const QString& name) override {
@@ -27,12 +31,11 @@ class CheckingSink : public ScreenshotSink {
     const QSize screen = QApplication::primaryScreen()->availableSize();
     Report(name, CheckLayout(*window));
     Report(name, CheckScrollsOnlyWithoutRoom(*window, screen));
-    // The first size is what a window opens with; a later picture may show it resized.
-    if (window->property(kFirstSizeSeen).toBool()) return true;
-    window->setProperty(kFirstSizeSeen, true);
     Report(name, CheckFitsScreen(*window, screen));
+    Report(name, CheckWhollyInView(*window, kKeptInView));
     return true;
   }
+  bool Check(QWidget* window, const QString& name) override { return Save(window, name); }
 
   int Windows() const { return windows_; }
 
@@ -42,7 +45,6 @@ class CheckingSink : public ScreenshotSink {
       ADD_FAILURE() << Describe(window, finding).toStdString();
   }
 
-  static constexpr const char* kFirstSizeSeen = "k762LayoutFirstSizeSeen";
   int windows_ = 0;
 };
 

@@ -32,6 +32,8 @@ class ReachSink : public ScreenshotSink {
     ++windows_;
     return true;
   }
+  // The states a user brings a window to show and hide inputs: each is walked as well.
+  bool Check(QWidget* window, const QString& name) override { return Save(window, name); }
 
   // The lists that were never shown with a selected row.
   std::vector<std::string> NeverSelected() const {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -27,7 +28,8 @@ const QString kOutside = QStringLiteral("outside its parent");
 const QString kOverlap = QStringLiteral("overlaps a sibling");
 const QString kText = QStringLiteral("text wider than its room");
 const QString kTab = QStringLiteral("tab outside the visible tab bar");
-const QString kFirstSize = QStringLiteral("first size larger than the screen");
+const QString kLarger = QStringLiteral("larger than the screen");
+const QString kCut = QStringLiteral("not wholly in view");
 const QString kScrolls = QStringLiteral("scrolls with room on the screen");
 
 // Qt's own parts of a control (a tab widget's bar and stack, a scroll area's viewport) are laid
@@ -286,7 +288,7 @@ std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize availabl
   const QSize size = window.frameGeometry().size();
   if (MainOrDialog(window) &&
       (size.width() > available.width() || size.height() > available.height()))
-    findings.push_back({kFirstSize, Name(window),
+    findings.push_back({kLarger, Name(window),
                         QStringLiteral("%1x%2 is larger than the screen %3x%4")
                             .arg(size.width())
                             .arg(size.height())
@@ -317,6 +319,43 @@ std::vector<LayoutFinding> CheckScrollsOnlyWithoutRoom(const QWidget& window, QS
                               .arg(size.height())
                               .arg(available.width())
                               .arg(available.height())});
+  }
+  return findings;
+}
+
+namespace {
+
+// The part of the widget that shows in the window, in the window's coordinates: its rectangle cut
+// by every parent's on the way up.
+QRect ShownPart(const QWidget& widget, const QWidget& window) {
+  QRect shown(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &window;
+       parent = parent->parentWidget())
+    shown &= QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size());
+  return shown & window.rect();
+}
+
+bool KeptInView(const QWidget& widget, const QStringList& names) {
+  return qobject_cast<const QStatusBar*>(&widget) != nullptr ||
+         names.contains(widget.objectName());
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> CheckWhollyInView(const QWidget& window, const QStringList& names) {
+  std::vector<LayoutFinding> findings;
+  if (!window.isVisible()) return findings;
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->window() != &window || !widget->isVisible() || !KeptInView(*widget, names))
+      continue;
+    const QRect whole(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    const QRect shown = ShownPart(*widget, window);
+    if (shown != whole)
+      findings.push_back({kCut, Name(*widget),
+                          QStringLiteral("%1 shows %2 of it in the window %3")
+                              .arg(Show(whole), shown.isEmpty() ? QStringLiteral("nothing")
+                                                                : Show(shown),
+                                   Show(window.rect()))});
   }
   return findings;
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,8 +25,12 @@ struct LayoutFinding {
 // tab's or group box title's text wider than its room, a shown tab outside its visible tab bar.
 std::vector<LayoutFinding> CheckLayout(const QWidget& window);
 
-// A main window or dialog as it first opens on a screen of `available` size fits the screen.
+// A main window or dialog fits a screen of `available` size.
 std::vector<LayoutFinding> CheckFitsScreen(const QWidget& window, QSize available);
+
+// The window's status bars, and its widgets named in `names` (its log boxes), are wholly in view:
+// not cut by a parent, scrolled away in a scroll area or outside the window.
+std::vector<LayoutFinding> CheckWhollyInView(const QWidget& window, const QStringList& names);
 
 // No scroll area of a main window or dialog scrolls while the screen has room for the window to
 // grow: only a smaller screen scrolls.

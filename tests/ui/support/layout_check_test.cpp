@@ -10,9 +10,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -207,6 +209,74 @@ TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
     EXPECT_EQ(
         CheckFitsScreen(dialog, screen).size() + CheckScrollsOnlyWithoutRoom(dialog, screen).size(),
         c.found);
+  }
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+struct InViewCase {
+  const char* name;
+  // Builds, in a 300 x 200 dialog, a status bar and a log box somewhere.
+  std::function<void(QDialog&)> build;
+  std::vector<QString> cut;  // the objects found not wholly in view
+};
+
+QWidget* StatusBarIn(QWidget* parent) {
+  auto* bar = new QStatusBar(parent);
+  bar->setObjectName("StatusBar");
+  bar->addPermanentWidget(new QLabel("Not Synchronized"));
+  return bar;
+}
+
+QWidget* LogIn(QWidget* parent) {
+  auto* log = new QPlainTextEdit(parent);
+  log->setObjectName("Memo_SerialComms");
+  return log;
+}
+
+const InViewCase kInView[] = {
+    {"laid_out_at_the_foot",
+     [](QDialog& d) {
+       auto* layout = new QVBoxLayout(&d);
+       layout->addWidget(LogIn(&d), 1);
+       layout->addWidget(StatusBarIn(&d));
+     },
+     {}},
+    {"scrolled_below_the_view",
+     [](QDialog& d) {
+       auto* area = new QScrollArea(&d);
+       area->setGeometry(0, 0, 300, 200);
+       auto* page = new QWidget;
+       page->resize(280, 600);
+       Placed(LogIn(page), "Memo_SerialComms", {0, 0, 280, 150});
+       Placed(StatusBarIn(page), "StatusBar", {0, 570, 280, 24});
+       area->setWidget(page);
+     },
+     {"StatusBar"}},
+    {"cut_by_a_narrow_panel",
+     [](QDialog& d) {
+       QWidget* panel = Placed(new QWidget(&d), "Panel_Log", {0, 0, 120, 200});
+       Placed(LogIn(panel), "Memo_SerialComms", {0, 0, 250, 150});
+       Placed(StatusBarIn(&d), "StatusBar", {0, 170, 300, 24});
+     },
+     {"Memo_SerialComms"}},
+};
+
+TEST_F(LayoutCheck, StatusBarsAndLogBoxesStayWhollyInView) {
+  for (const InViewCase& c : kInView) {
+    SCOPED_TRACE(c.name);
+    QDialog dialog;
+    dialog.resize(300, 200);
+    c.build(dialog);
+    Show(dialog);
+    std::vector<QString> cut;
+    for (const LayoutFinding& finding : CheckWhollyInView(dialog, {"Memo_SerialComms"}))
+      cut.push_back(finding.object);
+    EXPECT_EQ(cut, c.cut);
   }
 }
 

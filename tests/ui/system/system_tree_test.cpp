@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -548,6 +549,22 @@ TEST_F(SystemTree, ShowingThePagesChangesNothingSaved) {
   EXPECT_EQ(filestest::MaskDate(shown), filestest::MaskDate(folder.read("unshown.762S")));
   EXPECT_NE(shown.find("CommPort=\"3\""), std::string::npos);
   EXPECT_NE(shown.find("FT=460 (450-470) FR=460 (450-470)"), std::string::npos);
+}
+
+// Every unit's page names its channel and port in its status bar from the start: units loaded
+// from a file and units added to the system alike.
+TEST_F(SystemTree, EveryUnitsStatusBarNamesItsPort) {
+  ASSERT_TRUE(Load(WriteSample()));
+  tree.AddUnitNode();
+  // A unit added starts on COM1.
+  const char* const ports[] = {"Com3", "Com4", "Com1"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ui::TFrame_Modem* page = tree.UnitFrameOfNode(Unit(i));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->findChild<QLabel*>("Panel_ConfigChannel")->text(), "Config Port");
+    EXPECT_EQ(page->findChild<QLabel*>("Panel_ComPort")->text(), ports[i]);
+  }
 }
 
 // A file that does not load changes nothing: the system, its file and its saved state stay, and
