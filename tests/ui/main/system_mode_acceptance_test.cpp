@@ -28,6 +28,7 @@
 #include <regex>
 
 #include "fake_modem.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
@@ -660,11 +661,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
   ASSERT_TRUE(remoteAccess->isChecked());
 
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
-    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(rows.front()).center());
+    ASSERT_TRUE(uitest::ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     EXPECT_TRUE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
     ClickButton(w, "OK");
   });
@@ -721,11 +718,7 @@ TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
   window.findChild<QAction*>("Menu_ReadUnit")->trigger();
   ASSERT_TRUE(script.Finished());
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
-    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(rows.front()).center());
+    ASSERT_TRUE(uitest::ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     ClickButton(w, "OK");
   });
   tree.SelectNode(unit1);

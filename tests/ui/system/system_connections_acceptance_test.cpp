@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fake_modem.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "model/engine/protocol_timings.h"
 #include "model/link/serial_link.h"
@@ -46,19 +47,13 @@ using model::MessageAnswer;
 using model::MessageKind;
 using ui::systemtree::ContextItem;
 using uitest::ClickButton;
+using uitest::ClickRow;
 using uitest::ModalScript;
 
 constexpr int kPort = 3;
 constexpr int kRemoteAddress = 12;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kIdenticalPath[] = "An identical path allready exists";
-
-void ClickRow(QTreeWidget* list, const QString& text) {
-  const QList<QTreeWidgetItem*> rows = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(rows.front()).center());
-}
 
 class ConnectionsProgram : public ::testing::Test {
  protected:
@@ -122,7 +117,7 @@ class ConnectionsProgram : public ::testing::Test {
   // A connection of Unit_1 to Unit_2, its path the unit's address.
   QTreeWidgetItem* Connect() {
     script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-      ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+      EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
       EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
       ClickButton(w, "OK");
     });
@@ -182,7 +177,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
 
   // A second connection along the same path is refused; the connection itself may keep it.
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), kIdenticalPath);
     EXPECT_FALSE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
     ClickButton(w, "Cancel");
@@ -192,7 +187,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
   EXPECT_EQ(unit1->childCount(), 1);
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "-- No Unit --");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "-- No Unit --"));
     // No unit gives no path: the destination is typed again.
     static_cast<ui::TForm_ConnectionAndAssociation*>(w)->Frame()->EnterDestination(kRemoteAddress);
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
@@ -205,7 +200,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
 
   // Associated again, then the unit goes: the caption is the path alone.
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     ClickButton(w, "OK");
   });
   Context(connection, ContextItem::EditConnection);
@@ -379,7 +374,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
     auto* list = w->findChild<QTreeWidget*>("ListView");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(2), "10000000022");
-    ClickRow(list, "Unit_2");
+    EXPECT_TRUE(ClickRow(list, "Unit_2"));
     ClickButton(w, "Select");
   });
   Action("MenuFind")->trigger();
@@ -394,7 +389,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
                 EXPECT_EQ(w->windowTitle(), "Exchange 'Unit_1' SN with");
                 auto* list = w->findChild<QTreeWidget*>("ListView");
                 ASSERT_EQ(list->topLevelItemCount(), 1);
-                ClickRow(list, "Unit_2");
+                EXPECT_TRUE(ClickRow(list, "Unit_2"));
                 ClickButton(w, "Select");
               })
       .Message("Frequency and power level information will also be exchanged!", MessageAnswer::Ok,
