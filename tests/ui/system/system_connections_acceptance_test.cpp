@@ -26,7 +26,7 @@
 #include "model/engine/protocol_timings.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "ui/dialogs/connection_and_association_form.h"
 #include "ui/dialogs/text_report_form.h"
@@ -55,7 +55,7 @@ constexpr int kRemoteAddress = 12;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kIdenticalPath[] = "An identical path allready exists";
 
-class ConnectionsProgram : public ::testing::Test {
+class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
     modem.edit([](testsupport::RadioNetwork& network) {
@@ -67,31 +67,13 @@ class ConnectionsProgram : public ::testing::Test {
     });
     // Waits long enough for a machine under load: every exchange here is answered at once.
     fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
-    start_ = fixture_.Start({});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    tree().SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+  void SetUp() override {
+    SystemProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
   }
 
-  ui::TMainForm& window() { return start_.program->Window(); }
-  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
-  ui::TFrame_Modem* page() { return qobject_cast<ui::TFrame_Modem*>(window().CurrentPage()); }
-  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
-  QAction* Action(const char* name) {
-    auto* action = window().findChild<QAction*>(name);
-    if (action == nullptr) ADD_FAILURE() << "no action " << name;
-    return action;
-  }
-  // A context menu item on the node, as a right click and a click on the item do.
-  void Context(QTreeWidgetItem* node, ContextItem item) {
-    tree().SelectNode(node);
-    tree().UpdatePopupMenu(node);
-    QAction* action = tree().ContextAction(item);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled());
-    action->trigger();
-  }
   static QString Panel(ui::TFrame_Modem& page, const char* name) {
     return page.findChild<QLabel*>(name)->text();
   }
@@ -153,8 +135,6 @@ class ConnectionsProgram : public ::testing::Test {
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
   QTreeWidgetItem* unit1 = nullptr;
   QTreeWidgetItem* unit2 = nullptr;
   // The one script of the test: two alive at once would clash.
