@@ -24,6 +24,7 @@
 #include <regex>
 
 #include "fake_modem.h"
+#include "fake_system.h"
 #include "list_clicks.h"
 #include "modal_script.h"
 #include "model/link/serial_link.h"
@@ -79,8 +80,7 @@ class SystemModeProgram : public uitest::SystemProgramTest {
   SystemModeProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 5);
-      unit.settings.registers[24] = kSystemAddress / 256;
-      unit.settings.registers[25] = kSystemAddress % 256;
+      uitest::JoinSystem(unit, kSystemAddress);
     });
   }
 
@@ -646,15 +646,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
 class SessionDrop : public uitest::SystemProgramTest {
  protected:
   static constexpr int kRemote = 12;
-  SessionDrop() {
-    modem.edit([](testsupport::RadioNetwork& network) {
-      network.addRemote(kRemote);
-      for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
-        unit->settings.registers[24] = kSystemAddress / 256;
-        unit->settings.registers[25] = kSystemAddress % 256;
-      }
-    });
-  }
+  SessionDrop() { uitest::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};

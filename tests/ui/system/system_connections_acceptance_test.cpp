@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fake_modem.h"
+#include "fake_system.h"
 #include "list_clicks.h"
 #include "modal_script.h"
 #include "model/engine/protocol_timings.h"
@@ -58,13 +59,7 @@ const char kIdenticalPath[] = "An identical path allready exists";
 class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
-    modem.edit([](testsupport::RadioNetwork& network) {
-      network.addRemote(kRemoteAddress);
-      for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemoteAddress)}) {
-        unit->settings.registers[24] = kSystemAddress / 256;
-        unit->settings.registers[25] = kSystemAddress % 256;
-      }
-    });
+    uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
     fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
   }
