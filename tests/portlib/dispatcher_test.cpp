@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "fake_device_dispatcher.h"
+#include "wait_until.h"
 
 namespace portlib {
 namespace {
@@ -289,10 +289,12 @@ TEST_F(DispatcherTest, TimerTriggerFiresAfterItsTicks) {
   int32_t timer = port.NewTimerTrigger();
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(port.ArmTimerTrigger(timer, 1, true), 0);
-  while (handler.deliveries.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-    port.TimerPass();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  testsupport::WaitUntil(
+      [&] {
+        port.TimerPass();
+        return !handler.deliveries.empty();
+      },
+      std::chrono::seconds(20), std::chrono::milliseconds(5));
   ASSERT_EQ(handler.deliveries.size(), 1u);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(55));
   EXPECT_EQ(handler.deliveries[0].message, kMsgTriggerTimer);

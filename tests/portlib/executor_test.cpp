@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "queue_executor.h"
+#include "wait_until.h"
 
 namespace portlib {
 namespace {
@@ -29,17 +30,15 @@ TEST(WindowSend, AHandlerThatRaisesStillEndsTheSend) {
     returned = true;
   });
   // The exception goes on to whoever runs the executor's work; the sender is not left waiting.
-  bool raised = false;
-  for (auto deadline = std::chrono::steady_clock::now() + 20s;
-       !raised && std::chrono::steady_clock::now() < deadline;) {
+  const auto raised = [&executor] {
     try {
       executor.RunPending();
     } catch (const std::runtime_error&) {
-      raised = true;
+      return true;
     }
-    std::this_thread::yield();
-  }
-  ASSERT_TRUE(raised);
+    return false;
+  };
+  ASSERT_TRUE(testsupport::WaitUntil(raised, 20s));
   sender.join();
   EXPECT_TRUE(returned);
   EXPECT_TRUE(ran);

@@ -19,6 +19,7 @@
 #include "pty_io.h"
 #include "pty_pair.h"
 #include "scoped_env.h"
+#include "wait_until.h"
 
 namespace portlib {
 namespace {
@@ -375,8 +376,7 @@ TEST_F(SerialDispatcherTest, RemovingAHandlerFromAnotherThreadWaitsUntilItHasRet
     void Handle(uint32_t, uint32_t, int32_t) {
       running = true;
       ++calls;
-      auto deadline = std::chrono::steady_clock::now() + kArrives;
-      while (!removerStarted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      testsupport::WaitUntil([this] { return removerStarted.load(); }, kArrives);
       for (int i = 0; i < 1000; ++i) std::this_thread::yield();
       running = false;
     }
@@ -386,9 +386,7 @@ TEST_F(SerialDispatcherTest, RemovingAHandlerFromAnotherThreadWaitsUntilItHasRet
   port.AddMethodHandler(method);
   port.SetAvailThreshold(1);
   SendFromFarEnd(pty, "a");
-  auto deadline = std::chrono::steady_clock::now() + kArrives;
-  while (!slow.running && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  ASSERT_TRUE(slow.running);
+  ASSERT_TRUE(testsupport::WaitUntil([&slow] { return slow.running.load(); }, kArrives));
   slow.removerStarted = true;
   port.RemoveMethodHandler(method);
   EXPECT_FALSE(slow.running);
@@ -533,9 +531,7 @@ TEST(SerialDispatcherCycles, OpenAndCloseLeaveNoDescriptorsOrThreadsBehind) {
   testsupport::readMaster(pty, 1u << 20, 0ms);
   EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
   // A joined thread can linger in the task list for a moment while the kernel reaps it.
-  auto deadline = std::chrono::steady_clock::now() + kArrives;
-  while (CountEntries("/proc/self/task") > threads && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(1ms);
+  testsupport::WaitUntil([threads] { return CountEntries("/proc/self/task") <= threads; }, kArrives);
   EXPECT_EQ(CountEntries("/proc/self/task"), threads);
   EXPECT_TRUE(owner.failures.empty());
 }

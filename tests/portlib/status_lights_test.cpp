@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "fake_device_dispatcher.h"
+#include "wait_until.h"
 
 namespace portlib {
 namespace {
@@ -60,13 +61,12 @@ class StatusLightsTest : public ::testing::Test {
   // Passes over the timers (which count real 55 ms ticks) until the condition holds.
   template <class Condition>
   bool TimersUntil(Condition done) {
-    for (auto deadline = std::chrono::steady_clock::now() + kArrives;
-         std::chrono::steady_clock::now() < deadline;) {
-      Deliver([this] { device->TimerPass(); });
-      if (done()) return true;
-      std::this_thread::sleep_for(2ms);
-    }
-    return false;
+    return testsupport::WaitUntil(
+        [&] {
+          Deliver([this] { device->TimerPass(); });
+          return done();
+        },
+        kArrives, 2ms);
   }
   size_t InstalledTriggers() {
     auto state = device->SaveTriggerState();

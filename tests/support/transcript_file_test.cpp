@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "fake_modem_test_support.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 
 namespace testsupport {
 namespace {
@@ -77,12 +76,13 @@ TEST(TranscriptFile, KeptCurrentWhileTheFakeServes) {
     return seen;
   };
   const std::string allSent = "ATS7=9\r\nOK\r\nATI\r\nKARVO K762R-M V3.10\r\nOK\r\n";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  Seen seen = read();
-  while (seen.sent != allSent && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    seen = read();
-  }
+  Seen seen;
+  WaitUntil(
+      [&] {
+        seen = read();
+        return seen.sent == allSent;
+      },
+      std::chrono::seconds(10));
   EXPECT_EQ(seen.received, "ATS7=9\rATI\r");
   EXPECT_EQ(seen.sent, allSent);
   EXPECT_EQ(seen.commands, (std::vector<std::string>{"ATS7=9\r", "ATI\r"}));

@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/dialog_frame.h"
 
 namespace ui {
 
@@ -14,8 +15,7 @@ using namespace prompt_texts;
 TForm_CommsRetries::TForm_CommsRetries(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_CommsRetries");
   setWindowTitle(PromptText(kRetriesCaption));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  SetDialogFrame(this, DialogStacking::StaysOnTop);
   setModal(false);
   Label_Retries = MakeLabel(this, "Label_Retries", QStringLiteral("0"));
   Label_Retries->setMinimumWidth(40);

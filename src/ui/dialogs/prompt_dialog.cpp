@@ -7,15 +7,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "ui/widgets/dialog_frame.h"
+
 namespace ui {
 
 PromptDialog::PromptDialog(QWidget* parent, const QString& objectName, bool stayOnTop)
     : QDialog(parent) {
   setObjectName(objectName);
-  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint;
-  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  setWindowFlags(flags);
+  SetDialogFrame(this, stayOnTop ? DialogStacking::StaysOnTop : DialogStacking::Normal);
 }
 
 bool PromptDialog::Run() {

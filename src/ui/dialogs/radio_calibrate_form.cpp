@@ -15,6 +15,7 @@
 #include "ui/dialogs/dialog_busy.h"
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/radio_dialog_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/message_box.h"
 
 namespace ui {
@@ -53,8 +54,7 @@ class TForm_RadioCalibrate::Exchange {
 TForm_RadioCalibrate::TForm_RadioCalibrate(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_RadioCalibrate");
   setWindowTitle(RadioText(kCalibrateCaption));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  SetDialogFrame(this);
 
   content_ = new QWidget(this);
   auto* top = new QHBoxLayout;

@@ -20,6 +20,7 @@
 #include "ui/dialogs/dialog_busy.h"
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/radio_dialog_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
 
@@ -55,8 +56,7 @@ void SetTextColour(QLineEdit* edit, const QColor& colour) {
 TForm_RadioConfig::TForm_RadioConfig(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_RadioConfig");
   setWindowTitle(RadioText(kConfigureCaption));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  SetDialogFrame(this);
   content_ = new QWidget(this);
 
   auto* txLabel = MakeLabel(content_, "Label_TxFreq", RadioText(kTxFrequency));

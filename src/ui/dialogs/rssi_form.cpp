@@ -10,6 +10,7 @@
 #include "model/link/monitor_text.h"
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/prompt_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/rescale.h"
 
 namespace ui {
@@ -19,8 +20,7 @@ using namespace prompt_texts;
 TForm_RSSI::TForm_RSSI(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_RSSI");
   setWindowTitle(PromptText(kStreamCaption));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  SetDialogFrame(this, DialogStacking::StaysOnTop);
   setModal(false);
   Memo_Serial = new QPlainTextEdit(this);
   Memo_Serial->setObjectName("Memo_Serial");

@@ -11,6 +11,7 @@
 #include "platform/com_port_map.h"
 #include "portlib/port_presence.h"
 #include "ui/widgets/com_port_lists.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/text_controls.h"
 
 namespace ui {
@@ -34,8 +35,7 @@ QString PresenceNote(portlib::TPortPresence presence) {
 TComSelectForm::TComSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName("ComSelectForm");
   setWindowTitle(tr("Select Port"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  SetDialogFrame(this);
   auto* label1 = new QLabel(tr("The configured serial port is not valid."), this);
   label1->setObjectName("Label1");
   auto* label2 = new QLabel(tr("Please choose another port."), this);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "combo_input.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "routing_test_support.h"
 
@@ -45,15 +45,9 @@ class ConnectionAndAssociationTest : public testing::Test {
   QTreeWidget* List() { return form_.findChild<QTreeWidget*>("ListView_Units"); }
   bool OkEnabled() { return form_.findChild<QPushButton*>("Button_OK")->isEnabled(); }
   QString ErrorLine() { return form_.findChild<QLabel*>("Label_Error")->text(); }
-  QTreeWidgetItem* Row(const QString& name) { return List()->findItems(name, Qt::MatchExactly).front(); }
-  void ClickRow(const QString& name) {
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(Row(name)).center());
-  }
-  void ClickColumn(int column) {
-    QHeaderView* header = List()->header();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-  }
+  QTreeWidgetItem* Row(const QString& name) { return uitest::RowWithText(List(), name); }
+  void ClickRow(const QString& name) { EXPECT_TRUE(uitest::ClickRow(List(), name)); }
+  void ClickColumn(int column) { uitest::ClickColumn(List(), column); }
   QStringList Column(int column) {
     QStringList texts;
     for (int i = 0; i < List()->topLevelItemCount(); ++i) texts << List()->topLevelItem(i)->text(column);
@@ -171,9 +165,7 @@ TEST_F(ConnectionAndAssociationTest, OKAcceptsAndReportsTheChoice) {
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "Association Connection");
     auto* list = w->findChild<QTreeWidget*>("ListView_Units");
-    const QPoint centre = list->visualItemRect(list->topLevelItem(2)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(uitest::DoubleClickRow(list, list->topLevelItem(2)));
   });
   form_.exec();
   EXPECT_TRUE(script.Finished());

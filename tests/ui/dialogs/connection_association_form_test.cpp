@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QTest>
 #include <QTreeWidget>
 
+#include "list_clicks.h"
 #include "modal_script.h"
 
 namespace {
@@ -20,9 +20,7 @@ QTreeWidgetItem* Node(int n) {
 }
 
 void ClickRow(QWidget* w, int row) {
-  auto* list = w->findChild<QTreeWidget*>("ListBox_UnitList");
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->topLevelItem(row)).center());
+  EXPECT_TRUE(uitest::ClickRow(w->findChild<QTreeWidget*>("ListBox_UnitList"), row));
 }
 
 TEST(ConnectionAssociationForm, ACandidateWithoutRemoteAccessWarnsButCanBeChosen) {
@@ -52,9 +50,7 @@ TEST(ConnectionAssociationForm, ADoubleClickChoosesAndCancelStaysCancelled) {
   ModalScript script;
   script.Dialog("Form_ConnectionAssociation", [](QWidget* w) {
     auto* list = w->findChild<QTreeWidget*>("ListBox_UnitList");
-    const QPoint centre = list->visualItemRect(list->topLevelItem(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(uitest::DoubleClickRow(list, list->topLevelItem(0)));
   });
   form.exec();
   EXPECT_TRUE(script.Finished());

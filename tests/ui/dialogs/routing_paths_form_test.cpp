@@ -4,7 +4,6 @@
 
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -12,6 +11,7 @@
 #include <initializer_list>
 
 #include "combo_input.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "reach_check.h"
 #include "routing_test_support.h"
@@ -64,18 +64,12 @@ class RoutingPathsFormTest : public testing::Test {
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  void ClickColumn(int column) {
-    QHeaderView* header = List()->header();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-  }
+  void ClickColumn(int column) { uitest::ClickColumn(List(), column); }
   void SelectPriority(int priority) {
-    const QList<QTreeWidgetItem*> rows = List()->findItems(QString::number(priority), Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1) << "priority " << priority;
-    List()->scrollToItem(rows.front());
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
-                      List()->visualItemRect(rows.front()).center());
-    ASSERT_TRUE(rows.front()->isSelected());
+    QTreeWidgetItem* row = uitest::RowWithText(List(), QString::number(priority));
+    ASSERT_NE(row, nullptr) << "one row of priority " << priority;
+    ASSERT_TRUE(uitest::ClickRow(List(), row));
+    ASSERT_TRUE(row->isSelected());
   }
   // Each row as shown: its priority and its destination column.
   std::vector<std::pair<QString, QString>> Shown() {

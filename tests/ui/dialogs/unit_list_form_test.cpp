@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "ui/dialogs/unit_list_rows.h"
 #include "ui/widgets/list_frame.h"
@@ -15,6 +16,7 @@ namespace {
 
 using ui::unit_list::UnitEntry;
 using uitest::ClickButton;
+using uitest::ClickRow;
 using uitest::ModalScript;
 
 TEST(UnitListRows, ExcludedSerialsLeaveTheirUnitsOut) {
@@ -92,11 +94,6 @@ QStringList Column(QTreeWidget* list, int column) {
   return texts;
 }
 
-void ClickRow(QTreeWidget* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->topLevelItem(row)).center());
-}
-
 TEST(UnitListForm, ColumnsSortByTheirOwnRuleTheFirstClickDescending) {
   ui::TForm_UnitList form;
   ASSERT_EQ(form.LoadUnits("", Units()), 3);
@@ -131,14 +128,13 @@ TEST(UnitListForm, SelectIsOffUntilARowIsChosenAndHandsBackItsNode) {
     EXPECT_EQ(list->headerItem()->text(0), "Unit Name");
     EXPECT_EQ(list->headerItem()->text(1), "Address");
     EXPECT_EQ(list->headerItem()->text(2), "Serial Number");
-    ClickRow(list, 1);
+    EXPECT_TRUE(ClickRow(list, 1));
     EXPECT_TRUE(select->isEnabled());
     // A Ctrl+click takes the row out of the selection: nothing is chosen then.
-    const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+    EXPECT_TRUE(ClickRow(list, list->topLevelItem(1), Qt::ControlModifier));
     ASSERT_TRUE(list->selectedItems().isEmpty());
     EXPECT_FALSE(select->isEnabled());
-    ClickRow(list, 1);
+    EXPECT_TRUE(ClickRow(list, 1));
     EXPECT_TRUE(select->isEnabled());
     ClickButton(w, "Select");
   });
@@ -152,9 +148,7 @@ TEST(UnitListForm, SelectIsOffUntilARowIsChosenAndHandsBackItsNode) {
   EXPECT_EQ(form.SelectedNode(), nullptr);
   script.Dialog("Form_UnitList", [](QWidget* w) {
     auto* list = w->findChild<QTreeWidget*>("ListView");
-    const QPoint centre = list->visualItemRect(list->topLevelItem(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(uitest::DoubleClickRow(list, list->topLevelItem(0)));
   });
   EXPECT_EQ(form.exec(), QDialog::Accepted);
   EXPECT_TRUE(script.Finished());

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -440,16 +439,8 @@ TEST_F(MainFormTest, DroppedSystemFileIsOfferedToSaveAndOpened) {
   target_.systemFile = {true, false, false};
   QWidget* page = new QWidget;
   window.SetSystemPage(page);
-  const QPoint point = window.rect().center();
   auto drop = [&](const char* path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromLatin1(path))});
-    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window, &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window, &dropped);
-    return dropped.isAccepted();
+    return uitest::DropFile(&window, QString::fromLatin1(path), Qt::CopyAction | Qt::MoveAction);
   };
   EXPECT_FALSE(drop("/srv/plant/north.762S.bak"));
 

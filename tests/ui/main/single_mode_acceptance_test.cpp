@@ -26,7 +26,7 @@
 #include "modal_script.h"
 #include "model/engine/protocol_timings.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
@@ -44,22 +44,11 @@ const char kTitle[] = "762RM Configuration System Utility";
 const char kLocalNotSaved[] =
     "The local configuration has not been saved to file\n\nContinue to exit with out saving?";
 
-class SingleModeProgram : public ::testing::Test {
+class SingleModeProgram : public uitest::ProgramTest {
  protected:
-  SingleModeProgram() {
-    start_ = fixture_.Start({"/single"});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-  }
+  SingleModeProgram() : ProgramTest({"/single"}) {}
 
-  ui::TMainForm& window() { return start_.program->Window(); }
   ui::TFrame_Modem& page() { return *window().findChild<ui::TFrame_Modem*>("Frame"); }
-  QAction* Action(const char* name) {
-    auto* action = window().findChild<QAction*>(name);
-    if (action == nullptr) ADD_FAILURE() << "no action " << name;
-    return action;
-  }
   template <typename Widget>
   Widget* Control(const char* name) {
     auto* control = page().findChild<Widget*>(name);
@@ -67,20 +56,9 @@ class SingleModeProgram : public ::testing::Test {
     return control;
   }
   QString Panel(const char* name) { return Control<QLabel>(name)->text(); }
-  std::string Caption() { return window().windowTitle().toStdString(); }
 
   // Communication, Settings: the fake's port.
-  void ChoosePort() {
-    ModalScript script;
-    script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
-      auto* portCombo = dialog->findChild<QComboBox*>("ComboBoxComPort");
-      portCombo->setCurrentIndex(portCombo->findData(kPort));
-      uitest::TypeInto(dialog, "SpinEdit_Retries", "3");
-      uitest::ClickButton(dialog, "OK");
-    });
-    Action("Menu_Settings")->trigger();
-    EXPECT_TRUE(script.Finished());
-  }
+  void ChoosePort() { EXPECT_TRUE(SetPortInSettings(kPort, "3")); }
   void Read() {
     ModalScript script;
     Action("ToolButton_ReadUnit")->trigger();
@@ -117,8 +95,6 @@ class SingleModeProgram : public ::testing::Test {
   std::optional<testsupport::FakeModem> modem_{std::in_place};
   std::optional<testsupport::ScopedEnv> ports_{std::in_place, "K762_PORTS",
                                                modem_->portsEntry(kPort)};
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
 };
 
 TEST_F(SingleModeProgram, ChooseThePortAndRead) {

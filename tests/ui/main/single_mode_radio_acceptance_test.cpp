@@ -26,7 +26,7 @@
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
@@ -44,9 +44,9 @@ constexpr int kPort = 3;
 constexpr int kRemote = 12;
 const char kConnected[] = "Connected to remote unit";
 
-class SingleModeRadio : public ::testing::Test {
+class SingleModeRadio : public uitest::ProgramTest {
  protected:
-  SingleModeRadio() {
+  SingleModeRadio() : ProgramTest({"/single"}) {
     modem.edit([](testsupport::RadioNetwork& network) {
       network.addRemote(kRemote);
       network.addRemote(30).remotePassword = "secret";
@@ -56,14 +56,13 @@ class SingleModeRadio : public ::testing::Test {
     // The remote unit takes its time to connect after its password, more than the short waits
     // of the other answers.
     fixture_.Options.unitTimings->passwordConnect.firstCharacter = std::chrono::seconds(2);
-    start_ = fixture_.Start({"/single"});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    ChoosePort();
+  }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(SetPortInSettings(kPort));
   }
 
-  ui::TMainForm& window() { return start_.program->Window(); }
   ui::TFrame_Modem& local() { return *window().findChild<ui::TFrame_Modem*>("Frame"); }
   ui::TFrame_Modem& remote() { return *window().findChild<ui::TFrame_Modem*>("FrameRemote"); }
   QAction* Action(QObject* owner, const char* name) {
@@ -71,7 +70,7 @@ class SingleModeRadio : public ::testing::Test {
     if (action == nullptr) ADD_FAILURE() << "no action " << name;
     return action;
   }
-  QAction* Menu(const char* name) { return Action(&window(), name); }
+  QAction* Menu(const char* name) { return ProgramTest::Action(name); }
   template <typename Widget>
   Widget* Control(ui::TFrame_Modem& page, const char* name) {
     auto* control = page.findChild<Widget*>(name);
@@ -82,17 +81,6 @@ class SingleModeRadio : public ::testing::Test {
     return Control<QLabel>(page, name)->text();
   }
 
-  void ChoosePort() {
-    ModalScript script;
-    script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
-      auto* portCombo = dialog->findChild<QComboBox*>("ComboBox_ComPort");
-      if (portCombo == nullptr) portCombo = dialog->findChild<QComboBox*>("ComboBoxComPort");
-      portCombo->setCurrentIndex(portCombo->findData(kPort));
-      uitest::ClickButton(dialog, "OK");
-    });
-    Menu("Menu_Settings")->trigger();
-    EXPECT_TRUE(script.Finished());
-  }
   void Read() {
     ModalScript script;
     Menu("ToolButton_ReadUnit")->trigger();
@@ -144,8 +132,6 @@ class SingleModeRadio : public ::testing::Test {
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
 };
 
 // The remote page takes the local page's place for the session: it reads the remote unit, and

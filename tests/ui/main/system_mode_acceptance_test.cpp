@@ -5,12 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -19,7 +16,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +24,13 @@
 #include <regex>
 
 #include "fake_modem.h"
+#include "fake_system.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
@@ -41,6 +40,7 @@
 #include "ui/system/system_tree.h"
 #include "ui/system/system_tree_rules.h"
 #include "ui_test_support.h"
+#include "user_reach.h"
 
 namespace {
 
@@ -75,48 +75,18 @@ std::string MaskDate(const std::string& text) {
                             std::regex_constants::format_first_only);
 }
 
-class SystemModeProgram : public ::testing::Test {
+class SystemModeProgram : public uitest::SystemProgramTest {
  protected:
   SystemModeProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 5);
-      unit.settings.registers[24] = kSystemAddress / 256;
-      unit.settings.registers[25] = kSystemAddress % 256;
+      uitest::JoinSystem(unit, kSystemAddress);
     });
-    start_ = fixture_.Start({});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
   }
 
-  ui::TMainForm& window() { return start_.program->Window(); }
-  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
-  ui::TFrame_SystemConfig& settings() { return tree().SystemPage(); }
-  ui::TFrame_Modem* page() { return qobject_cast<ui::TFrame_Modem*>(window().CurrentPage()); }
-  QAction* Action(const char* name) {
-    auto* action = window().findChild<QAction*>(name);
-    if (action == nullptr) ADD_FAILURE() << "no action " << name;
-    return action;
-  }
-  std::string Caption() { return window().windowTitle().toStdString(); }
   std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
 
-  template <typename Widget>
-  Widget* Control(const char* name) {
-    auto* control = settings().findChild<Widget*>(name);
-    if (control == nullptr) ADD_FAILURE() << "no control " << name;
-    return control;
-  }
-  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
-  // A context menu item on the node, as a right click and a click on the item do.
-  void Context(QTreeWidgetItem* node, ContextItem item) {
-    tree().SelectNode(node);
-    tree().UpdatePopupMenu(node);
-    QAction* action = tree().ContextAction(item);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled());
-    action->trigger();
-  }
+  using SystemProgramTest::Control;
   template <typename Widget>
   static Widget* Control(ui::TFrame_Modem& page, const char* name) {
     auto* control = page.findChild<Widget*>(name);
@@ -167,25 +137,15 @@ class SystemModeProgram : public ::testing::Test {
     Action("Menu_FileSaveAs")->trigger();
     EXPECT_TRUE(script.Finished());
   }
-  // Drags the file over the window and drops it; true when the window took it.
-  bool Drop(const std::filesystem::path& file) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-    const QPoint point(window().width() / 2, window().height() / 2);
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window(), &dropped);
-    return dropped.isAccepted();
+  // Drags the file over the window and drops it; a success when the window took it.
+  testing::AssertionResult Drop(const std::filesystem::path& file) {
+    return uitest::DropFile(&window(), QString::fromStdString(file.string()));
   }
 
   testsupport::FakeModem modem;
   testsupport::FakeModem other;
   testsupport::ScopedEnv ports{"K762_PORTS",
                                modem.portsEntry(kPort) + ";" + other.portsEntry(kOtherPort)};
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
 };
 
 // The statistics of the selected unit: what a status read brought, and "---" after a read that
@@ -660,11 +620,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
   ASSERT_TRUE(remoteAccess->isChecked());
 
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
-    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(rows.front()).center());
+    ASSERT_TRUE(uitest::ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     EXPECT_TRUE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
     ClickButton(w, "OK");
   });
@@ -687,89 +643,65 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
 // A system file dropped on the window while a session runs: Cancel at the save question keeps
 // the session, its units and its connection; No hangs the session up first, then the file loads
 // (a load frees the pages and nodes the session works through).
-TEST(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
-  constexpr int kRemote = 12;
+class SessionDrop : public uitest::SystemProgramTest {
+ protected:
+  static constexpr int kRemote = 12;
+  SessionDrop() { uitest::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
+
   testsupport::FakeModem modem;
-  modem.edit([](testsupport::RadioNetwork& network) {
-    network.addRemote(kRemote);
-    for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
-      unit->settings.registers[24] = kSystemAddress / 256;
-      unit->settings.registers[25] = kSystemAddress % 256;
-    }
-  });
-  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult start = fixture.Start({});
-  ASSERT_NE(start.program, nullptr);
-  ui::TMainForm& window = start.program->Window();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  auto& tree = *window.findChild<ui::TFrame_Connections*>();
-  tree.SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
-  QTreeWidgetItem* unit1 = tree.AddUnitNode();
-  QTreeWidgetItem* unit2 = tree.AddUnitNode();
-  tree.UnitFrameOfNode(unit1)->SetComPort(kPort);
-  tree.UnitFrameOfNode(unit2)->Unit().Edited.Configuration.UnitAddress = kRemote;
-  tree.UnitFrameOfNode(unit2)->RefreshControls();
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+};
+
+TEST_F(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
+  settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  QTreeWidgetItem* unit1 = tree().AddUnitNode();
+  QTreeWidgetItem* unit2 = tree().AddUnitNode();
+  PageOf(unit1).SetComPort(kPort);
+  PageOf(unit2).Unit().Edited.Configuration.UnitAddress = kRemote;
+  PageOf(unit2).RefreshControls();
 
   ModalScript script;
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
   script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
-  window.findChild<QAction*>("Menu_FileSaveAs")->trigger();
+  Action("Menu_FileSaveAs")->trigger();
   ASSERT_TRUE(script.Finished());
-  tree.SelectNode(unit1);
-  window.findChild<QAction*>("Menu_ReadUnit")->trigger();
+  tree().SelectNode(unit1);
+  Action("Menu_ReadUnit")->trigger();
   ASSERT_TRUE(script.Finished());
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    auto* list = w->findChild<QTreeWidget*>("ListView_Units");
-    const QList<QTreeWidgetItem*> rows = list->findItems("Unit_2", Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(rows.front()).center());
+    ASSERT_TRUE(uitest::ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     ClickButton(w, "OK");
   });
-  tree.SelectNode(unit1);
-  tree.UpdatePopupMenu(unit1);
-  tree.ContextAction(ContextItem::AddConnection)->trigger();
+  Context(unit1, ContextItem::AddConnection);
   ASSERT_TRUE(script.Finished());
   ASSERT_EQ(unit1->childCount(), 1);
-  tree.SelectNode(unit1->child(0));
+  tree().SelectNode(unit1->child(0));
   script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
-  window.findChild<QAction*>("Menu_ConfigureOverRadio")->trigger();
+  Action("Menu_ConfigureOverRadio")->trigger();
   ASSERT_TRUE(script.Finished());
-  ASSERT_TRUE(tree.Connections().Session().Active());
-  ui::TFrame_Modem* remotePage = tree.UnitFrameOfNode(unit2);
+  ASSERT_TRUE(tree().Connections().Session().Active());
+  ui::TFrame_Modem* remotePage = &PageOf(unit2);
 
-  const auto drop = [&] {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-    const QPoint point(window.width() / 2, window.height() / 2);
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window, &dropped);
-    ASSERT_TRUE(dropped.isAccepted());
-  };
+  const QString dropped = QString::fromStdString(file.string());
   script.Message(kSaveToFile, MessageAnswer::Cancel);
-  drop();
+  EXPECT_TRUE(uitest::DropFile(&window(), dropped));
   ASSERT_TRUE(script.WaitDone(std::chrono::seconds(3))) << ::testing::PrintToString(script.Seen());
   EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(tree.Connections().Session().Active());
+  EXPECT_TRUE(tree().Connections().Session().Active());
   EXPECT_TRUE(modem.inSession());
-  EXPECT_EQ(tree.UnitCount(), 2);
+  EXPECT_EQ(tree().UnitCount(), 2);
   EXPECT_EQ(unit1->childCount(), 1) << "the connection made after the save is still there";
-  EXPECT_EQ(window.CurrentPage(), remotePage);
-  EXPECT_FALSE(tree.IsSaved());
+  EXPECT_EQ(window().CurrentPage(), remotePage);
+  EXPECT_FALSE(tree().IsSaved());
 
   script.Message(kSaveToFile, MessageAnswer::No);
-  drop();
-  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree.IsSaved(); }));
+  EXPECT_TRUE(uitest::DropFile(&window(), dropped));
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree().IsSaved(); }));
   EXPECT_TRUE(script.Finished());
-  EXPECT_FALSE(tree.Connections().Session().Active());
+  EXPECT_FALSE(tree().Connections().Session().Active());
   EXPECT_FALSE(modem.inSession());
-  ASSERT_EQ(tree.UnitCount(), 2);
-  EXPECT_EQ(tree.GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
+  ASSERT_EQ(tree().UnitCount(), 2);
+  EXPECT_EQ(tree().GetUnitNodes()[0]->childCount(), 0) << "the file as saved, before the connection";
 }
 
 // A run of the program that saves a system of two units as the file, and leaves no recent file.

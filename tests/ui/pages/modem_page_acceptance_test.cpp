@@ -19,6 +19,7 @@
 
 #include "combo_input.h"
 #include "fake_modem.h"
+#include "list_clicks.h"
 #include "files/xml_config_document.h"
 #include "modal_script.h"
 #include "page_fixture.h"
@@ -483,7 +484,7 @@ TEST_F(PageOnFakeModem, OprTableEditedAboveAnEntryIsWrittenInPriorityOrder) {
     EXPECT_EQ(list->topLevelItem(0)->text(0), "0");
     EXPECT_EQ(list->topLevelItem(1)->text(0), "1");
     QTreeWidgetItem* second = list->topLevelItem(1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(second).center());
+    ASSERT_TRUE(uitest::ClickRow(list, second));
     ASSERT_TRUE(second->isSelected());
     QTest::mouseClick(w->findChild<QPushButton*>("Button_InsertHigher"), Qt::LeftButton);
     ASSERT_EQ(list->topLevelItemCount(), 3);

@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "list_clicks.h"
+
 namespace uitest {
 
 // Right-clicks the middle of the node's row, or below the last row for none; the menu pops up. The
 // row is first brought into view (its parents expanded), as the user would.
 inline void RightClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
-  if (node != nullptr) tree->scrollToItem(node);
-  const QPoint point = node != nullptr ? tree->visualItemRect(node).center()
-                                       : QPoint(5, tree->viewport()->height() - 5);
-  ASSERT_EQ(tree->itemAt(point), node) << "the point is on the node's row";
+  QPoint point(5, tree->viewport()->height() - 5);
+  if (node != nullptr)
+    ASSERT_TRUE(RowCentre(tree, node, point));
+  else
+    ASSERT_EQ(tree->itemAt(point), nullptr) << "the point is below every row";
   QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, point);
 }
 

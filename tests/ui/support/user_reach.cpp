@@ -3,13 +3,18 @@
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 namespace uitest {
@@ -60,6 +65,21 @@ testing::AssertionResult ClickTab(QTabWidget* tabs, QWidget* page) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
   if (tabs->currentWidget() != page)
     return testing::AssertionFailure() << "the click did not show " << NameOf(page).toStdString();
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult DropFile(QWidget* target, const QString& path, Qt::DropActions actions) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint point = target->rect().center();
+  QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted())
+    return testing::AssertionFailure() << NameOf(target).toStdString() << " refused the drag";
+  QDropEvent dropped(QPointF(point), actions, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &dropped);
+  if (!dropped.isAccepted())
+    return testing::AssertionFailure() << NameOf(target).toStdString() << " refused the drop";
   return testing::AssertionSuccess();
 }
 

@@ -26,6 +26,10 @@ testing::AssertionResult ClickTab(QTabWidget* tabs, QWidget* page);
 // Opens the menu that holds `item` by a click on its title in the menu bar and clicks the item;
 // fails when the item is not shown or is disabled.
 testing::AssertionResult ChooseMenuItem(QMenuBar* bar, QAction* item);
+// Drags the file over the middle of the target, offering the actions, and drops it there, as a
+// file manager does; fails when the target refuses the drag or the drop.
+testing::AssertionResult DropFile(QWidget* target, const QString& path,
+                                  Qt::DropActions actions = Qt::CopyAction);
 // Runs the named action (QAccessibleActionInterface::toggleAction(), pressAction(), ...) of the
 // control's accessibility interface; fails when the interface does not offer it.
 testing::AssertionResult DoAccessibleAction(QWidget* control, const QString& action);

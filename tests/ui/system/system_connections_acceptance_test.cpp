@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "fake_modem.h"
+#include "fake_system.h"
+#include "list_clicks.h"
 #include "modal_script.h"
 #include "model/engine/protocol_timings.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "ui/dialogs/connection_and_association_form.h"
 #include "ui/dialogs/text_report_form.h"
@@ -46,6 +48,7 @@ using model::MessageAnswer;
 using model::MessageKind;
 using ui::systemtree::ContextItem;
 using uitest::ClickButton;
+using uitest::ClickRow;
 using uitest::ModalScript;
 
 constexpr int kPort = 3;
@@ -53,50 +56,19 @@ constexpr int kRemoteAddress = 12;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kIdenticalPath[] = "An identical path allready exists";
 
-void ClickRow(QTreeWidget* list, const QString& text) {
-  const QList<QTreeWidgetItem*> rows = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(rows.front()).center());
-}
-
-class ConnectionsProgram : public ::testing::Test {
+class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
-    modem.edit([](testsupport::RadioNetwork& network) {
-      network.addRemote(kRemoteAddress);
-      for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemoteAddress)}) {
-        unit->settings.registers[24] = kSystemAddress / 256;
-        unit->settings.registers[25] = kSystemAddress % 256;
-      }
-    });
+    uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
     fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
-    start_ = fixture_.Start({});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    tree().SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
+  }
+  void SetUp() override {
+    SystemProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    settings().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
   }
 
-  ui::TMainForm& window() { return start_.program->Window(); }
-  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
-  ui::TFrame_Modem* page() { return qobject_cast<ui::TFrame_Modem*>(window().CurrentPage()); }
-  ui::TFrame_Modem& PageOf(QTreeWidgetItem* node) { return *tree().UnitFrameOfNode(node); }
-  QAction* Action(const char* name) {
-    auto* action = window().findChild<QAction*>(name);
-    if (action == nullptr) ADD_FAILURE() << "no action " << name;
-    return action;
-  }
-  // A context menu item on the node, as a right click and a click on the item do.
-  void Context(QTreeWidgetItem* node, ContextItem item) {
-    tree().SelectNode(node);
-    tree().UpdatePopupMenu(node);
-    QAction* action = tree().ContextAction(item);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled());
-    action->trigger();
-  }
   static QString Panel(ui::TFrame_Modem& page, const char* name) {
     return page.findChild<QLabel*>(name)->text();
   }
@@ -122,7 +94,7 @@ class ConnectionsProgram : public ::testing::Test {
   // A connection of Unit_1 to Unit_2, its path the unit's address.
   QTreeWidgetItem* Connect() {
     script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-      ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+      EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
       EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
       ClickButton(w, "OK");
     });
@@ -158,8 +130,6 @@ class ConnectionsProgram : public ::testing::Test {
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
   QTreeWidgetItem* unit1 = nullptr;
   QTreeWidgetItem* unit2 = nullptr;
   // The one script of the test: two alive at once would clash.
@@ -182,7 +152,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
 
   // A second connection along the same path is refused; the connection itself may keep it.
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), kIdenticalPath);
     EXPECT_FALSE(w->findChild<QPushButton*>("Button_OK")->isEnabled());
     ClickButton(w, "Cancel");
@@ -192,7 +162,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
   EXPECT_EQ(unit1->childCount(), 1);
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "-- No Unit --");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "-- No Unit --"));
     // No unit gives no path: the destination is typed again.
     static_cast<ui::TForm_ConnectionAndAssociation*>(w)->Frame()->EnterDestination(kRemoteAddress);
     EXPECT_EQ(w->findChild<QLabel*>("Label_Error")->text(), "");
@@ -205,7 +175,7 @@ TEST_F(ConnectionsProgram, AConnectionsCaptionFollowsItsUnitAndAPathIsNotTakenTw
 
   // Associated again, then the unit goes: the caption is the path alone.
   script.Dialog("Form_ConnectionAndAssociation", [](QWidget* w) {
-    ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2");
+    EXPECT_TRUE(ClickRow(w->findChild<QTreeWidget*>("ListView_Units"), "Unit_2"));
     ClickButton(w, "OK");
   });
   Context(connection, ContextItem::EditConnection);
@@ -379,7 +349,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
     auto* list = w->findChild<QTreeWidget*>("ListView");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(2), "10000000022");
-    ClickRow(list, "Unit_2");
+    EXPECT_TRUE(ClickRow(list, "Unit_2"));
     ClickButton(w, "Select");
   });
   Action("MenuFind")->trigger();
@@ -394,7 +364,7 @@ TEST_F(ConnectionsProgram, FindReportsAndTheSerialNumberExchange) {
                 EXPECT_EQ(w->windowTitle(), "Exchange 'Unit_1' SN with");
                 auto* list = w->findChild<QTreeWidget*>("ListView");
                 ASSERT_EQ(list->topLevelItemCount(), 1);
-                ClickRow(list, "Unit_2");
+                EXPECT_TRUE(ClickRow(list, "Unit_2"));
                 ClickButton(w, "Select");
               })
       .Message("Frequency and power level information will also be exchanged!", MessageAnswer::Ok,

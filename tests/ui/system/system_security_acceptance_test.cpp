@@ -15,7 +15,7 @@
 #include "modal_script.h"
 #include "model/text/windows1252.h"
 #include "model/unit/unit_aes.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
@@ -61,29 +61,12 @@ uitest::WindowAct SystemString(const char* text) {
   return TypedTwice("Edit_SystemString", "Edit_SystemStringConfirm", text);
 }
 
-class SecurityProgram : public ::testing::Test {
+class SecurityProgram : public uitest::SystemProgramTest {
  protected:
-  SecurityProgram() {
-    start_ = fixture_.Start({});
-    if (start_.program == nullptr) return;
-    window().show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-  }
-
-  ui::TMainForm& window() { return start_.program->Window(); }
-  ui::TFrame_Connections& tree() { return *window().findChild<ui::TFrame_Connections*>(); }
-  ui::TFrame_SystemConfig& settings() { return tree().SystemPage(); }
-  template <typename Widget>
-  Widget* Control(const char* name) {
-    auto* control = settings().findChild<Widget*>(name);
-    if (control == nullptr) ADD_FAILURE() << "no control " << name;
-    return control;
-  }
   void ClickIndicator(const char* name) {
     auto* button = Control<QAbstractButton>(name);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
   }
-  QAction* Action(const char* name) { return window().findChild<QAction*>(name); }
   // System security with the system string, then the password box checked with the password.
   void ProtectWithSystemString(const char* text, const char* password) {
     script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
@@ -117,8 +100,6 @@ class SecurityProgram : public ::testing::Test {
     }
   }
 
-  uitest::ProgramFixture fixture_;
-  ui::StartResult start_;
   ModalScript script;
 };
 

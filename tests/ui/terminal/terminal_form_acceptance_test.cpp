@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "fake_modem.h"
 #include "portlib/message_table.h"
@@ -30,6 +29,7 @@
 #include "ui/terminal/terminal_texts.h"
 #include "ui/widgets/qt_executor.h"
 #include "ui_test_support.h"
+#include "wait_until.h"
 
 namespace terminal {
 namespace {
@@ -308,10 +308,7 @@ TEST_F(TerminalWindowTest, AFloodWhileTheWindowIsBusyWaitsAtThePortAndIsLoggedWh
     return queue.Count() == queue.Limit() &&
            dispatcher->InputCount() == portlib::TZlBaseDispatcher::kDispatchRingSize;
   };
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!portHoldsBack() && queue.Count() <= queue.Limit() &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(1ms);
+  testsupport::WaitUntil([&] { return portHoldsBack() || queue.Count() > queue.Limit(); }, 20s);
   EXPECT_EQ(queue.Count(), queue.Limit()) << "full, and no more";
   ASSERT_TRUE(portHoldsBack());
 

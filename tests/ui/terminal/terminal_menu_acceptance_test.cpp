@@ -2,14 +2,13 @@
 // the modem, and once closed leaves the port to the page's read at once.
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "fake_modem.h"
 #include "modal_script.h"
-#include "program_fixture.h"
+#include "program_test.h"
 #include "scoped_env.h"
 #include "terminal_test_support.h"
 #include "ui/main/main_form.h"
@@ -22,30 +21,22 @@ namespace {
 using namespace terminal::testing;
 constexpr int kPort = 3;
 
-TEST(TerminalFromTheMenu, OpensOnThePagesPortAndLeavesItToThePageWhenClosed) {
-  testsupport::FakeModem modem;
-  testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult start = fixture.Start({"/single"});
-  ASSERT_NE(start.program, nullptr);
-  ui::TMainForm& window = start.program->Window();
-  window.show();
-  {
-    uitest::ModalScript script;
-    script.Dialog("Form_CommsSettings", [](QWidget* dialog) {
-      auto* portCombo = dialog->findChild<QComboBox*>("ComboBoxComPort");
-      portCombo->setCurrentIndex(portCombo->findData(kPort));
-      uitest::ClickButton(dialog, "OK");
-    });
-    window.findChild<QAction*>("Menu_Settings")->trigger();
-    ASSERT_TRUE(script.Finished());
-  }
+class TerminalFromTheMenu : public uitest::ProgramTest {
+ protected:
+  TerminalFromTheMenu() : ProgramTest({"/single"}) {}
 
-  window.findChild<QAction*>("Menu_Terminal")->trigger();
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+};
+
+TEST_F(TerminalFromTheMenu, OpensOnThePagesPortAndLeavesItToThePageWhenClosed) {
+  ASSERT_TRUE(SetPortInSettings(kPort));
+
+  Action("Menu_Terminal")->trigger();
   terminal::TForm_Terminal* form = terminal::TForm_Terminal::Instance();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->parent(), &window);
+  EXPECT_EQ(form->parent(), &window());
   auto* connect = form->findChild<QCheckBox*>("CheckBox_Connect");
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return connect->isChecked(); }));
   EXPECT_EQ(form->ComPort().ComNumber(), kPort);
@@ -54,14 +45,14 @@ TEST(TerminalFromTheMenu, OpensOnThePagesPortAndLeavesItToThePageWhenClosed) {
   EXPECT_TRUE(ScreenShows(*form->Terminal(), "KARVO K762R-M V3.10"));
 
   // The tool button again only raises the one window.
-  window.findChild<QAction*>("ToolButton_TerminalWindow")->trigger();
+  Action("ToolButton_TerminalWindow")->trigger();
   EXPECT_EQ(terminal::TForm_Terminal::Instance(), form);
   EXPECT_TRUE(connect->isChecked());
 
   form->close();
   modem.transcript().clear();
   uitest::ModalScript script;
-  window.findChild<QAction*>("ToolButton_ReadUnit")->trigger();
+  Action("ToolButton_ReadUnit")->trigger();
   EXPECT_TRUE(script.Finished()) << "the page read the unit on the port the terminal left";
   EXPECT_GT(modem.transcript().count("AT&V\r"), 0);
 }
