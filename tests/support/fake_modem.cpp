@@ -165,6 +165,11 @@ void FakeModem::dropLinkAfter(int commands) {
   knobs_.linkDropAfter = commands;
 }
 
+void FakeModem::deliverLate(std::chrono::milliseconds by, int after) {
+  std::lock_guard lock(mutex_);
+  knobs_.lateDelivery = Knobs::LateDelivery{by, after};
+}
+
 void FakeModem::answerWith(std::string bytes, int after) {
   std::lock_guard lock(mutex_);
   knobs_.scripted = std::move(bytes);
@@ -233,15 +238,13 @@ bool FakeModem::waitForEvents() {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
   nfds_t count = 1;
   if (!vanished_) {
-    fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (output_.blocked() ? POLLOUT : 0)), 0};
+    const bool blocked = output_.blocked() || delivery_.blocked();
+    fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
     count = 2;
   }
   std::optional<timespec> timeout;
-  std::optional<Clock::time_point> wake = output_.nextTime();
-  if (interaction_ && interaction_->tickEvery() && output_.idle()) {
-    wake = wake ? std::min(*wake, nextTick_) : nextTick_;
-  }
-  if (wake) timeout = toTimespec(*wake - Clock::now());
+  if (std::optional<Clock::time_point> wake = nextWake())
+    timeout = toTimespec(*wake - Clock::now());
   if (vanishFrom_) timeout = toTimespec(kVanishPoll);
   int ready = ppoll(fds, count, timeout ? &*timeout : nullptr, nullptr);
   if (ready < 0 && errno != EINTR) {
@@ -255,6 +258,15 @@ bool FakeModem::waitForEvents() {
   }
   if (count == 2 && (fds[1].revents & POLLIN)) readInput();
   return true;
+}
+
+// The earliest of: queued output falling due, delayed bytes arriving, the interaction's tick.
+std::optional<FakeModem::Clock::time_point> FakeModem::nextWake() const {
+  std::optional<Clock::time_point> wake = output_.nextTime();
+  auto earliest = [&wake](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
+  if (auto delivery = delivery_.nextTime()) earliest(*delivery);
+  if (interaction_ && interaction_->tickEvery() && output_.idle()) earliest(nextTick_);
+  return wake;
 }
 
 // Bytes are taken as they arrive, so the transcript has their times, even while the modem is
@@ -292,7 +304,9 @@ void FakeModem::work(Clock::time_point now) {
   knobs_.silenceChatter = false;
   Clock::duration byteTime{};
   if (knobs_.pacing) byteTime = characterTime(pty_.keeperFd());
-  auto write = [this](std::string_view bytes) { return writeToMaster(bytes); };
+  auto toMaster = [this](std::string_view bytes) { return writeToMaster(bytes); };
+  delivery_.deliver(now, toMaster);
+  auto write = [&](std::string_view bytes) { return delivery_.send(bytes, now, toMaster); };
   while (true) {
     if (output_.send(now, byteTime, write)) {
       vanishFrom_ = now;
@@ -338,6 +352,10 @@ void FakeModem::startLine() {
   line_.garbled =
       !line_.silent && knobs_.garble > 0 && !take(knobs_.garbleAfter) && take(knobs_.garble);
   line_.late = !line_.silent && take(knobs_.late);
+  if (knobs_.lateDelivery && !take(knobs_.lateDelivery->after)) {
+    delivery_.setDelay(knobs_.lateDelivery->by);
+    knobs_.lateDelivery.reset();
+  }
   if (!line_.silent && knobs_.scripted && !take(knobs_.scriptedAfter)) {
     line_.scripted = std::move(knobs_.scripted);
     knobs_.scripted.reset();
