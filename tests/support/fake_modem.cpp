@@ -210,6 +210,16 @@ std::size_t FakeModem::unread() const {
   return static_cast<std::size_t>(waiting);
 }
 
+bool FakeModem::waitUntilHandled(std::chrono::milliseconds deadline) const {
+  auto handled = [this] {
+    int waiting = 0;
+    if (vanished_ || ioctl(pty_.masterFd(), FIONREAD, &waiting) != 0) return true;
+    return waiting == 0 && inputPos_ == input_.size();
+  };
+  std::unique_lock lock(mutex_);
+  return worked_.wait_for(lock, deadline, handled);
+}
+
 void FakeModem::holdPort(Holder holder) {
   std::lock_guard lock(mutex_);
   holder_.reset();
@@ -256,7 +266,10 @@ bool FakeModem::waitForEvents() {
     (void)ignored;
     if (stopping_) return false;
   }
-  if (count == 2 && (fds[1].revents & POLLIN)) readInput();
+  if (count == 2 && (fds[1].revents & POLLIN)) {
+    std::lock_guard lock(mutex_);
+    readInput();
+  }
   return true;
 }
 
@@ -270,7 +283,8 @@ std::optional<FakeModem::Clock::time_point> FakeModem::nextWake() const {
 }
 
 // Bytes are taken as they arrive, so the transcript has their times, even while the modem is
-// still busy answering the command before.
+// still busy answering the command before. Under the lock, so that a byte is always either
+// unread on the line, or taken and waiting, or handled.
 void FakeModem::readInput() {
   char buffer[kReadSize];
   ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);

@@ -114,6 +114,9 @@ class FakeModem {
   bool vanished() const { return vanished_; }
   // Bytes the fake sent that still wait unread at the program's end of the line.
   std::size_t unread() const;
+  // Waits until the fake has read and run every byte the program wrote so far (what it answers
+  // may still be on its way); false when the deadline passed first.
+  bool waitUntilHandled(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
   // Holds the port's exclusive lock as another program would; throws when it cannot.
   void holdPort(Holder holder = Holder::ThisProcess);
@@ -195,7 +198,7 @@ class FakeModem {
   PtyPair pty_;
   Transcript transcript_;
   mutable std::mutex mutex_;
-  std::condition_variable worked_;  // the serving thread has acted on the knobs
+  mutable std::condition_variable worked_;  // the serving thread has acted on the knobs
   RadioNetwork network_;
   Knobs knobs_;
   std::optional<PortHolder> holder_;
