@@ -214,7 +214,7 @@ bool FakeModem::waitUntilHandled(std::chrono::milliseconds deadline) const {
   auto handled = [this] {
     int waiting = 0;
     if (vanished_ || ioctl(pty_.masterFd(), FIONREAD, &waiting) != 0) return true;
-    return waiting == 0 && inputPos_ == input_.size();
+    return waiting == 0 && inputPos_ == input_.size() && !line_.started;
   };
   std::unique_lock lock(mutex_);
   return worked_.wait_for(lock, deadline, handled);

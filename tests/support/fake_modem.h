@@ -114,8 +114,10 @@ class FakeModem {
   bool vanished() const { return vanished_; }
   // Bytes the fake sent that still wait unread at the program's end of the line.
   std::size_t unread() const;
-  // Waits until the fake has read and run every byte the program wrote so far (what it answers
-  // may still be on its way); false when the deadline passed first.
+  // Waits until the fake has read and run every byte the program wrote so far, up to the CR of
+  // the last command line begun (what it answers may still be on its way); false when the
+  // deadline passed first. A byte written a moment ago may take a moment to reach the fake's
+  // end of the line: the line begun waits for it.
   bool waitUntilHandled(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
   // Holds the port's exclusive lock as another program would; throws when it cannot.
