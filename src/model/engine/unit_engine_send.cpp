@@ -199,6 +199,16 @@ bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool 
   return SendCommandEchoed(Trimmed(command), "\r");
 }
 
+bool TK762Runit::SendUnanswered(const std::string& command) {
+  LongerWaitScope wait(*this, command);
+  const bool sent = Link->Write(command);
+  // The echo, if any, is read and dropped, and the line is quiet before the next command.
+  DrainPending = true;
+  DrainUnitTalk();
+  RestorePortTimeouts();
+  return sent;
+}
+
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
   bool ok = Link->Write(text);
   std::string echo;

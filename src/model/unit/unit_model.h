@@ -174,6 +174,9 @@ class TK762Runit {
   bool SendRemoteSettings(const std::string& command, int limit, bool wait);
   // Writes the text, reads exactly as many bytes and, when they equal it, writes the suffix.
   bool SendCommandEchoed(const std::string& text, const std::string& suffix);
+  // A line to a unit that sends no results (Quiet Response on): written, and what the unit echoes
+  // read until the line falls quiet; true when it went out.
+  bool SendUnanswered(const std::string& command);
   // SendAndReadReply with the limit; true when the reply holds the answer "OK".
   bool SendAndCheckReply(const std::string& command, int limit);
   // Each blank-separated item of the text as its own command "AT" + item, each requiring "OK";
@@ -216,8 +219,9 @@ class TK762Runit {
   // The changes of a write that affect the link itself, one line each ending in CR LF.
   std::string ChangeSummary() const;
   std::string ChangeSummaryDetailed() const;
-  // Shows the connection-change warning with the summary when it is not empty; true when the
-  // write may go on. LinkChangesAccepted is set when the user accepted shown changes.
+  // Asks first when the write turns Quiet Response on (ConfirmQuietResponse), then shows the
+  // connection-change warning with the summary when it is not empty; true when the write may go
+  // on. LinkChangesAccepted is set when the user accepted shown changes.
   bool ConfirmLinkChanges();
   bool ConfirmLinkChangesDetailed();
 
@@ -248,6 +252,13 @@ class TK762Runit {
   // "AT#S" with the edited block's key, byte by byte; on success the read block holds it too.
   // Throws EWriteRefused, before anything is sent, for a key of sixteen zero bytes.
   bool WriteAESKey();
+  // Whether a whole write (or a changes-only write) sends Quiet Response on ("Q1"), after which
+  // the unit sends no results until it is turned off again.
+  bool WriteTurnsQuietOn(bool changesOnly) const;
+  // When the write turns Quiet Response on, the warning that the program will receive no
+  // results from the unit until it is turned off again, with OK and Cancel; true when the write
+  // may go on.
+  bool ConfirmQuietResponse(bool changesOnly);
   // "ATZ", tried once; true when the reply holds "OK".
   bool ResetUnit();
 
