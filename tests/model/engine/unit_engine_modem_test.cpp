@@ -198,6 +198,7 @@ TEST_F(Tries, RoutingTableClearPutsTheStoredTimeOutsBack) {
 // the port's read time-out.
 TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
   modem.setReplyDelay(milliseconds(1500));
+  remote.RetryLimitOverRadio = 0;  // one try: every try's answer would come as late
   // The answer that comes too late is the last: it would still be on its way to the next one.
   for (const int extra : {1000, 0}) {
     SCOPED_TRACE(extra);
@@ -209,7 +210,9 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
 }
 
 // A reply over several hops whose every line comes later than the plain waits allow, but within
-// the waits that ExtraRadioDelay lengthens, is read whole: its overall time-out grows with them.
+// the waits that ExtraRadioDelay lengthens, is read whole at its first try: over the radio only
+// the waits of its lines bound it. It runs long enough for the retries window to show, which the
+// read outlasts.
 TEST_F(Tries, ExtraRadioDelayLengthensTheWholeReply) {
   // Waits of a twentieth: each line later than the plain port read time-out and line deadline
   // (200 and 225 ms), within the lengthened ones (700 and 725 ms), and the whole reply later than
@@ -221,10 +224,13 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheWholeReply) {
     remote.ExtraRadioDelay = milliseconds(extra);
     openRemote(timings);
     modem.transcript().clear();
+    host.retryCounts.clear();
     EXPECT_EQ(remote.ReadConfiguration(), extra > 0);
     if (extra > 0) {
       // Each at its first try: a try cut short would be made again.
       EXPECT_EQ(modem.transcript().commandLines(), (std::vector<std::string>{"AT&V\r", "AT&P?\r"}));
+      EXPECT_THAT(host.retryCounts, ::testing::Contains(0));
+      EXPECT_THAT(host.retryCounts, ::testing::Each(0));
     }
     remote.Link->Close();
   }
