@@ -28,26 +28,30 @@ class RecordingHost : public model::UnitHost {
     if (onPump) onPump();
   }
 
-  void showRetries() override {
-    retriesShown = true;
-    ++retriesShows;
-    events.push_back("show retries");
+  // Each count the window showed, in order; the window shows at the first.
+  void showRetries(int failedTries) override {
+    if (!retriesShown) {
+      retriesShown = true;
+      ++retriesShows;
+      events.push_back("show retries");
+    }
+    retryCounts.push_back(failedTries);
+    if (onShowRetries) onShowRetries(failedTries);
   }
   void closeRetries() override {
     retriesShown = false;
     events.push_back("close retries");
   }
   bool retriesVisible() const override { return retriesShown; }
-  void displayRetries(int count) override {
-    retryCounts.push_back(count);
-    if (onDisplayRetries) onDisplayRetries(count);
-  }
   bool retriesAborted() const override { return aborted; }
   void clearRetriesAborted() override { aborted = false; }
-  // Presses the abort button when the dialog shows this count.
+  // Presses the abort button when the window shows this count: the window closes, as the real
+  // one does.
   void abortAtCount(int count) {
-    onDisplayRetries = [this, count](int shown) {
-      if (shown == count) aborted = true;
+    onShowRetries = [this, count](int shown) {
+      if (shown != count) return;
+      aborted = true;
+      retriesShown = false;
     };
   }
 
@@ -134,7 +138,7 @@ class RecordingHost : public model::UnitHost {
   bool retriesShown = false;
   int retriesShows = 0;
   std::vector<int> retryCounts;
-  std::function<void(int)> onDisplayRetries;
+  std::function<void(int)> onShowRetries;
   bool aborted = false;
   std::vector<std::pair<int, std::string>> warnings;
   bool proceedWithLinkChanges = true;

@@ -165,6 +165,11 @@ void FakeModem::dropLinkAfter(int commands) {
   knobs_.linkDropAfter = commands;
 }
 
+void FakeModem::deliverLate(std::chrono::milliseconds by, int after) {
+  std::lock_guard lock(mutex_);
+  knobs_.lateDelivery = Knobs::LateDelivery{by, after};
+}
+
 void FakeModem::answerWith(std::string bytes, int after) {
   std::lock_guard lock(mutex_);
   knobs_.scripted = std::move(bytes);
@@ -205,6 +210,16 @@ std::size_t FakeModem::unread() const {
   return static_cast<std::size_t>(waiting);
 }
 
+bool FakeModem::waitUntilHandled(std::chrono::milliseconds deadline) const {
+  auto handled = [this] {
+    int waiting = 0;
+    if (vanished_ || ioctl(pty_.masterFd(), FIONREAD, &waiting) != 0) return true;
+    return waiting == 0 && inputPos_ == input_.size() && !line_.started;
+  };
+  std::unique_lock lock(mutex_);
+  return worked_.wait_for(lock, deadline, handled);
+}
+
 void FakeModem::holdPort(Holder holder) {
   std::lock_guard lock(mutex_);
   holder_.reset();
@@ -233,15 +248,13 @@ bool FakeModem::waitForEvents() {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
   nfds_t count = 1;
   if (!vanished_) {
-    fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (output_.blocked() ? POLLOUT : 0)), 0};
+    const bool blocked = output_.blocked() || delivery_.blocked();
+    fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
     count = 2;
   }
   std::optional<timespec> timeout;
-  std::optional<Clock::time_point> wake = output_.nextTime();
-  if (interaction_ && interaction_->tickEvery() && output_.idle()) {
-    wake = wake ? std::min(*wake, nextTick_) : nextTick_;
-  }
-  if (wake) timeout = toTimespec(*wake - Clock::now());
+  if (std::optional<Clock::time_point> wake = nextWake())
+    timeout = toTimespec(*wake - Clock::now());
   if (vanishFrom_) timeout = toTimespec(kVanishPoll);
   int ready = ppoll(fds, count, timeout ? &*timeout : nullptr, nullptr);
   if (ready < 0 && errno != EINTR) {
@@ -253,12 +266,25 @@ bool FakeModem::waitForEvents() {
     (void)ignored;
     if (stopping_) return false;
   }
-  if (count == 2 && (fds[1].revents & POLLIN)) readInput();
+  if (count == 2 && (fds[1].revents & POLLIN)) {
+    std::lock_guard lock(mutex_);
+    readInput();
+  }
   return true;
 }
 
+// The earliest of: queued output falling due, delayed bytes arriving, the interaction's tick.
+std::optional<FakeModem::Clock::time_point> FakeModem::nextWake() const {
+  std::optional<Clock::time_point> wake = output_.nextTime();
+  auto earliest = [&wake](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
+  if (auto delivery = delivery_.nextTime()) earliest(*delivery);
+  if (interaction_ && interaction_->tickEvery() && output_.idle()) earliest(nextTick_);
+  return wake;
+}
+
 // Bytes are taken as they arrive, so the transcript has their times, even while the modem is
-// still busy answering the command before.
+// still busy answering the command before. Under the lock, so that a byte is always either
+// unread on the line, or taken and waiting, or handled.
 void FakeModem::readInput() {
   char buffer[kReadSize];
   ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
@@ -292,7 +318,9 @@ void FakeModem::work(Clock::time_point now) {
   knobs_.silenceChatter = false;
   Clock::duration byteTime{};
   if (knobs_.pacing) byteTime = characterTime(pty_.keeperFd());
-  auto write = [this](std::string_view bytes) { return writeToMaster(bytes); };
+  auto toMaster = [this](std::string_view bytes) { return writeToMaster(bytes); };
+  delivery_.deliver(now, toMaster);
+  auto write = [&](std::string_view bytes) { return delivery_.send(bytes, now, toMaster); };
   while (true) {
     if (output_.send(now, byteTime, write)) {
       vanishFrom_ = now;
@@ -338,6 +366,10 @@ void FakeModem::startLine() {
   line_.garbled =
       !line_.silent && knobs_.garble > 0 && !take(knobs_.garbleAfter) && take(knobs_.garble);
   line_.late = !line_.silent && take(knobs_.late);
+  if (knobs_.lateDelivery && !take(knobs_.lateDelivery->after)) {
+    delivery_.setDelay(knobs_.lateDelivery->by);
+    knobs_.lateDelivery.reset();
+  }
   if (!line_.silent && knobs_.scripted && !take(knobs_.scriptedAfter)) {
     line_.scripted = std::move(knobs_.scripted);
     knobs_.scripted.reset();

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "delay_line.h"
 #include "interaction.h"
 #include "output_queue.h"
 #include "port_holder.h"
@@ -89,6 +90,11 @@ class FakeModem {
   // session (0: before the next one), as a unit gone out of reach leaves it: the local unit answers
   // the lines after for itself, without the "<d>" prefix. Only lines of a session count.
   void dropLinkAfter(int commands);
+  // From the command after the next `after` ones on, every byte the fake sends (echoes, answers,
+  // talk) reaches the program `by` later, in order, as over a slow radio path: the unit runs each
+  // command when it arrives, only the delivery is late. A delay of zero ends it for the bytes
+  // sent from then on.
+  void deliverLate(std::chrono::milliseconds by, int after = 0);
   // The command after the next `after` commands is echoed but not run; these bytes are its whole
   // answer, as a faulty unit might send (cut short, no result, garbage, overlong lines).
   void answerWith(std::string bytes, int after = 0);
@@ -108,6 +114,11 @@ class FakeModem {
   bool vanished() const { return vanished_; }
   // Bytes the fake sent that still wait unread at the program's end of the line.
   std::size_t unread() const;
+  // Waits until the fake has read and run every byte the program wrote so far, up to the CR of
+  // the last command line begun (what it answers may still be on its way); false when the
+  // deadline passed first. A byte written a moment ago may take a moment to reach the fake's
+  // end of the line: the line begun waits for it.
+  bool waitUntilHandled(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
   // Holds the port's exclusive lock as another program would; throws when it cannot.
   void holdPort(Holder holder = Holder::ThisProcess);
@@ -142,6 +153,11 @@ class FakeModem {
     };
     std::optional<Chatter> chatter;
     bool silenceChatter = false;
+    struct LateDelivery {
+      std::chrono::milliseconds by;
+      int after;
+    };
+    std::optional<LateDelivery> lateDelivery;
   };
   // The command line being received and what the knobs made of it at its first byte.
   struct LineState {
@@ -176,6 +192,7 @@ class FakeModem {
   std::string framed(const std::string& text) const;
   void cutForVanishing(std::vector<OutputQueue::Chunk>& chunks);
   std::size_t writeToMaster(std::string_view bytes);
+  std::optional<Clock::time_point> nextWake() const;
   bool readerHasTaken(Clock::time_point now) const;
   void vanish();
   void wake();
@@ -183,13 +200,14 @@ class FakeModem {
   PtyPair pty_;
   Transcript transcript_;
   mutable std::mutex mutex_;
-  std::condition_variable worked_;  // the serving thread has acted on the knobs
+  mutable std::condition_variable worked_;  // the serving thread has acted on the knobs
   RadioNetwork network_;
   Knobs knobs_;
   std::optional<PortHolder> holder_;
   std::atomic<bool> vanished_{false};
   // Used by the serving thread only.
   OutputQueue output_;
+  DelayLine delivery_;  // between the output and the program's end of the line
   std::string input_;
   std::size_t inputPos_ = 0;
   LineState line_;

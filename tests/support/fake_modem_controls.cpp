@@ -106,6 +106,25 @@ void setTypedEcho(FakeUnit& unit, std::string_view value) {
   unit.typedEcho = value == "plain" ? Echo::Plain : (value == "masked" ? Echo::Masked : Echo::None);
 }
 
+// "by-kind", "items:N" (N items a line) or "width:N" (lines of N characters).
+void setSettingsLayout(FakeUnit& unit, std::string_view value) {
+  using Kind = SettingsLayout::Kind;
+  if (value == "by-kind") {
+    unit.settingsLayout = {};
+    return;
+  }
+  auto colon = value.find(':');
+  std::string_view kind = value.substr(0, colon);
+  if (colon == std::string_view::npos || (kind != "items" && kind != "width")) {
+    throw std::invalid_argument("takes by-kind, items:N or width:N, not '" + std::string(value) +
+                                "'");
+  }
+  int count = toInt(value.substr(colon + 1));
+  if (count < 1) throw std::invalid_argument("needs a count of at least 1");
+  unit.settingsLayout = {kind == "items" ? Kind::ItemsPerLine : Kind::LineWidth,
+                         static_cast<std::size_t>(count)};
+}
+
 void addRemote(ControlTarget& t, std::string_view value) {
   auto colon = value.find(':');
   int address = toInt(value.substr(0, colon));
@@ -178,6 +197,10 @@ constexpr Control kControls[] = {
      [](FakeUnit& u, std::string_view v) { u.remotePassword = v; }},
     {"typed-echo", "none|plain|masked", ControlValue::Value, ControlUse::Both,
      "how the unit shows what is typed at its prompts (default none)", nullptr, setTypedEcho},
+    {"settings-layout", "by-kind|items:N|width:N", ControlValue::Value, ControlUse::Both,
+     "how AT&V lists the settings: a line for each kind (default), N items a line, or lines "
+     "of N characters",
+     nullptr, setSettingsLayout},
     {"set", "ITEMS", ControlValue::Value, ControlUse::Both,
      "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\"", nullptr, setItems},
     {"status", "ITEMS", ControlValue::Value, ControlUse::Both,
@@ -200,6 +223,17 @@ constexpr Control kControls[] = {
      [](ControlTarget& t, std::string_view v) {
        auto [count, delay] = countAndRest(v, "N:MS");
        t.modem.answerLate(count, toMs(delay));
+     }},
+    {"deliver-late", "MS[:N]", ControlValue::Value, ControlUse::Both,
+     "deliver every byte MS late, from the command after the next N (default 0) on, as a slow "
+     "radio path does (0: on time again)",
+     [](ControlTarget& t, std::string_view v) {
+       auto colon = v.find(':');
+       int after = colon == std::string_view::npos ? 0 : toInt(v.substr(colon + 1));
+       int by = toInt(v.substr(0, colon));
+       if (by < 0 || after < 0)
+         throw std::invalid_argument("needs MS[:N], not '" + std::string(v) + "'");
+       t.modem.deliverLate(milliseconds(by), after);
      }},
     {"answer", "N:TEXT", ControlValue::Value, ControlUse::Both,
      "answer the command after the next N with TEXT instead (\\r and \\n are CR and LF)",

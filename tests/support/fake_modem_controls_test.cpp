@@ -55,6 +55,7 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
        "ATS7?\r\n005\r\nOK\r\n"},
       {"switch_on_and_off", {"hayes-framing", "hayes-framing off"}, "AT\r", "AT\r\nOK\r\n"},
       {"switch_on", {"hayes-framing on"}, "AT\r", "AT\r\r\nOK\r\n"},
+      {"slow_path_later_on", {"deliver-late 200:1"}, "AT\r", "AT\r\nOK\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +65,22 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
     }
     EXPECT_EQ(line.exchange(c.command), c.reply);
   }
+}
+
+// A unit's settings layout, here a remote unit's: AT&V lists its items in lines of the width.
+TEST(FakeModemControlCommands, SettingsLayoutOfAUnit) {
+  ControlledLine line;
+  for (auto command : {"remote 12", "remote-settings-layout 12 width:40", "session 12"}) {
+    ASSERT_EQ(runControlLine(line.target, command), "ok") << command;
+  }
+  std::string answer = line.exchange("AT&V\r");
+  EXPECT_TRUE(answer.starts_with("AT&V\r\nE1 Q0 V1 X0 B2 C7 R5 &A0 &B0 &C1 &D0 &E0\r\n")) << answer;
+  EXPECT_TRUE(answer.ends_with("\r\n<12>OK\r\n")) << answer;
+  answer = answer.substr(6, answer.size() - 6 - 8);
+  for (std::size_t at = 0; at < answer.size(); at += 42) {
+    EXPECT_EQ(answer.substr(at + 40, 2), "\r\n") << "a line of 40 characters at " << at;
+  }
+  EXPECT_NE(answer.find("S36:0"), std::string::npos);
 }
 
 struct RefusalCase {
@@ -98,6 +115,11 @@ TEST_F(FakeModemControls, RefusedCommandsSayWhy) {
       {"negative_line_count", "drop-link -1", "error: drop-link: takes a count of lines, not -1"},
       {"chatter_without_command", "chatter 500:", "error: chatter: needs MS:COMMAND, not '500:'"},
       {"chatter_without_period", "chatter AT&V", "error: chatter: needs MS:COMMAND, not 'AT&V'"},
+      {"late_delivery_negative", "deliver-late -5", "error: deliver-late: needs MS[:N], not '-5'"},
+      {"settings_layout_unknown", "settings-layout rows:3",
+       "error: settings-layout: takes by-kind, items:N or width:N, not 'rows:3'"},
+      {"settings_layout_empty_lines", "settings-layout items:0",
+       "error: settings-layout: needs a count of at least 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

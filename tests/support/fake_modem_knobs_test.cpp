@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fake_modem_test_support.h"
+#include "wait_until.h"
 
 namespace testsupport {
 namespace {
@@ -72,6 +73,22 @@ TEST_F(FakeModemKnobs, LateAnswerArrivesAfterTheNextCommand) {
   EXPECT_EQ(readToResult(), "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
   auto asked = modem.transcript().commands().front().time;
   EXPECT_GE(sentTimeOf("ATI\r\nKARVO") - asked, milliseconds(1000));
+}
+
+// A slow path from a chosen command on: the commands before it are delivered on time; from it on
+// every byte reaches the program late and in order, while the unit runs each command on arrival.
+TEST_F(FakeModemKnobs, SlowPathFromAChosenCommandOn) {
+  modem.deliverLate(milliseconds(1000), 1);
+  EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+  port.write("ATS7=9\rATS7?\r");
+  EXPECT_TRUE(WaitUntil([this] { return modem.local().settings.registers[7] == 9; }));
+  EXPECT_EQ(modem.transcript().sent(), "AT\r\nOK\r\n") << "taken before its echo arrives";
+  EXPECT_EQ(readToResult(), "ATS7=9\r\nOK\r\n");
+  EXPECT_EQ(readToResult(), "ATS7?\r\n009\r\nOK\r\n");
+  const auto commands = modem.transcript().commands();
+  EXPECT_GE(sentTimeOf("ATS7=9") - commands[1].time, milliseconds(1000));
+  EXPECT_GE(sentTimeOf("009\r\nOK") - commands[2].time, milliseconds(1000));
+  EXPECT_LT(modem.transcript().sent().find("AT\r\nOK"), modem.transcript().sent().find("ATS7=9"));
 }
 
 TEST_F(FakeModemKnobs, DelayBeforeEachReplyAndGapBetweenLines) {
@@ -167,6 +184,57 @@ TEST_F(FakeModemKnobs, EchoQuietAndVerboseStatesAreHonoured) {
   // Quiet: the information line comes, no result; the last line's result shows again.
   EXPECT_EQ(exchange("ATQ0V1E1\r"), "KARVO K762R-M V3.10\r\nOK\r\n");
   EXPECT_EQ(exchange("AT\r"), "AT\r\nOK\r\n");
+}
+
+// However a unit lays out its settings, AT&V lists the same items: a line for each kind, a few
+// items a line, or lines of a width filled with blanks.
+TEST_F(FakeModemKnobs, SettingsLayoutsListTheSameItems) {
+  auto answerLines = [this] {
+    std::string answer = exchange("AT&V\r");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = answer.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+      lines.push_back(answer.substr(at, end - at));
+    }
+    EXPECT_EQ(lines.front(), "AT&V");
+    EXPECT_EQ(lines.back(), "OK");
+    return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
+  };
+  auto itemsOf = [](const std::vector<std::string>& lines) {
+    std::string items;
+    for (const std::string& line : lines) {
+      for (std::size_t at = 0; at < line.size();) {
+        std::size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at) items += line.substr(at, end - at) + " ";
+        at = end + 1;
+      }
+    }
+    return items;
+  };
+  using Kind = SettingsLayout::Kind;
+  const std::vector<std::string> byKind = answerLines();
+  ASSERT_EQ(byKind.size(), 8u);
+  const struct {
+    std::string_view name;
+    SettingsLayout layout;
+    std::size_t lines;
+  } cases[] = {
+      {"one_item_a_line", {Kind::ItemsPerLine, 1}, 72},
+      {"four_items_a_line", {Kind::ItemsPerLine, 4}, 18},
+      {"ten_items_a_line", {Kind::ItemsPerLine, 10}, 8},
+      {"lines_of_199_characters", {Kind::LineWidth, 199}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modem.editLocal([&c](FakeUnit& unit) { unit.settingsLayout = c.layout; });
+    const std::vector<std::string> lines = answerLines();
+    EXPECT_EQ(itemsOf(lines), itemsOf(byKind));
+    EXPECT_EQ(lines.size(), c.lines);
+    if (c.layout.kind == Kind::LineWidth) {
+      for (const std::string& line : lines) EXPECT_EQ(line.size(), 199u);
+    }
+  }
+  EXPECT_EQ(byKind[3], "FT=460.0000 (450.0000-470.0000) FR=460.0000 (450.0000-470.0000)");
 }
 
 TEST_F(FakeModemKnobs, HayesFramingPutsALineEndBeforeEachLine) {

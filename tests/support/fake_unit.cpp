@@ -1,5 +1,6 @@
 #include "fake_unit.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace testsupport {
@@ -61,32 +62,76 @@ std::string frequencyText(std::int64_t hz) {
   return std::to_string(hz / 1'000'000) + "." + fraction;
 }
 
-std::vector<std::string> FakeUnit::configurationLines() const {
-  std::vector<std::string> lines(kLinesBeforeRegisters);
+namespace {
+
+// The settings as items, a group for each kind of setting: the items a unit lists on one line.
+std::vector<std::vector<std::string>> settingsItems(const FakeUnit& unit) {
+  const UnitSettings& settings = unit.settings;
+  std::vector<std::vector<std::string>> groups(kLinesBeforeRegisters);
   for (std::size_t i = 0; i < kSettingCount; ++i) {
     const SettingInfo& info = kSettings[i];
-    if (info.fromV3 && !hasFirmware3()) continue;
-    std::string& line = lines[info.reportLine];
-    if (!line.empty()) line += ' ';
-    line += std::string(info.name) + std::to_string(settings.values[i]);
+    if (info.fromV3 && !unit.hasFirmware3()) continue;
+    groups[info.reportLine].push_back(std::string(info.name) + std::to_string(settings.values[i]));
   }
-  auto limits = [](std::int64_t min, std::int64_t max) {
-    return " (" + frequencyText(min) + "-" + frequencyText(max) + ")";
+  auto withLimits = [](std::string_view name, std::int64_t hz, std::int64_t min, std::int64_t max) {
+    return std::string(name) + "=" + frequencyText(hz) + " (" + frequencyText(min) + "-" +
+           frequencyText(max) + ")";
   };
-  lines[3] = "FT=" + frequencyText(settings.txHz) + limits(range.txMin, range.txMax) +
-             " FR=" + frequencyText(settings.rxHz) + limits(range.rxMin, range.rxMax);
+  const RadioRange& range = unit.range;
+  groups[3] = {withLimits("FT", settings.txHz, range.txMin, range.txMax),
+               withLimits("FR", settings.rxHz, range.rxMin, range.rxMax)};
   for (int i = 0; i < kStoredNumbers; ++i) {
-    if (i > 0) lines[4] += ' ';
-    lines[4] += "&Z" + std::to_string(i) + "=" + radioPathText(settings.storedNumbers[i]);
+    groups[4].push_back("&Z" + std::to_string(i) + "=" + radioPathText(settings.storedNumbers[i]));
   }
-  int lastRegister = hasFirmware3() ? 36 : 35;
+  int lastRegister = unit.hasFirmware3() ? 36 : 35;
   for (const auto& [from, to] : kRegisterLines) {
-    std::string line;
+    std::vector<std::string>& group = groups.emplace_back();
     for (int r = from; r <= to && r <= lastRegister; ++r) {
-      if (!line.empty()) line += ' ';
-      line += "S" + std::to_string(r) + ":" + std::to_string(settings.registers[r]);
+      group.push_back("S" + std::to_string(r) + ":" + std::to_string(settings.registers[r]));
     }
-    lines.push_back(line);
+  }
+  return groups;
+}
+
+// Items into lines of at most `width` characters, each filled with blanks to the width.
+std::vector<std::string> packedLines(const std::vector<std::string>& items, std::size_t width) {
+  std::vector<std::string> lines;
+  for (const std::string& item : items) {
+    if (!lines.empty() && lines.back().size() + 1 + item.size() <= width) {
+      lines.back() += " " + item;
+    } else {
+      lines.push_back(item);
+    }
+  }
+  for (std::string& line : lines) line.resize(std::max(line.size(), width), ' ');
+  return lines;
+}
+
+std::string joined(std::vector<std::string>::const_iterator from,
+                   std::vector<std::string>::const_iterator to) {
+  std::string line;
+  for (auto item = from; item != to; ++item) line += (line.empty() ? "" : " ") + *item;
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> FakeUnit::configurationLines() const {
+  const std::vector<std::vector<std::string>> groups = settingsItems(*this);
+  std::vector<std::string> lines;
+  if (settingsLayout.kind == SettingsLayout::Kind::ByKind) {
+    for (const auto& group : groups) lines.push_back(joined(group.begin(), group.end()));
+    return lines;
+  }
+  std::vector<std::string> items;
+  for (const auto& group : groups) items.insert(items.end(), group.begin(), group.end());
+  if (settingsLayout.kind == SettingsLayout::Kind::LineWidth) {
+    return packedLines(items, settingsLayout.count);
+  }
+  const std::size_t perLine = std::max<std::size_t>(settingsLayout.count, 1);
+  for (std::size_t at = 0; at < items.size(); at += perLine) {
+    auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(at + perLine, items.size()));
+    lines.push_back(joined(items.begin() + static_cast<std::ptrdiff_t>(at), end));
   }
   return lines;
 }

@@ -33,6 +33,15 @@ struct RadioRange {
   std::int64_t rxMax = 470'000'000;
 };
 
+// How a unit lists its settings in answer to AT&V: a line for each kind of setting, as many items
+// a line, or items packed into lines filled with blanks to a width. Every layout holds the same
+// items; a frequency keeps its range beside it.
+struct SettingsLayout {
+  enum class Kind { ByKind, ItemsPerLine, LineWidth };
+  Kind kind = Kind::ByKind;
+  std::size_t count = 0;  // items a line, or characters a line
+};
+
 // One simulated unit: identity, the settings in force and those saved with &W, live status
 // registers (kept in settings.registers), passwords and run-time modes.
 struct FakeUnit {
@@ -50,11 +59,12 @@ struct FakeUnit {
   bool protectedMode = false;
   int testMode = 0;
   std::array<int, 7> calibration{128, 128, 128, 128, 128, 128, 128};  // steps 0..6 of AT#C
+  SettingsLayout settingsLayout;
 
   int address() const { return settings.get("&U"); }
   bool hasFirmware3() const { return identity.firmwareNumber() >= kFirmware3; }
 
-  // The lines of the AT&V reply: the settings in force as tokens, no prose.
+  // The lines of the AT&V reply: the settings in force as tokens, no prose, in the unit's layout.
   std::vector<std::string> configurationLines() const;
   // The lines of the AT&P? reply: one "&Pn=entry" line per used entry.
   std::vector<std::string> routingLines() const;

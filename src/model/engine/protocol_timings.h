@@ -44,6 +44,12 @@ struct ProtocolTimings {
   // the local unit gives at once, then the connection made over the radio.
   SilenceRead passwordLineEnd;
   SilenceRead passwordConnect;
+  // Over the radio a command still under way after this long shows the retries window, so that
+  // the user can abort an exchange that a slow path or a unit that talks on keeps going.
+  TimingMs retriesWindowAfter;
+  // On the cable a command gives up once its first line's wait and this many times the wire time
+  // of the longest answer it can have have passed, whatever the unit sends meanwhile.
+  double answerWireTimes;
 
   static constexpr ProtocolTimings Production();
 
@@ -53,8 +59,10 @@ struct ProtocolTimings {
   }
 
   // These timings with every wait for silence (line deadlines, port read constants, echo
-  // time-outs, the routing-table wait, the reads of a dial's password answer) divided by the
-  // divisor; the short gaps between characters and the write time-outs stay as they are.
+  // time-outs, the routing-table wait, the reads of a dial's password answer) and the time before
+  // the retries window shows divided by the divisor; the short gaps between characters, the write
+  // time-outs and the share of the wire time in a command's bound stay as they are (a pty has no
+  // wire time, and a program built for tests reads slower than the wire).
   constexpr ProtocolTimings Scaled(int divisor) const {
     ProtocolTimings scaled = *this;
     for (ChannelTimings& c : scaled.channels) {
@@ -66,6 +74,7 @@ struct ProtocolTimings {
       read->firstCharacter /= divisor;
       read->silence /= divisor;
     }
+    scaled.retriesWindowAfter /= divisor;
     return scaled;
   }
 };
@@ -90,7 +99,9 @@ constexpr ProtocolTimings ProtocolTimings::Production() {
                          milliseconds(4000),
                          milliseconds(10),
                          {milliseconds(2000), milliseconds(100)},
-                         {milliseconds(5500), milliseconds(1000)}};
+                         {milliseconds(5500), milliseconds(1000)},
+                         milliseconds(5000),
+                         2.0};
 }
 
 }  // namespace model

@@ -1,5 +1,7 @@
 // The AT command engine's link of each channel, its line reads and the answers "OK" and "ERROR".
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "model/link/serial_link.h"
 #include "model/text/text_fields.h"
@@ -28,12 +30,53 @@ void SetStoredTimeouts(TVVComm2& link, const ChannelTimings& t, milliseconds ext
 
 bool IsRadio(TConnectionChannel channel) { return channel == TConnectionChannel::OverRadio; }
 
-// Whether the line holds the prefixed answer; a plain one where a prefix is expected is noted.
-bool HoldsAnswer(std::string_view line, std::string_view prefix, std::string_view answer,
-                 bool& plainAnswerSeen) {
-  if (line.find(std::string(prefix) + std::string(answer)) != std::string_view::npos) return true;
-  if (line.find(answer) != std::string_view::npos) plainAnswerSeen = true;
+// A result as a unit words it ("OK") or numbers it ("0", when verbose results are off).
+struct ResultWords {
+  std::string_view word;
+  std::string_view code;
+};
+constexpr ResultWords kOk{"OK", "0"};
+constexpr ResultWords kError{"ERROR", "4"};
+
+std::string_view Trimmed(std::string_view text) { return TextFields::TrimControls(text); }
+
+// Calls take with each line of the text, cut at CR and LF and trimmed.
+template <typename Take>
+bool AnyLine(std::string_view text, Take take) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    if (take(Trimmed(text.substr(0, end)))) return true;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
   return false;
+}
+
+// Whether the text holds the prefixed answer: its word anywhere, or its number as a line of its
+// own. A plain one where a prefix is expected is noted.
+bool HoldsAnswer(std::string_view text, std::string_view prefix, const ResultWords& answer,
+                 bool& plainAnswerSeen) {
+  const std::string word = std::string(prefix) + std::string(answer.word);
+  const std::string code = std::string(prefix) + std::string(answer.code);
+  if (text.find(word) != std::string_view::npos ||
+      AnyLine(text, [&code](std::string_view line) { return line == code; }))
+    return true;
+  if (text.find(answer.word) != std::string_view::npos ||
+      AnyLine(text, [&answer](std::string_view line) { return line == answer.code; }))
+    plainAnswerSeen = true;
+  return false;
+}
+
+// Whether a trimmed line is the answer with the prefix.
+bool IsAnswerLine(std::string_view line, std::string_view prefix, const ResultWords& answer) {
+  if (!line.starts_with(prefix)) return false;
+  line.remove_prefix(prefix.size());
+  return line == answer.word || line == answer.code;
+}
+
+// Whether a trimmed line is a result of any unit: bare, or with any unit's prefix "<n>".
+bool IsAnyResultLine(std::string_view line) {
+  if (line.starts_with('<')) line.remove_prefix(std::min(line.find('>') + 1, line.size()));
+  return IsAnswerLine(line, "", kOk) || IsAnswerLine(line, "", kError);
 }
 
 }  // namespace
@@ -84,11 +127,43 @@ bool TK762Runit::CheckDestination() {
 }
 
 bool TK762Runit::WaitForOK(std::string_view line) {
-  return HoldsAnswer(line, ReplyPrefix, "OK", PlainAnswerSeen);
+  return HoldsAnswer(line, ReplyPrefix, kOk, PlainAnswerSeen);
 }
 
 bool TK762Runit::WaitForError(std::string_view line) {
-  return HoldsAnswer(line, ReplyPrefix, "ERROR", PlainAnswerSeen);
+  return HoldsAnswer(line, ReplyPrefix, kError, PlainAnswerSeen);
+}
+
+TK762Runit::FirstLine TK762Runit::ClassifyFirstLine(std::string_view line, std::string_view sent) {
+  if (line == sent) {
+    Echoing = UnitEcho::On;
+    return FirstLine::Echo;
+  }
+  if (IsCommandEcho(line)) return FirstLine::Foreign;
+  // A unit that echoes commands sends the echo before the result: a result first came late, for
+  // an earlier command. (What is typed at a unit's prompt is answered without an echo.)
+  if (Echoing == UnitEcho::On && IsCommandEcho(sent) && IsAnyResultLine(line))
+    return FirstLine::Foreign;
+  return FirstLine::Answer;
+}
+
+void TK762Runit::NoteAnswered(std::string_view command, FirstLine first) {
+  if (!IsCommandEcho(command)) return;
+  if (first == FirstLine::Answer) Echoing = UnitEcho::Off;
+  if (CommandHoldsItem(command, "E0")) Echoing = UnitEcho::Off;
+  if (CommandHoldsItem(command, "E1")) Echoing = UnitEcho::On;
+}
+
+TK762Runit::ResultLine TK762Runit::ResultOf(std::string_view line) {
+  if (IsAnswerLine(line, ReplyPrefix, kOk)) return ResultLine::Ok;
+  if (IsAnswerLine(line, ReplyPrefix, kError)) return ResultLine::Error;
+  // Another unit's result, or one without the prefix the answer must have: the radio link is
+  // not the one the answer was awaited on.
+  if (!ReplyPrefix.empty() && IsAnyResultLine(line)) {
+    PlainAnswerSeen = true;
+    return ResultLine::Plain;
+  }
+  return ResultLine::None;
 }
 
 // Over the radio every reply may take ExtraRadioDelay longer; a longer wait adds its own time.
@@ -131,15 +206,17 @@ bool TK762Runit::ExpectOK() {
   return ok;
 }
 
+milliseconds TK762Runit::PortReadConstant() const {
+  const milliseconds radio = IsRadio(ConnectionChannel) ? ExtraRadioDelay : milliseconds(0);
+  return Timings.For(static_cast<int>(ConnectionChannel)).portReadConstant + radio + LongerWait;
+}
+
 void TK762Runit::RestorePortTimeouts() {
   if (LongerWait == milliseconds(0)) {
     Link->ApplyDefaultTimeouts();
     return;
   }
-  const milliseconds radio = IsRadio(ConnectionChannel) ? ExtraRadioDelay : milliseconds(0);
-  const milliseconds constant =
-      Timings.For(static_cast<int>(ConnectionChannel)).portReadConstant + radio + LongerWait;
-  Link->SetTimeouts(0, 0, Ms(constant), 0, 0);
+  Link->SetTimeouts(0, 0, Ms(PortReadConstant()), 0, 0);
 }
 
 void TK762Runit::BeginLongerWait(std::string_view command) {

@@ -1,8 +1,9 @@
-// The AT command engine's sends: tries with the retries dialog, echoes, replies read by line and
+// The AT command engine's sends: tries with the retries window, echoes, answers read by line and
 // by silence, and the steps a write is made of.
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "model/link/serial_link.h"
 #include "model/text/text_fields.h"
@@ -14,28 +15,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kMaxReplyLength = 1120;
-// The most lines of an answer read by silence: the values of the status query and its result.
-constexpr int kSilenceReplyLines = 8;
-
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
-
-int Ms(milliseconds ms) { return static_cast<int>(ms.count()); }
-
-// The time left until the end, at least 1 ms (a read given 0 ms would wait without deadline).
-milliseconds Left(Clock::time_point end) {
-  return std::max(std::chrono::ceil<milliseconds>(end - Clock::now()), milliseconds(1));
-}
 
 }  // namespace
 
-// The retries dialog around one command: cleared and showing 0 tries at the start, shown at the
-// first failure of a command that may be retried, closed at the end when this command showed it.
+// The retries window around one command: shown at the first failure of a command that may be
+// retried and, over the radio, once the command has run long; it counts the failed tries and is
+// closed at the end when this command showed it. Its abort flag is cleared as the command starts.
 class TK762Runit::RetriesDialog {
  public:
-  RetriesDialog(UnitHost& host, int limit) : host_(host), limit_(limit) {
+  RetriesDialog(UnitHost& host, int limit, bool showWhenLong, milliseconds showAfter)
+      : host_(host), limit_(limit), showWhenLong_(showWhenLong), showAt_(Clock::now() + showAfter) {
     host_.clearRetriesAborted();
-    host_.displayRetries(0);
   }
   ~RetriesDialog() {
     if (shown_ && host_.retriesVisible()) host_.closeRetries();
@@ -45,22 +36,36 @@ class TK762Runit::RetriesDialog {
 
   bool aborted() const { return host_.retriesAborted(); }
 
+  // While a try waits: the window shows once the command has run long.
+  bool tick() {
+    if (showWhenLong_ && !shown_ && Clock::now() >= showAt_ && !host_.retriesVisible())
+      show(failed_);
+    return aborted();
+  }
+
   // After the failure of try number count.
   void failed(int count) {
-    if (!host_.retriesVisible() && limit_ >= 1 && count == 1) {
-      host_.showRetries();
-      shown_ = true;
-      host_.pumpEvents();
-    }
-    if (count <= limit_) {
-      host_.displayRetries(count);
-      host_.pumpEvents();
-    }
+    failed_ = count;
+    if (count > limit_) return;  // the last try: nothing more to count
+    if (host_.retriesVisible())
+      host_.showRetries(count);
+    else if (!shown_)
+      show(count);
+    host_.pumpEvents();
   }
 
  private:
+  void show(int count) {
+    host_.showRetries(count);
+    shown_ = true;
+    host_.pumpEvents();
+  }
+
   UnitHost& host_;
   int limit_;
+  bool showWhenLong_;
+  Clock::time_point showAt_;
+  int failed_ = 0;
   bool shown_ = false;
 };
 
@@ -78,6 +83,8 @@ class TK762Runit::LongerWaitScope {
   TK762Runit& unit_;
 };
 
+bool TK762Runit::WaitAborted() { return Retries != nullptr && Retries->tick(); }
+
 bool TK762Runit::SendLine(const std::string& command, std::string& echo) {
   return SendWithRetries(command, echo, RetryLimit);
 }
@@ -86,25 +93,43 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
   RetryCount = 0;
   TryEnd end = TryEnd::Retry;
   {
-    RetriesDialog dialog(Host, limit);
+    RetriesDialog dialog(Host, limit, ConnectionChannel == TConnectionChannel::OverRadio,
+                         Timings.retriesWindowAfter);
+    RetriesDialog* const outer = std::exchange(Retries, &dialog);
     while (RetryCount <= limit && !dialog.aborted()) {
-      // Purge first, so a late answer to an earlier command or try is never read as this one's.
+      // What the unit still sent for a failed try is no answer to this one: the line must fall
+      // quiet first, and what waits unread then is purged.
+      DrainUnitTalk();
       Link->PurgeInput();
       end = attempt();
+      // A try that ended on its result left nothing behind; any other may have.
+      DrainPending = end == TryEnd::Retry;
       if (end != TryEnd::Retry) break;
       ++RetryCount;
+      if (dialog.aborted()) break;
       dialog.failed(RetryCount);
     }
+    Retries = outer;
   }
   RestorePortTimeouts();
   return end == TryEnd::Answered;
 }
 
 bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
-  const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
+  const std::size_t maxEcho = command.size() + kMaxLineLength;
   return RunTries(limit, [&] {
-    return Link->Write(command) && ReadLine(echo, maxEcho, FirstLineTimeout()) ? TryEnd::Answered
-                                                                               : TryEnd::Retry;
+    if (!Link->Write(command)) return TryEnd::Retry;
+    AnswerBounds bounds = BoundsOf(command, kMaxLineLength);
+    switch (ReadAnswerLine(echo, maxEcho, bounds)) {
+      case LineEnd::Line:
+        return TryEnd::Answered;
+      case LineEnd::Lost:
+        return TryEnd::Failed;
+      case LineEnd::Ended:
+      case LineEnd::Aborted:
+        break;
+    }
+    return TryEnd::Retry;
   });
 }
 
@@ -116,90 +141,72 @@ bool TK762Runit::SendAndReadReply(const std::string& command, std::string& echo,
                                   std::string& reply) {
   Link->SetNonBlocking();
   Link->AllowAppProcessMessages = true;
-  const int echoGap = Ms(Timings.echoGap);
-  const int replyGap = Ms(ReplyGapTimeout);
-  const int firstChar = Ms(EchoTimeout + LongerWait);
+  const std::string sent = Trimmed(command);
   return RunTries(limit, [&] {
-    const Clock::time_point end = Clock::now() + AnswerTimeout(kSilenceReplyLines);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + SilenceAnswerTimeout();
+    const Clock::time_point firstBy = start + EchoTimeout + LongerWait;
     bool cut = false;
-    const bool echoed =
-        Link->Write(command) &&
-        Link->ReadWithTimeouts(echo, kMaxReplyLength, echoGap, firstChar, Ms(Left(end)), &cut) > 0;
-    if (!echoed || cut) return TryEnd::Retry;
+    if (!Link->Write(command) || ReadBySilence(echo, Timings.echoGap, firstBy, end, cut) == 0 ||
+        cut)
+      return TryEnd::Retry;
     // An echo that already holds the answer has its reply in it.
     reply.clear();
     if (!WaitForOK(echo) && !WaitForError(echo)) {
-      Link->ReadWithTimeouts(reply, kMaxReplyLength, replyGap, firstChar, Ms(Left(end)), &cut);
+      ReadBySilence(reply, ReplyGapTimeout, firstBy, end, cut);
       if (cut) return TryEnd::Retry;
     }
-    const std::string joined = echo + reply;
+    // Empty lines before the first are no echo: a unit may frame its lines so.
+    std::string joined = echo + reply;
+    joined.erase(0, std::min(joined.find_first_not_of("\r\n"), joined.size()));
     const std::size_t cr = joined.find('\r');
     echo = joined.substr(0, cr);
     reply = cr == std::string::npos ? std::string() : joined.substr(cr + 1);
+    const FirstLine first = ClassifyFirstLine(Trimmed(echo), sent);
+    if (first == FirstLine::Foreign) return TryEnd::Retry;
+    if (first == FirstLine::Answer) {
+      // A unit with echo off: what came is all answer.
+      reply = joined;
+      echo.clear();
+    }
+    NoteAnswered(sent, first);
     return TryEnd::Answered;
   });
 }
 
-bool TK762Runit::QueryLines(const std::string& command, std::string& reply, int lines) {
-  const int maxEcho = static_cast<int>(command.size()) + kMaxLineLength;
-  return RunTries(RetryLimit, [&] {
-    const Clock::time_point end = Clock::now() + AnswerTimeout(lines);
-    std::string echo;
-    if (!Link->Write(command) || !ReadLine(echo, maxEcho, FirstLineTimeout())) return TryEnd::Retry;
-    if (WaitForError(Trimmed(echo))) return TryEnd::Failed;
-    return ReadReplyLines(command, echo, reply, lines, end);
-  });
-}
-
-TK762Runit::TryEnd TK762Runit::ReadReplyLines(const std::string& command, const std::string& echo,
-                                              std::string& reply, int lines,
-                                              Clock::time_point end) {
-  enum class Line { Other, Ok, Error };
-  reply.clear();
-  int filled = 0;
-  int empty = 0;  // some units put an empty line before each line
-  auto take = [&](const std::string& line) {
-    if (!reply.empty()) reply += '\n';
-    reply += line;
-    const std::string trimmed = Trimmed(line);
-    ++(trimmed.empty() ? empty : filled);
-    if (WaitForOK(trimmed)) return Line::Ok;
-    if (WaitForError(trimmed)) return Line::Error;
-    return Line::Other;
-  };
-  // A first line that is not the echo belongs to the reply.
-  Line last = Trimmed(echo) == Trimmed(command) ? Line::Other : take(echo);
-  while (last == Line::Other) {
-    // A unit still talking after as many lines as the reply can have, or after their time, is
-    // not answering this command: the try has failed.
-    if (filled >= lines || empty > lines || Clock::now() >= end) return TryEnd::Retry;
-    std::string line;
-    if (!ReadLine(line, kMaxLineLength, std::min(FirstLineTimeout(), Left(end)))) {
-      // A line still coming at its cap or at the end talks on, as an echo that long does;
-      // silence cuts the reply short.
-      const bool talksOn = line.size() >= kMaxLineLength || Clock::now() >= end;
-      return talksOn ? TryEnd::Retry : TryEnd::Failed;
-    }
-    last = take(line);
-  }
-  // A reply cut short is a failure, not a success.
-  return last == Line::Ok ? TryEnd::Answered : TryEnd::Failed;
+bool TK762Runit::QueryLines(const std::string& command, std::string& reply, AnswerShape shape) {
+  Answer answer;
+  const bool ok = Exchange(command, shape, RetryLimit, answer);
+  reply = answer.text;
+  return ok;
 }
 
 bool TK762Runit::SendAndExpectOK(const std::string& command) {
   LongerWaitScope wait(*this, command);
-  std::string echo;
-  return SendLine(command, echo) && ExpectOK();
+  Answer answer;
+  return Exchange(command, AnswerShape::Result, RetryLimit, answer);
 }
 
 bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool wait) {
   LongerWaitScope longerWait(*this, command);
   if (wait) {
-    std::string echo;
-    return SendWithRetries(command, echo, limit) && ExpectOK();
+    Answer answer;
+    return Exchange(command, AnswerShape::Result, limit, answer);
   }
-  // The unit applies the new link settings at once and may answer on a changed link, or not.
+  // The unit applies the new link settings at once and may answer on a changed link, or not;
+  // an answer that comes is no answer to the next command.
+  DrainPending = true;
   return SendCommandEchoed(Trimmed(command), "\r");
+}
+
+bool TK762Runit::SendUnanswered(const std::string& command) {
+  LongerWaitScope wait(*this, command);
+  const bool sent = Link->Write(command);
+  // The echo, if any, is read and dropped, and the line is quiet before the next command.
+  DrainPending = true;
+  DrainUnitTalk();
+  RestorePortTimeouts();
+  return sent;
 }
 
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
@@ -226,8 +233,8 @@ bool TK762Runit::SendCommandList(const std::string& text) {
   for (const std::string_view piece : TextFields::SplitFields(text, ' ', text.size() + 1)) {
     const std::string item = Trimmed(piece);
     if (item.empty()) continue;
-    std::string echo;
-    if (!SendLine("AT" + item + "\r", echo) || !ExpectOK()) return false;
+    Answer answer;
+    if (!Exchange("AT" + item + "\r", AnswerShape::Result, RetryLimit, answer)) return false;
   }
   return true;
 }

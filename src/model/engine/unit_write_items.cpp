@@ -277,11 +277,14 @@ bool ConfirmSummary(UnitHost& host, const std::string& summary, bool& accepted) 
 }  // namespace
 
 bool TK762Runit::ConfirmLinkChanges() {
-  return ConfirmSummary(Host, ChangeSummary(), LinkChangesAccepted);
+  LinkChangesAccepted = false;
+  return ConfirmQuietResponse(false) && ConfirmSummary(Host, ChangeSummary(), LinkChangesAccepted);
 }
 
 bool TK762Runit::ConfirmLinkChangesDetailed() {
-  return ConfirmSummary(Host, ChangeSummaryDetailed(), LinkChangesAccepted);
+  LinkChangesAccepted = false;
+  return ConfirmQuietResponse(true) &&
+         ConfirmSummary(Host, ChangeSummaryDetailed(), LinkChangesAccepted);
 }
 
 }  // namespace model

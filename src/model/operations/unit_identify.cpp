@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/link/serial_link.h"
 #include "model/text/text_fields.h"
@@ -12,13 +13,7 @@
 namespace model {
 namespace {
 
-// Every 762R-M unit's model line starts with this; the firmware text follows it.
-constexpr std::string_view kModelMarker = "KARVO K762R";
-constexpr int kKeyLines = 3;
-constexpr int kMaxModelCheckLength = 40;
 constexpr int kMaxVersionPart = 255;  // each part of a version is below this
-
-std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
 
 // A text of the identification as the program keeps it, shows it and stores it in files: a unit
 // sends the bytes of an 8-bit set, read as Windows-1252, and a control character inside a line
@@ -83,38 +78,37 @@ bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
   return false;
 }
 
+// The lines of an identification (model line, date, key lines) into the record.
+void ReadIdentification(const std::vector<std::string>& lines, TUnitIdentification& record) {
+  record.SerialEmpty = false;
+  record.SerialInvalid = false;
+  record.ModemFirmware =
+      DeviceText(TextFields::TrimControls(std::string_view(lines[0]).substr(kModelMarker.size())));
+  record.FirmwareVersion = TK762Runit::ParseFirmwareVersion(record.ModemFirmware);
+  record.Date = DeviceText(lines[1]);
+  for (std::size_t i = 2; i < lines.size(); ++i)
+    TK762Runit::ParseIdentificationLine(lines[i], record);
+  TK762Runit::ClassifyRadioBoard(record);
+}
+
 }  // namespace
 
 bool TK762Runit::Identify(TUnitIdentification& record) {
-  // Built aside and kept only when the whole answer came.
-  TUnitIdentification answer = record;
-  answer.SerialEmpty = false;
-  answer.SerialInvalid = false;
   PlainAnswerSerial.reset();
-  Link->PurgeInput();
-  std::string line;
-  if (!SendLine("ATI4\r", line)) return false;
-
-  if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) return false;
-  line = Trimmed(line);
-  if (line.find(kModelMarker) == std::string::npos) return false;
-  answer.ModemFirmware = DeviceText(Trimmed(std::string_view(line).substr(kModelMarker.size())));
-  answer.FirmwareVersion = ParseFirmwareVersion(answer.ModemFirmware);
-
-  if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
-  answer.Date = DeviceText(Trimmed(line));
-  for (int i = 0; i < kKeyLines; ++i) {
-    if (!ReadLine(line, kMaxLineLength, FurtherLineTimeout())) return false;
-    ParseIdentificationLine(Trimmed(line), answer);
-  }
-  ClassifyRadioBoard(answer);
-  if (!ExpectOK()) {
-    // A plain result where the radio prefix belongs: the whole answer came from the modem on the
-    // cable, which names itself.
-    if (PlainAnswerSeen) PlainAnswerSerial = answer.SerialNumber;
+  Answer answer;
+  const bool answered = Exchange("ATI4\r", AnswerShape::Identification, RetryLimit, answer);
+  // Built aside and kept only when the whole answer came.
+  TUnitIdentification identity = record;
+  if (answered || AnswerFits(AnswerShape::Identification, answer.lines))
+    ReadIdentification(answer.lines, identity);
+  if (!answered) {
+    // A whole answer with a plain result where the radio prefix belongs came from the modem on
+    // the cable, which names itself.
+    if (PlainAnswerSeen && AnswerFits(AnswerShape::Identification, answer.lines))
+      PlainAnswerSerial = identity.SerialNumber;
     return false;
   }
-  record = answer;
+  record = identity;
   return true;
 }
 
@@ -163,13 +157,8 @@ void TK762Runit::ClassifyRadioBoard(TUnitIdentification& record) {
 
 bool TK762Runit::CheckIdentity() {
   if (ConnectionChannel == TConnectionChannel::OverRadio) return true;
-  std::string echo;
-  std::string model;
-  std::string rest;
-  return HangUpIfConnected() && SendLine("ATI\r", echo) &&
-         Link->ReadUntilString(model, std::string(kModelMarker), kMaxModelCheckLength,
-                               static_cast<int>(FirstLineTimeout().count())) &&
-         ReadLine(rest, kMaxModelCheckLength, FurtherLineTimeout()) && ExpectOK();
+  Answer answer;
+  return HangUpIfConnected() && Exchange("ATI\r", AnswerShape::ModelLine, RetryLimit, answer);
 }
 
 }  // namespace model

@@ -19,10 +19,6 @@ constexpr int kLastStatusRegisterBeforeV3 = 35;
 // The status registers in the order the status query asks for them.
 constexpr int kStatusQuery[] = {31, 9, 32, 34, 35, 33};
 constexpr int kUnknownBoardProduct = 2;
-// The most lines the answers to "AT&V" and "AT&P?" may have, their result line included: the
-// settings take about half as many, the routing table one line per entry.
-constexpr int kSettingsReplyLines = 16;
-constexpr int kRoutingReplyLines = TRoutingPathsObj::kCount + 1;
 
 std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
 
@@ -49,7 +45,7 @@ bool TK762Runit::ReadConfiguration() {
   UnknownTokenText.clear();
   ClampedTokenText.clear();
   std::string settings;
-  if (!QueryLines("AT&V\r", settings, kSettingsReplyLines)) return false;
+  if (!QueryLines("AT&V\r", settings, AnswerShape::Settings)) return false;
   ReplyText = settings;
   // The read block changes only when the whole read succeeded.
   TReadBlock block = Read;
@@ -58,7 +54,7 @@ bool TK762Runit::ReadConfiguration() {
   block.Configuration.RoutingPaths.Clear();
 
   std::string routing;
-  if (!QueryLines("AT&P?\r", routing, kRoutingReplyLines)) return false;
+  if (!QueryLines("AT&P?\r", routing, AnswerShape::Routing)) return false;
   ReplyText += " " + routing;
   if (!ParseReplyText(routing, block)) return false;
 
@@ -95,8 +91,8 @@ bool TK762Runit::ReadConfigurationFresh() {
 bool TK762Runit::ReadRadioAndStatus() {
   ProductIndex = ProductIndexOf(LinkIdentity);
   std::string settings;
-  // Only a reply that ended on "OK" is parsed: a reply cut short is a failure.
-  if (!QueryLines("AT&V\r", settings, kSettingsReplyLines)) return false;
+  // Only a whole configuration that ended on "OK" is parsed: a reply cut short is a failure.
+  if (!QueryLines("AT&V\r", settings, AnswerShape::Settings)) return false;
   ReplyText = settings;
   // Items the reply lacks keep the values read before.
   TReadBlock scratch = Read;
@@ -138,13 +134,8 @@ bool TK762Runit::QuerySRegisters(const std::vector<int>& registers) {
   command += "\r";
   std::string echo;
   std::string reply;
+  // The values follow the echo, or come first from a unit with echo off.
   if (!SendAndRead(command, echo, reply) || !WaitForOK(reply)) return false;
-  const std::string sent = Trimmed(command);
-  if (Trimmed(echo) != sent) {
-    reply = echo + reply;
-    echo = CutLine(reply);
-    if (Trimmed(echo) != sent) return false;
-  }
   // Every value line must be a register's value, 0..255, before any is stored: a larger one is
   // no value the unit could hold, and cut to its low 8 bits it would pass for one.
   std::vector<std::pair<int, std::uint8_t>> values;

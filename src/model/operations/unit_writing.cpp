@@ -16,6 +16,11 @@ constexpr int kMaxPromptLength = 200;
 constexpr int kSystemStringSecurity = 1;
 constexpr int kKeySecurity = 2;
 constexpr int kSystemChannelDutyCycleRegister = 36;
+// The item that turns Quiet Response on: from it on the unit sends no results.
+constexpr std::string_view kQuietOnItem = "Q1";
+constexpr std::string_view kQuietWarning =
+    "With Quiet Response on, the program will receive no results from the unit until Quiet "
+    "Response is turned off again.\r\n\r\nDo you want to continue?";
 
 // A setting that firmware older than version 3.0 does not take, and the words that say so.
 struct Firmware3Requirement {
@@ -48,10 +53,17 @@ void ForgetVersion3Reads(TK762Runit& unit) {
   unit.Read.Configuration.SRegisters[kSystemChannelDutyCycleRegister] = 0;
 }
 
-// Sends the lines built and then the last group; true when every line was taken.
+// Sends the lines built and then the last group; true when every line was taken. From the line
+// that turns Quiet Response on, the unit answers nothing: the lines go out without awaiting a
+// result, as the user agreed before the write.
 bool SendWriteLines(TK762Runit& unit) {
+  bool answered = true;
+  auto send = [&unit, &answered](const std::string& line) {
+    answered = answered && !CommandHoldsItem(line, kQuietOnItem);
+    return answered ? unit.SendAndExpectOK(line + "\r") : unit.SendUnanswered(line + "\r");
+  };
   for (const std::string& line : unit.WriteLines) {
-    if (!unit.SendAndExpectOK(line + "\r")) return false;
+    if (!send(line)) return false;
   }
   if (unit.LastWriteGroup.empty()) return true;
   if (IsRadio(unit)) {
@@ -60,7 +72,7 @@ bool SendWriteLines(TK762Runit& unit) {
     // never got its "\r": nothing of it, "&W" included, was applied, and the write fails.
     return unit.SendRemoteSettings(unit.LastWriteGroup, unit.RetryLimit, false);
   }
-  return unit.SendAndExpectOK(unit.LastWriteGroup + "\r");
+  return send(unit.LastWriteGroup);
 }
 
 // The unit holds what was written: the read block takes the edited one, and the unit restarts
@@ -104,6 +116,17 @@ bool TK762Runit::WriteChanges() {
   return true;
 }
 
+bool TK762Runit::WriteTurnsQuietOn(bool changesOnly) const {
+  // The unit takes "Q1" for Quiet Response on, which the record holds as Quiet 0.
+  return Edited.ResultCodes.Quiet == 0 && (!changesOnly || Read.ResultCodes.Quiet != 0);
+}
+
+bool TK762Runit::ConfirmQuietResponse(bool changesOnly) {
+  return !WriteTurnsQuietOn(changesOnly) ||
+         Host.message(MessageKind::Warning, MessageButtons::OkCancel, std::string(kQuietWarning)) ==
+             MessageAnswer::Ok;
+}
+
 bool TK762Runit::PrepareWrite() {
   const int security = Host.systemSecurityMode();
   if (CheckSecurityOnRead && !IsRadio(*this) &&
@@ -131,8 +154,7 @@ bool TK762Runit::WriteAESKey() {
     ok = Link->Write(ThreeDigits(byte)) && Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
   }
   ok = ok && Link->ReadUntilString(text, "Saved", kMaxPromptLength, further) &&
-       Link->ReadUntilString(text, "OK", kMaxPromptLength, further) &&
-       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further);
+       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && ExpectOK();
   if (ok) UnitAES::CopyKey(Edited.Configuration.AESKey, Read.Configuration.AESKey);
   return ok;
 }

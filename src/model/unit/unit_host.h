@@ -69,13 +69,15 @@ class UnitHost {
   // call back into the model.
   virtual void pumpEvents() = 0;
 
-  // The communication-retries dialog, shown without blocking while a command is retried. It
-  // shows the count of failed tries; its abort button sets a flag that the model reads between
-  // tries and clears before each command.
-  virtual void showRetries() = 0;
+  // The communication-retries window, shown without blocking while a command runs: from its first
+  // failed try when it may be retried, and over the radio once it has run long. showRetries shows
+  // the window with the count of failed tries, or sets the count of the window shown. Its abort
+  // (the Cancel button) sets a flag that the model reads while it waits for the unit and between
+  // tries; the flag is cleared as each command starts and kept after it ended, so a caller can
+  // tell an aborted command from a failed one.
+  virtual void showRetries(int failedTries) = 0;
   virtual void closeRetries() = 0;
   virtual bool retriesVisible() const = 0;
-  virtual void displayRetries(int count) = 0;
   virtual bool retriesAborted() const = 0;
   virtual void clearRetriesAborted() = 0;
 
@@ -131,10 +133,9 @@ class UnitHost {
 class NullUnitHost : public UnitHost {
  public:
   void pumpEvents() override {}
-  void showRetries() override {}
+  void showRetries(int) override {}
   void closeRetries() override {}
   bool retriesVisible() const override { return false; }
-  void displayRetries(int) override {}
   bool retriesAborted() const override { return false; }
   void clearRetriesAborted() override {}
   bool confirmLinkChanges(int, const std::string&) override { return true; }

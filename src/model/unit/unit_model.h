@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/engine/answer_shape.h"
 #include "model/engine/protocol_timings.h"
 #include "model/routing/routing_path_obj.h"
 #include "model/unit/unit_host.h"
@@ -27,9 +28,9 @@ enum class TConnectionChannel : std::uint8_t { ConfigPort = 0, OverRadio = 1, RS
 // "Config Port", "Over Radio", "RS232", "RS485"; empty for another value.
 std::string_view ConnectionChannelText(TConnectionChannel channel);
 
-// A line read from a unit fails once it has gathered this many characters without its line
-// end: a line still coming then is no answer. Every line read of the engine and the operations
-// uses it.
+// The longest line of a unit's answer: a line read fails once it has gathered more characters
+// than this before its line end (the engine's answer lines) or as many (the other line reads):
+// a line still coming then is no answer.
 inline constexpr int kMaxLineLength = 200;
 
 // The model of one radio modem: its identity, how the program reaches it, and its whole
@@ -125,8 +126,9 @@ class TK762Runit {
   // Sets ReplyPrefix for the channel ("<" + destination + ">" over the radio); over the radio
   // without a via-unit it shows an error message and fails.
   bool CheckDestination();
-  // Whether the line holds ReplyPrefix + "OK" (+ "ERROR"); a plain "OK" ("ERROR") where a prefix
-  // is expected sets PlainAnswerSeen and gives false.
+  // Whether the text holds ReplyPrefix + "OK" (+ "ERROR"), or the number of that result on a line
+  // of its own ("0", "4": a unit whose verbose results are off); a plain one where a prefix is
+  // expected sets PlainAnswerSeen and gives false.
   bool WaitForOK(std::string_view line);
   bool WaitForError(std::string_view line);
   // The next non-empty reply line, trimmed; false when a read fails.
@@ -134,30 +136,37 @@ class TK762Runit {
   // The next non-empty line must hold the answer "OK".
   bool ExpectOK();
 
-  // --- AT command engine: sending (unit_engine_send.cpp) ---
+  // --- AT command engine: sending (unit_engine_send.cpp, unit_engine_answer.cpp) ---
+  //
+  // Every command is tried with the retries window: it shows from the first failure of a command
+  // that may be retried and, over the radio, once a command has run for
+  // ProtocolTimings::retriesWindowAfter; its abort ends the command within a fraction of a second,
+  // between tries and while the engine waits for the unit. Before each try the input is purged,
+  // and after a failed try what the unit still sends for it is drained until the line falls
+  // quiet, so a late answer to an earlier command or try is never read as this one's.
 
   // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
-  // retries. The retries dialog shows from the first failure of a command that may be retried;
-  // its abort button ends the tries. The input is purged before each try, the first included, so
-  // a late answer to an earlier command or try is never read as the answer to this one.
+  // retries.
   bool SendLine(const std::string& command, std::string& echo);
   bool SendWithRetries(const std::string& command, std::string& echo, int limit);
   // Writes the command and reads its echo and reply by silence (EchoTimeout for the first
   // character, ReplyGapTimeout between characters); echo is the text before the first CR,
-  // reply what follows it. An echo or reply that is still coming at its cap or at the try's
-  // overall time-out (AnswerTimeout of a few lines) fails the try.
+  // reply what follows it. A unit with echo off answers at once: echo is then empty and reply
+  // holds the whole answer. An answer still coming at its cap or its time-out, and another
+  // command's echo, fail the try.
   bool SendAndRead(const std::string& command, std::string& echo, std::string& reply);
   bool SendAndReadReply(const std::string& command, std::string& echo, int limit,
                         std::string& reply);
-  // Sends a query and collects its reply lines, joined by LF, up to and including its answer
-  // line; true only when the reply ended on "OK". When the first line is not the echo of the
-  // command, it is the reply's first line. A reply that runs past `lines` lines (its answer
-  // line included; as many empty ones besides), a line of it that reaches its cap, or one still
-  // coming after AnswerTimeout(lines) fails the try, which is tried again as a command whose echo
-  // never came is.
-  bool QueryLines(const std::string& command, std::string& reply, int lines);
-  // One line of a write: sent, then "OK" required. A line holding "&P=" (clearing the routing
-  // table) is given the longer wait of ProtocolTimings::routingClearWait.
+  // Sends a query and collects its reply lines, joined by LF, up to and including its result
+  // line; true only when the reply ended on "OK" and its lines have the shape the query's answer
+  // has. A first line that is not the echo of the command is the reply's first line (echo off).
+  // An answer of another shape, another command's echo, a line past its length, an answer past
+  // the bytes or (on the cable) the time its command can take, and silence fail the try; "ERROR"
+  // and a plain result over the radio fail the query.
+  bool QueryLines(const std::string& command, std::string& reply, AnswerShape shape);
+  // One line of a write: sent, then its result "OK" alone required, as QueryLines requires it. A
+  // line holding "&P=" (clearing the routing table) is given the longer wait of
+  // ProtocolTimings::routingClearWait.
   bool SendAndExpectOK(const std::string& command);
   // The last group of a write, which may cut the link: with wait as SendAndExpectOK with the
   // given limit; without, the text is written, its echo compared and "\r" sent, and no answer
@@ -165,6 +174,9 @@ class TK762Runit {
   bool SendRemoteSettings(const std::string& command, int limit, bool wait);
   // Writes the text, reads exactly as many bytes and, when they equal it, writes the suffix.
   bool SendCommandEchoed(const std::string& text, const std::string& suffix);
+  // A line to a unit that sends no results (Quiet Response on): written, and what the unit echoes
+  // read until the line falls quiet; true when it went out.
+  bool SendUnanswered(const std::string& command);
   // SendAndReadReply with the limit; true when the reply holds the answer "OK".
   bool SendAndCheckReply(const std::string& command, int limit);
   // Each blank-separated item of the text as its own command "AT" + item, each requiring "OK";
@@ -207,8 +219,9 @@ class TK762Runit {
   // The changes of a write that affect the link itself, one line each ending in CR LF.
   std::string ChangeSummary() const;
   std::string ChangeSummaryDetailed() const;
-  // Shows the connection-change warning with the summary when it is not empty; true when the
-  // write may go on. LinkChangesAccepted is set when the user accepted shown changes.
+  // Asks first when the write turns Quiet Response on (ConfirmQuietResponse), then shows the
+  // connection-change warning with the summary when it is not empty; true when the write may go
+  // on. LinkChangesAccepted is set when the user accepted shown changes.
   bool ConfirmLinkChanges();
   bool ConfirmLinkChangesDetailed();
 
@@ -239,6 +252,13 @@ class TK762Runit {
   // "AT#S" with the edited block's key, byte by byte; on success the read block holds it too.
   // Throws EWriteRefused, before anything is sent, for a key of sixteen zero bytes.
   bool WriteAESKey();
+  // Whether a whole write (or a changes-only write) sends Quiet Response on ("Q1"), after which
+  // the unit sends no results until it is turned off again.
+  bool WriteTurnsQuietOn(bool changesOnly) const;
+  // When the write turns Quiet Response on, the warning that the program will receive no
+  // results from the unit until it is turned off again, with OK and Cancel; true when the write
+  // may go on.
+  bool ConfirmQuietResponse(bool changesOnly);
   // "ATZ", tried once; true when the reply holds "OK".
   bool ResetUnit();
 
@@ -682,11 +702,61 @@ class TK762Runit {
   // How one try of a command ended: answered, failed for good, or to be tried again.
   enum class TryEnd { Answered, Failed, Retry };
   // Runs tries until one does not ask to be tried again, at most limit + 1, with the retries
-  // dialog and its abort button; the input is purged before each. True when a try answered.
+  // window; before each the unit's talk is drained and the input purged. True when a try answered.
   bool RunTries(int limit, const std::function<TryEnd()>& attempt);
-  // One try of QueryLines, after the echo: the lines up to the answer.
-  TryEnd ReadReplyLines(const std::string& command, const std::string& echo, std::string& reply,
-                        int lines, std::chrono::steady_clock::time_point end);
+  // While the engine waits for the unit: shows the retries window when the command has run long;
+  // true when the user aborted.
+  bool WaitAborted();
+  RetriesDialog* Retries = nullptr;  // the window of the command under way
+  // A try failed: what the unit still sends for it is drained before the next command goes out.
+  bool DrainPending = false;
+  void DrainUnitTalk();
+
+  // Engine answers (unit_engine.cpp, unit_engine_answer.cpp).
+  // Whether the unit on the link echoes commands, as its answers showed and as the commands that
+  // set it ("E0", "E1") left it. A unit that echoes never sends a result before its echo.
+  enum class UnitEcho { Unknown, On, Off };
+  UnitEcho Echoing = UnitEcho::Unknown;
+  // The first line of an answer, trimmed: the command's echo, a line of the answer (a unit with
+  // echo off), or a line of another command's answer (another echo; a result before the echo).
+  enum class FirstLine { Echo, Answer, Foreign };
+  FirstLine ClassifyFirstLine(std::string_view line, std::string_view sent);
+  // After a command was answered: what its answer and its items say of the unit's echo.
+  void NoteAnswered(std::string_view command, FirstLine first);
+  enum class ResultLine { None, Ok, Error, Plain };
+  // Whether a trimmed line is a result: prefixed as expected, or plain over the radio (noted in
+  // PlainAnswerSeen); as a word or its number.
+  ResultLine ResultOf(std::string_view line);
+  // The port read time-out of the channel, or of the longer wait while it is in force.
+  std::chrono::milliseconds PortReadConstant() const;
+  // The time the bytes take on the line at the link's settings.
+  std::chrono::milliseconds WireTime(std::size_t bytes) const;
+  // When a try of the command must have its answer (never, over the radio), and the bytes the
+  // answer may take, for an answer of at most `longest` bytes between echo and result.
+  struct AnswerBounds {
+    std::chrono::steady_clock::time_point end;
+    std::size_t bytesLeft;
+  };
+  AnswerBounds BoundsOf(const std::string& command, std::size_t longest) const;
+  // The overall time-out of an answer read by silence.
+  std::chrono::milliseconds SilenceAnswerTimeout() const;
+  enum class LineEnd { Line, Ended, Aborted, Lost };
+  // One line up to its LF (not kept), at most maxLength characters besides its CR.
+  LineEnd ReadAnswerLine(std::string& line, std::size_t maxLength, AnswerBounds& bounds);
+  // The information lines of an answer (trimmed, none empty) and the lines as read, LF-joined.
+  struct Answer {
+    std::vector<std::string> lines;
+    std::string text;
+  };
+  // One try's answer after its command went out.
+  TryEnd ReadAnswer(const std::string& command, AnswerShape shape, Answer& answer);
+  // The command tried up to limit + 1 times until its answer came and fits the shape.
+  bool Exchange(const std::string& command, AnswerShape shape, int limit, Answer& answer);
+  // Bytes up to a silence of gap, the first by firstBy, all by end; the count. cut tells that
+  // bytes still came at the end or the cap.
+  int ReadBySilence(std::string& text, std::chrono::milliseconds gap,
+                    std::chrono::steady_clock::time_point firstBy,
+                    std::chrono::steady_clock::time_point end, bool& cut);
 
   // Radio connection internals (unit_dialling.cpp, unit_radio_config.cpp).
   bool CheckDialPath();

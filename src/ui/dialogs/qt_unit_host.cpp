@@ -93,8 +93,10 @@ TForm_CommsRetries& QtUnitHost::Retries() {
   return *retries_;
 }
 
-void QtUnitHost::showRetries() {
+void QtUnitHost::showRetries(int failedTries) {
   TForm_CommsRetries& retries = Retries();
+  retries.DisplayRetries(failedTries);
+  if (retries.isVisible()) return;
   BelongToModal(retries);
   retries.ShowRetries();
 }
@@ -104,8 +106,6 @@ void QtUnitHost::closeRetries() {
 }
 
 bool QtUnitHost::retriesVisible() const { return retries_ && retries_->isVisible(); }
-
-void QtUnitHost::displayRetries(int count) { Retries().DisplayRetries(count); }
 
 bool QtUnitHost::retriesAborted() const { return retries_ && retries_->Aborted(); }
 

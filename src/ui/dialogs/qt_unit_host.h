@@ -40,10 +40,11 @@ class QtUnitHost : public model::UnitHost {
   // never waits here itself.
   void pumpEvents() override;
 
-  void showRetries() override;
+  // Shows the retries window with the count, over the modal dialog that runs the exchange if
+  // there is one, or sets the count of the window shown.
+  void showRetries(int failedTries) override;
   void closeRetries() override;
   bool retriesVisible() const override;
-  void displayRetries(int count) override;
   bool retriesAborted() const override;
   void clearRetriesAborted() override;
 

@@ -39,7 +39,7 @@ TEST_F(Tries, SixTriesOverTheRadioWithTheRetriesDialog) {
   modem.silenceNext(6);
   EXPECT_FALSE(remote.ReadConfiguration());
   EXPECT_EQ(modem.transcript().commandLines(), std::vector<std::string>(6, "AT&V\r"));
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_THAT(host.retryCounts, ElementsAre(1, 2, 3, 4, 5));
   EXPECT_EQ(host.retriesShows, 1);
   EXPECT_THAT(host.events, ElementsAre("show retries", "close retries"));
   EXPECT_EQ(remote.RetryCount, 6);
@@ -55,7 +55,7 @@ TEST_F(Tries, OneTryAndNoDialogOnTheCable) {
   EXPECT_TRUE(local.StatusStale);
   EXPECT_EQ(modem.transcript().commandLines(),
             (std::vector<std::string>{"AT&V\r", "ATS31?S9?S32?S34?S35?S33?\r"}));
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 0));
+  EXPECT_THAT(host.retryCounts, IsEmpty());
   EXPECT_EQ(host.retriesShows, 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(Tries, StatusQueryIsTriedSixTimesOverTheRadio) {
   modem.silenceNext(6);
   EXPECT_FALSE(remote.ReadStatusRegisters());
   EXPECT_EQ(modem.transcript().count("ATS31?S9?S32?S34?S35?S33?\r"), 6);
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_THAT(host.retryCounts, ElementsAre(1, 2, 3, 4, 5));
   EXPECT_FALSE(host.retriesShown);
 }
 
@@ -75,7 +75,7 @@ TEST_F(Tries, AnswerAtTheThirdTry) {
   ASSERT_TRUE(remote.ReadConfiguration());
   EXPECT_EQ(modem.transcript().commandLines(),
             (std::vector<std::string>{"AT&V\r", "AT&V\r", "AT&V\r", "AT&P?\r"}));
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 0));
+  EXPECT_THAT(host.retryCounts, ElementsAre(1, 2));
   EXPECT_THAT(host.events, ElementsAre("show retries", "close retries"));
   EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
 }
@@ -86,7 +86,7 @@ TEST_F(Tries, AbortDuringARetry) {
   modem.silenceNext(6);
   EXPECT_FALSE(remote.IdentifyConnected());
   EXPECT_EQ(modem.transcript().count("ATI4\r"), 2);
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2));
+  EXPECT_THAT(host.retryCounts, ElementsAre(1, 2));
   EXPECT_FALSE(host.retriesShown);
   // The next command starts with the abort flag cleared.
   modem.silenceNext(0);
@@ -99,7 +99,7 @@ TEST_F(Tries, LateAnswerOfATryIsPurgedBeforeTheNext) {
   openRemote(ShortTimings());
   const std::string lateAnswer = "ATI4\r\nKARVO";
   bool lateAnswerWaiting = false;
-  host.onDisplayRetries = [&](int count) {
+  host.onShowRetries = [&](int count) {
     if (count != 1) return;
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (Clock::now() < deadline &&
@@ -171,31 +171,22 @@ TEST_F(Tries, RoutingTableClearWaitsLonger) {
   }
 }
 
-// Production waits of a clearing line: 4000 ms more than the channel's port read constant, with
-// no interval, seen from inside the wait; the stored time-outs are back afterwards.
-TEST_F(Tries, RoutingTableClearTimeOutsByChannel) {
+// Whatever the channel, the time-outs a clearing line's longer wait put on the port are taken off
+// again: afterwards the channel's stored time-outs are in force.
+TEST_F(Tries, RoutingTableClearPutsTheStoredTimeOutsBack) {
   const struct {
     model::TConnectionChannel channel;
-    std::uint32_t longer, stored;
+    std::uint32_t stored;
   } cases[] = {
-      {model::TConnectionChannel::ConfigPort, 8000, 4000},
-      {model::TConnectionChannel::RS232, 6000, 2000},
-      {model::TConnectionChannel::RS485, 6000, 2000},
+      {model::TConnectionChannel::ConfigPort, 4000},
+      {model::TConnectionChannel::RS232, 2000},
+      {model::TConnectionChannel::RS485, 2000},
   };
   modem.setRoutingClearDelay(milliseconds(100));
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(model::ConnectionChannelText(c.channel)));
     openLocal(model::ProtocolTimings::Production(), c.channel);
-    std::vector<model::TCommTimeouts> seen;
-    host.onPump = [&] {
-      model::TCommTimeouts t;
-      local.Link->GetTimeouts(t);
-      seen.push_back(t);
-    };
     ASSERT_TRUE(local.SendAndExpectOK("AT&P=\r"));
-    host.onPump = nullptr;
-    const model::TCommTimeouts longer{0, 0, c.longer, 0, 0};
-    EXPECT_THAT(seen, ::testing::Contains(longer));
     model::TCommTimeouts after;
     local.Link->GetTimeouts(after);
     EXPECT_EQ(after, (model::TCommTimeouts{20, 0, c.stored, 0, 0}));
@@ -207,6 +198,7 @@ TEST_F(Tries, RoutingTableClearTimeOutsByChannel) {
 // the port's read time-out.
 TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
   modem.setReplyDelay(milliseconds(1500));
+  remote.RetryLimitOverRadio = 0;  // one try: every try's answer would come as late
   // The answer that comes too late is the last: it would still be on its way to the next one.
   for (const int extra : {1000, 0}) {
     SCOPED_TRACE(extra);
@@ -218,7 +210,9 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
 }
 
 // A reply over several hops whose every line comes later than the plain waits allow, but within
-// the waits that ExtraRadioDelay lengthens, is read whole: its overall time-out grows with them.
+// the waits that ExtraRadioDelay lengthens, is read whole at its first try: over the radio only
+// the waits of its lines bound it. It runs long enough for the retries window to show, which the
+// read outlasts.
 TEST_F(Tries, ExtraRadioDelayLengthensTheWholeReply) {
   // Waits of a twentieth: each line later than the plain port read time-out and line deadline
   // (200 and 225 ms), within the lengthened ones (700 and 725 ms), and the whole reply later than
@@ -230,10 +224,13 @@ TEST_F(Tries, ExtraRadioDelayLengthensTheWholeReply) {
     remote.ExtraRadioDelay = milliseconds(extra);
     openRemote(timings);
     modem.transcript().clear();
+    host.retryCounts.clear();
     EXPECT_EQ(remote.ReadConfiguration(), extra > 0);
     if (extra > 0) {
       // Each at its first try: a try cut short would be made again.
       EXPECT_EQ(modem.transcript().commandLines(), (std::vector<std::string>{"AT&V\r", "AT&P?\r"}));
+      EXPECT_THAT(host.retryCounts, ::testing::Contains(0));
+      EXPECT_THAT(host.retryCounts, ::testing::Each(0));
     }
     remote.Link->Close();
   }
@@ -367,27 +364,37 @@ TEST_F(Tries, SendOperationsOnTheWire) {
   EXPECT_EQ(modem.transcript().received(), "ATS7=7");
 }
 
-// A first line that is not the echo of the query is the reply's first line, and whatever the
-// reply held before is gone.
+// A first line that is not the echo of the query is the reply's first line, as a unit with echo
+// off sends it; another command's echo, or a garbled one, is no routing entry, and the query that
+// read it fails. Whatever the reply held before is gone.
 TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
-  openLocal();
+  openLocal(ShortTimings());
   modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
+  auto echoOff = [this] { modem.editLocal([](auto& u) { u.settings.set("E", 0); }); };
   const struct {
     std::string_view name;
     std::function<void()> fault;
+    bool ok;
     std::string reply;
   } cases[] = {
-      {"echo", [] {}, "&P3=5:3,12\r\nOK\r"},
-      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
-      {"unit_without_echo", [this] { modem.editLocal([](auto& u) { u.settings.set("E", 0); }); },
-       "&P3=5:3,12\r\nOK\r"},
+      {"echo", [] {}, true, "&P3=5:3,12\r\nOK\r"},
+      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, false, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
+      {"unit_without_echo", echoOff, true, "&P3=5:3,12\r\nOK\r"},
+      {"another_commands_echo",
+       [&] {
+         echoOff();
+         modem.answerWith("AT&V\r\n&P3=5:3,12\r\nOK\r\n");
+       },
+       false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
+    modem.editLocal([](auto& u) { u.settings.set("E", 1); });
     c.fault();
     std::string reply = "stale";
-    ASSERT_TRUE(local.QueryLines("AT&P?\r", reply, 3));
+    EXPECT_EQ(local.QueryLines("AT&P?\r", reply, model::AnswerShape::Routing), c.ok);
     EXPECT_EQ(reply, c.reply);
+    drain(local);
   }
 }
 
@@ -412,12 +419,15 @@ TEST_F(Tries, PortVanishesMidReply) {
   EXPECT_FALSE(local.ReadStatusRegisters());
 }
 
-// Token soup that ends on "OK" is a reply: what is known is read, the rest listed, nothing
-// leaves its bounds.
+// A configuration with token soup after it that ends on "OK" is a reply: what is known is read,
+// the rest listed, nothing leaves its bounds.
 TEST_F(Tries, TokenSoupEndingOnOk) {
   openLocal();
   ASSERT_TRUE(local.IdentifyConnected());
-  modem.answerWith("&U999 R0 #O9x Zork &&& \\T-5 S77:1 S3:2x FT=nan (1-2) B\r\n#E7 &Q1\r\nOK\r\n");
+  std::string configuration;
+  for (const std::string& line : modem.local().configurationLines()) configuration += line + "\r\n";
+  modem.answerWith(configuration +
+                   "&U999 R0 #O9x Zork &&& \\T-5 S77:1 S3:2x FT=nan (1-2) B\r\n#E7 &Q1\r\nOK\r\n");
   ASSERT_TRUE(local.ReadConfiguration());
   EXPECT_EQ(local.UnknownTokenText, " Zork &&& \\T-5 (1-2) &Q1");
   EXPECT_EQ(local.ClampedTokenText, " &U999 R0 #O9x #E7");

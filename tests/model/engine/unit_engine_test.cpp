@@ -96,11 +96,26 @@ TEST_F(Engine, AnswersWithAndWithoutThePrefix) {
     std::string_view prefix, line;
     bool ok, error, plainSeen;
   } cases[] = {
-      {"<12>", "<12>OK", true, false, false},    {"<12>", "xx<12>OK yy", true, false, false},
-      {"<12>", "OK", false, false, true},        {"<12>", "<5>OK", false, false, true},
-      {"<12>", "<12>ERROR", false, true, false}, {"<12>", "ERROR", false, false, true},
-      {"<12>", "E1 Q0", false, false, false},    {"", "OK", true, false, false},
-      {"", "<5>OK", true, false, false},         {"", "ERROR", false, true, false},
+      {"<12>", "<12>OK", true, false, false},
+      {"<12>", "xx<12>OK yy", true, false, false},
+      {"<12>", "OK", false, false, true},
+      {"<12>", "<5>OK", false, false, true},
+      {"<12>", "<12>ERROR", false, true, false},
+      {"<12>", "ERROR", false, false, true},
+      {"<12>", "E1 Q0", false, false, false},
+      {"", "OK", true, false, false},
+      {"", "<5>OK", true, false, false},
+      {"", "ERROR", false, true, false},
+      // Numbered results, as a unit with verbose results off gives them: on a line of their own.
+      {"<12>", "<12>0", true, false, false},
+      {"<12>", "<12>4", false, true, false},
+      {"<12>", "0", false, false, true},
+      {"<12>", "4", false, false, true},
+      {"", "0", true, false, false},
+      {"", " 4\r", false, true, false},
+      {"", "007\r\n064\r\n0\r\n", true, false, false},
+      {"", "040", false, false, false},
+      {"", "S0:10 S4:4", false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.prefix) + " " + std::string(c.line));
@@ -123,6 +138,8 @@ TEST(ProtocolTimings, ScalingShortensTheWaitsForSilenceOnly) {
   EXPECT_EQ(radio.writeConstant, milliseconds(100));
   EXPECT_EQ(scaled.routingClearWait, milliseconds(500));
   EXPECT_EQ(scaled.echoGap, milliseconds(10));
+  EXPECT_EQ(scaled.retriesWindowAfter, milliseconds(625));
+  EXPECT_EQ(scaled.answerWireTimes, 2.0);
   EXPECT_EQ(production.For(7).firstLine, milliseconds(4500));  // another channel: the cable's
 }
 

@@ -1,13 +1,18 @@
-// A unit that keeps talking instead of answering (a line every few milliseconds, or a flood)
-// against the unit operations: each ends within its command's overall time-out with the usual
-// failure, keeps no more than its cap, is tried again over the radio, and leaves the unit usable.
+// A unit that keeps talking instead of answering (a line now and then, a line every few
+// milliseconds, or a flood) against the unit operations. On the cable each gives up within its
+// command's bound, the first line's wait and twice the wire time of the longest answer the
+// command can have; over the radio each try fails once the answer outgrows what it can hold, the
+// retries window shows once the exchange has run long, and its abort ends the exchange at once.
+// Afterwards the unit is usable.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "unit_on_fake_modem.h"
 
@@ -18,57 +23,81 @@ using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using Clock = std::chrono::steady_clock;
 
-// The chatter of each case: a line this often, or a flood.
+// The chatter of each case: a line this often, or a flood. A line now and then comes within the
+// wait of a line, 3.5 s against the program's 4 s, a quarter of that against the test's waits.
 constexpr milliseconds kFlood{0};
 constexpr milliseconds kQuickLines{10};
-// Lines of the answers the operations wait for, as the model bounds them.
-constexpr int kSettingsLines = 16;
-constexpr int kRoutingLines = 101;
-constexpr int kSilenceReadLines = 8;
+constexpr milliseconds kSlowLines{3500};
+// Lines of the calibration menu, which the calibration bounds by its lines.
 constexpr int kCalibrationMenuLines = 16;
-// The checks of the wrappers before an operation: the hang-up check and the model check.
-constexpr int kCheckLines = 4;
+// The echo and the result around the information lines of an answer.
+constexpr std::size_t kAroundAnswer = 40;
+// The status query's answer read by silence: the values and the result.
+constexpr std::size_t kSilenceAnswer = 1120;
+// Time for a loaded machine to come back from the waits.
+constexpr milliseconds kMargin{1000};
 
-class EndlessAnswers : public UnitOnFakeModem {
- protected:
-  // The overall time-out of an answer of `lines` lines on the cable with the test's timings.
-  static milliseconds Bound(int lines) {
-    const model::ChannelTimings t = ShortTimings().For(0);
-    return milliseconds(t.firstLine) + milliseconds(t.furtherLine) * lines;
-  }
+template <typename Call>
+milliseconds Timed(Call call) {
+  const auto start = Clock::now();
+  call();
+  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
 
-  template <typename Call>
-  static milliseconds Timed(Call call) {
-    const auto start = Clock::now();
-    call();
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-  }
-};
+// The counts of failed tries the window showed; a count of 0 is the window shown while the
+// first try still ran, which a loaded machine may bring about.
+std::vector<int> FailedTriesShown(const RecordingHost& host) {
+  std::vector<int> counts;
+  std::ranges::copy_if(host.retryCounts, std::back_inserter(counts), [](int n) { return n > 0; });
+  return counts;
+}
 
-// Read, write, calibration start and the status read each fail within their bound, on the cable
-// where a command is tried once; afterwards the unit answers them again.
+// How long a command whose answer takes at most `bytes` may run on the cable: its first line's
+// wait, then the wire time of the answer at 9600 baud 8N1 as many times over as the timings say.
+milliseconds CableBound(std::size_t bytes, const model::ProtocolTimings& t = ShortTimings()) {
+  const double wireMs = static_cast<double>(bytes + kAroundAnswer) * 10 * 1000 / 9600;
+  return milliseconds(t.For(0).firstLine) +
+         milliseconds(static_cast<long>(wireMs * t.answerWireTimes));
+}
+milliseconds CableBound(model::AnswerShape shape,
+                        const model::ProtocolTimings& t = ShortTimings()) {
+  return CableBound(model::LongestAnswer(shape), t);
+}
+
+class EndlessAnswers : public UnitOnFakeModem {};
+
+// Read, write, calibration start and the status read each fail within their bound when the unit
+// floods the line or sends a line every few milliseconds, on the cable where a command is tried
+// once; afterwards the unit answers them again.
 TEST_F(EndlessAnswers, EachOperationEndsWithinItsBound) {
+  using model::AnswerShape;
+  const model::ChannelTimings t = ShortTimings().For(0);
+  const milliseconds calibrationBound = t.firstLine + t.furtherLine * kCalibrationMenuLines;
   const struct {
     std::string_view name;
     std::string_view chattering;
     milliseconds period;
     std::function<bool(model::TK762Runit&)> operation;
-    int lines;  // of the answer the operation is waiting for when the chatter starts
+    milliseconds bound;  // of the command the chatter answers
   } cases[] = {
       {"read_settings_lines", "AT&V", kQuickLines, &model::TK762Runit::ReadConnected,
-       kSettingsLines},
-      {"read_settings_flood", "AT&V", kFlood, &model::TK762Runit::ReadConnected, kSettingsLines},
-      {"read_routing_flood", "AT&P?", kFlood, &model::TK762Runit::ReadConnected, kRoutingLines},
-      {"write_lines", "AT &", kQuickLines, &model::TK762Runit::WriteConnected, kCheckLines},
-      {"write_flood", "AT &", kFlood, &model::TK762Runit::WriteConnected, kCheckLines},
+       CableBound(AnswerShape::Settings)},
+      {"read_settings_flood", "AT&V", kFlood, &model::TK762Runit::ReadConnected,
+       CableBound(AnswerShape::Settings)},
+      {"read_routing_flood", "AT&P?", kFlood, &model::TK762Runit::ReadConnected,
+       CableBound(AnswerShape::Routing)},
+      {"write_lines", "AT &", kQuickLines, &model::TK762Runit::WriteConnected,
+       CableBound(AnswerShape::Result)},
+      {"write_flood", "AT &", kFlood, &model::TK762Runit::WriteConnected,
+       CableBound(AnswerShape::Result)},
       {"calibration_start_lines", "AT#C0", kQuickLines,
-       [](model::TK762Runit& unit) { return unit.CalibrateRadio(0); }, kCalibrationMenuLines},
+       [](model::TK762Runit& unit) { return unit.CalibrateRadio(0); }, calibrationBound},
       {"calibration_start_flood", "AT#C0", kFlood,
-       [](model::TK762Runit& unit) { return unit.CalibrateRadio(0); }, kCalibrationMenuLines},
+       [](model::TK762Runit& unit) { return unit.CalibrateRadio(0); }, calibrationBound},
       {"status_read_lines", "ATS31?", kQuickLines, &model::TK762Runit::ReadStatusConnected,
-       kSilenceReadLines},
+       CableBound(kSilenceAnswer)},
       {"status_read_flood", "ATS31?", kFlood, &model::TK762Runit::ReadStatusConnected,
-       kSilenceReadLines},
+       CableBound(kSilenceAnswer)},
   };
   useLocal(ShortTimings());
   for (const auto& c : cases) {
@@ -78,14 +107,16 @@ TEST_F(EndlessAnswers, EachOperationEndsWithinItsBound) {
     local.SetChanged(true);
     modem.transcript().clear();
     modem.chatterAfter(std::string(c.chattering), c.period);
-    bool ok = true;
-    const milliseconds took = Timed([&] { ok = c.operation(local); });
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(c.operation(local));
+    const Clock::time_point end = Clock::now();
+    const auto commands = modem.transcript().commands();
+    const auto chattering = std::ranges::find_if(
+        commands, [&c](const auto& line) { return line.text.starts_with(c.chattering); });
+    ASSERT_NE(chattering, commands.end());
     EXPECT_EQ(std::ranges::count_if(
-                  modem.transcript().commandLines(),
-                  [&c](const std::string& line) { return line.starts_with(c.chattering); }),
+                  commands, [&c](const auto& line) { return line.text.starts_with(c.chattering); }),
               1);
-    EXPECT_LT(took, Bound(kCheckLines) + Bound(c.lines));
+    EXPECT_LT(end - chattering->time, c.bound + kMargin);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(local.Link->IsOpen());
 
@@ -95,20 +126,31 @@ TEST_F(EndlessAnswers, EachOperationEndsWithinItsBound) {
   }
 }
 
-// What a query keeps of a reply that never ends stays within its lines, however much came.
-TEST_F(EndlessAnswers, AQueryKeepsNoMoreThanItsLines) {
+// With the program's own waits, a unit that talks on, a line every 3.5 s, after the settings or
+// the routing table holds Read Unit on the cable for less than 20 s.
+TEST_F(EndlessAnswers, ReadUnitOnTheCableGivesUpWithinTwentySeconds) {
+  useLocal();
+  for (const std::string_view chattering : {"AT&V", "AT&P?"}) {
+    SCOPED_TRACE(std::string(chattering));
+    modem.chatterAfter(std::string(chattering), kSlowLines);
+    bool ok = true;
+    const milliseconds took = Timed([&] { ok = local.ReadConnectedFull(); });
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, std::chrono::seconds(20));
+    modem.chatterOff();
+  }
+  EXPECT_TRUE(local.ReadConnectedFull()) << "the unit answers again";
+}
+
+// What a query keeps of a reply that never ends stays within what its answer can hold, however
+// much came.
+TEST_F(EndlessAnswers, AQueryKeepsNoMoreThanItsAnswerHolds) {
   openLocal(ShortTimings());
   modem.chatterAfter("AT&V", kFlood);
   std::string reply;
-  EXPECT_FALSE(local.QueryLines("AT&V\r", reply, kSettingsLines));
-  EXPECT_LE(reply.size(), kSettingsLines * std::string("RSSI -80 dBm\r\n").size());
+  EXPECT_FALSE(local.QueryLines("AT&V\r", reply, model::AnswerShape::Settings));
+  EXPECT_LE(reply.size(), model::LongestAnswer(model::AnswerShape::Settings) + kAroundAnswer);
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
-
-  // A line every 10 ms: the lines' count ends it long before the time-out would.
-  modem.chatterAfter("AT&P?", kQuickLines);
-  const milliseconds took =
-      Timed([&] { EXPECT_FALSE(local.QueryLines("AT&P?\r", reply, kSettingsLines)); });
-  EXPECT_LT(took, Bound(kSettingsLines));
   EXPECT_EQ(reply.find("OK"), std::string::npos);
 }
 
@@ -124,14 +166,14 @@ TEST_F(EndlessAnswers, AProbeThatNeverEndsStillLeavesTheMenu) {
       << modem.transcript().received();
 }
 
-// Over the radio a reply that never ends is a failed try: the command is tried six times with
-// the retries dialog, and its abort button ends the tries.
+// Over the radio a flood is a failed try once it outgrows the answer: the command is tried six
+// times with the retries window, and its abort button ends the tries.
 TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
   openRemote(ShortTimings());
   modem.chatterAfter("AT&V", kFlood);
   EXPECT_FALSE(remote.ReadConfiguration());
   EXPECT_EQ(modem.transcript().commandLines(), std::vector<std::string>(6, "AT&V\r"));
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_THAT(FailedTriesShown(host), ElementsAre(1, 2, 3, 4, 5));
   EXPECT_THAT(host.events, ElementsAre("show retries", "close retries"));
 
   modem.transcript().clear();
@@ -140,10 +182,44 @@ TEST_F(EndlessAnswers, OverTheRadioEachTryFailsAndTheAbortEndsThem) {
   modem.chatterAfter("ATS31?", kFlood);
   EXPECT_FALSE(remote.ReadStatusRegisters());
   EXPECT_EQ(modem.transcript().commandLines().size(), 2u);
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 2));
+  EXPECT_EQ(host.retryCounts.back(), 2);
 
   modem.chatterOff();
   EXPECT_TRUE(remote.ReadConfiguration());
+}
+
+// Over the radio a unit that talks on, a line now and then, keeps each line within its wait: the
+// retries window shows once the exchange has run for its time, and its abort ends the read at
+// once, whether the talk answers the settings or the routing table.
+TEST_F(EndlessAnswers, OverTheRadioTheWindowShowsAndItsAbortEndsTheRead) {
+  openRemote(ShortTimings());
+  const milliseconds showAfter = ShortTimings().retriesWindowAfter;
+  for (const std::string_view chattering : {"AT&V", "AT&P?"}) {
+    SCOPED_TRACE(std::string(chattering));
+    modem.transcript().clear();
+    host.events.clear();
+    host.retryCounts.clear();
+    modem.chatterAfter(std::string(chattering), kSlowLines / 4);
+    Clock::time_point aborted;
+    host.onShowRetries = [&](int count) {
+      if (count != 0) return;
+      aborted = Clock::now();
+      host.aborted = true;
+      host.retriesShown = false;
+    };
+    EXPECT_FALSE(remote.ReadConfiguration());
+    const Clock::time_point ended = Clock::now();
+    host.onShowRetries = nullptr;
+    EXPECT_THAT(host.retryCounts, ElementsAre(0));
+    const auto commands = modem.transcript().commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().text, std::string(chattering) + "\r") << "tried once";
+    EXPECT_GE(aborted - commands.back().time, showAfter - milliseconds(100));
+    EXPECT_LT(aborted - commands.back().time, showAfter + kMargin);
+    EXPECT_LT(ended - aborted, milliseconds(1000));
+    modem.chatterOff();
+  }
+  EXPECT_TRUE(remote.ReadConfiguration()) << "the next command starts afresh";
 }
 
 // A line that runs past its cap is talk without end too: over the radio the next try is made,
@@ -153,7 +229,7 @@ TEST_F(EndlessAnswers, OverTheRadioALineThatRunsPastItsCapIsAFailedTry) {
   modem.answerWith("E1 " + std::string(250, 'B') + "\r\n<12>OK\r\n");
   EXPECT_TRUE(remote.ReadConfiguration());
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
-  EXPECT_THAT(host.retryCounts, ElementsAre(0, 1, 0));
+  EXPECT_THAT(host.retryCounts, ElementsAre(1));
 }
 
 }  // namespace

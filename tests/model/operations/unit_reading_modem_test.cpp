@@ -208,14 +208,49 @@ TEST_F(Reading, RadioAndStatusRead) {
   EXPECT_TRUE(local.ConfigurationRead);
   EXPECT_TRUE(local.Firmware3Features);
 
-  // Items the reply lacks keep what was read before.
-  const model::TRadioSettings radio = local.Read.Radio;
+  // A reply that lacks items is no configuration: nothing of it is taken, and the values shown
+  // stay those read from the unit's own answer before.
+  const model::TReadBlock before = local.Read;
   modem.answerWith("B3 S31:9\r\nOK\r\n");
-  ASSERT_TRUE(local.ReadRadioAndStatus());
-  EXPECT_EQ(local.Read.Radio, radio);
-  EXPECT_EQ(local.Read.Configuration.RadioBaud, 3);
-  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 9);
-  EXPECT_EQ(local.Read.Configuration.SRegisters[32], 132);
+  EXPECT_FALSE(local.ReadRadioAndStatus());
+  EXPECT_EQ(local.Read.Radio, before.Radio);
+  EXPECT_EQ(local.Read.Configuration.RadioBaud, 1);
+  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 1);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 131);
+}
+
+// However a unit lays out its settings, a read gives the same record: a line for each kind of
+// setting, one, four or ten items a line, or lines of 199 characters; the full read and the short
+// radio read alike.
+TEST_F(Reading, EveryLayoutOfTheSettingsReadsTheSameRecord) {
+  using Kind = testsupport::SettingsLayout::Kind;
+  const struct {
+    std::string_view name;
+    testsupport::SettingsLayout layout;
+  } layouts[] = {
+      {"by_kind", {}},
+      {"one_item_a_line", {Kind::ItemsPerLine, 1}},
+      {"four_items_a_line", {Kind::ItemsPerLine, 4}},
+      {"ten_items_a_line", {Kind::ItemsPerLine, 10}},
+      {"lines_of_199_characters", {Kind::LineWidth, 199}},
+  };
+  modem.editLocal(MakeNonDefault);
+  openLocal();
+  ASSERT_TRUE(local.IdentifyConnected());
+  for (const auto& c : layouts) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.editLocal([&c](testsupport::FakeUnit& unit) { unit.settingsLayout = c.layout; });
+    local.Read = model::TReadBlock();
+    ASSERT_TRUE(local.ReadConfiguration());
+    EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
+    EXPECT_EQ(local.UnknownTokenText, "");
+    EXPECT_EQ(local.ClampedTokenText, "");
+
+    local.Read.Radio = {};
+    for (int r = 31; r <= 36; ++r) local.Read.Configuration.SRegisters[r] = 0;
+    ASSERT_TRUE(local.ReadRadioAndStatus());
+    EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
+  }
 }
 
 // Units that put an empty line before each line of an answer are read all the same.

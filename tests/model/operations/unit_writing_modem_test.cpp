@@ -200,8 +200,8 @@ TEST_F(Writing, LastGroupOverTheRadioThatNeverWentOut) {
   read(remote);
   remote.Edited.Configuration.SRegisters[7] = 9;
   remote.Edited.Configuration.SRegisters[25] = 7;
-  // The first line passes with any echo; the last group's echo is compared.
-  modem.garbleNextEchoes(2);
+  // The first line is answered; the last group's echo comes back wrong.
+  modem.garbleNextEchoes(1, 1);
   EXPECT_FALSE(remote.WriteChanges());
   EXPECT_EQ(modem.transcript().received(), "AT S7=9\rATS24=0 S25=7 &U12 B2 #A0 #E0 &W");
   EXPECT_EQ(remote.Read.Configuration.SRegisters[7], 5);

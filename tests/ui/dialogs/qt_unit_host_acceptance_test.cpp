@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,45 @@ TEST_F(RetriesOnSilentModem, CancelOrTheCloseBoxStopsTheTries) {
   modem.silenceNext(0);
   std::string echo;
   EXPECT_TRUE(unit.SendWithRetries("ATI\r", echo, 5)) << "the next command starts afresh";
+}
+
+// Over the radio a unit that keeps talking, a line now and then, never lets a line's wait run
+// out: the retries window shows once the read has run for its time, and its Cancel ends the read
+// at once.
+TEST_F(HostOnFakeModem, OverTheRadioTheRetriesWindowEndsAReadThatTalksOn) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRemote = 12;
+  modem.edit([](testsupport::RadioNetwork& network) { network.addRemote(kRemote); });
+  modem.startSession(kRemote);
+  ASSERT_TRUE(unit.DialPath.SetText(std::to_string(kRemote)));
+  model::TK762Runit remote(host);
+  remote.ViaUnit = &unit;
+  remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
+  remote.Timings = unit.Timings;
+  ASSERT_TRUE(remote.OpenPort(model::TConnectionChannel::OverRadio));
+  ASSERT_TRUE(remote.Link->Open());
+  ASSERT_TRUE(remote.CheckDestination());
+  // A line each 875 ms, within the 1000 ms that the test's waits give a line.
+  modem.chatterAfter("AT&V", std::chrono::milliseconds(875));
+
+  uitest::ModalScript script;
+  Clock::time_point shown;
+  QString count;
+  script.Window("Form_CommsRetries", [&](QWidget* w) {
+    shown = Clock::now();
+    count = w->findChild<QLabel*>("Label_Retries")->text();
+    uitest::ClickButton(w, "Cancel");
+  });
+  const Clock::time_point start = Clock::now();
+  EXPECT_FALSE(remote.ReadConfiguration());
+  const Clock::time_point ended = Clock::now();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(count, "0");
+  EXPECT_GE(shown - start, unit.Timings.retriesWindowAfter);
+  EXPECT_LT(ended - shown, std::chrono::seconds(1));
+  EXPECT_TRUE(host.retriesAborted());
+  EXPECT_FALSE(host.retriesVisible());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 1);
 }
 
 }  // namespace

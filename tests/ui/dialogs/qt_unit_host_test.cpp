@@ -229,7 +229,8 @@ TEST(QtUnitHost, TheSystemsSideComesFromItsSource) {
 // window, a window of its own, must still take the user's Cancel.
 TEST(QtUnitHost, TheRetriesWindowStaysUsableWhileTheMainWindowIsLocked) {
   ui::QtUnitHost host;
-  host.displayRetries(0);
+  host.showRetries(0);
+  host.closeRetries();
   QMainWindow main;
   main.setCentralWidget(new QWidget);
   main.menuBar()->addMenu("&File");
@@ -239,9 +240,11 @@ TEST(QtUnitHost, TheRetriesWindowStaysUsableWhileTheMainWindowIsLocked) {
   main.menuBar()->setEnabled(false);
 
   host.clearRetriesAborted();
-  host.showRetries();
-  host.displayRetries(2);
+  host.showRetries(1);
+  host.showRetries(2);
   QWidget* retries = FindWindow("Form_CommsRetries");
+  ASSERT_NE(retries, nullptr);
+  EXPECT_EQ(retries->findChild<QLabel*>("Label_Retries")->text(), "2");
   ASSERT_NE(retries, nullptr);
   EXPECT_EQ(retries->parentWidget(), &main) << "made before the main window, moved to it";
   EXPECT_TRUE(retries->isWindow());
@@ -265,7 +268,7 @@ TEST(QtUnitHost, ItsWindowsStayUsableOverAModalDialog) {
   uitest::ModalScript script;
   script.Dialog("Form_RadioCalibrate", [&host](QWidget* w) {
     host.clearRetriesAborted();
-    host.showRetries();
+    host.showRetries(0);
     ClickThroughWindow(FindWindow("Form_CommsRetries"), "Button_Cancel");
     EXPECT_TRUE(host.retriesAborted());
 

@@ -1,0 +1,166 @@
+// How a unit words its results, against the unit model: a unit with verbose results off numbers
+// them ("0" for OK, "4" for ERROR), one with echo off answers without its echo, and one with
+// Quiet Response on sends none; the first two are read and written as any other, and a write that
+// would turn Quiet Response on asks first.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "command_table.h"
+#include "fake_unit_match.h"
+#include "unit_on_fake_modem.h"
+
+namespace modeltest {
+namespace {
+
+using ::testing::IsEmpty;
+
+class ResultCodes : public UnitOnFakeModem {
+ protected:
+  testsupport::FakeUnit fakeUnit(bool radio) const {
+    return radio ? *modem.network().remote(kRemoteAddress) : modem.local();
+  }
+};
+
+// Every kind of exchange with a unit whose results are numbered, whose echo is off, or both: the
+// identification, the read, the status query read by silence, a command taken and one refused;
+// on the cable and over the radio, where the local unit echoes and the remote one answers.
+TEST_F(ResultCodes, NumberedResultsAndNoEchoAreAnswers) {
+  const struct {
+    std::string_view name;
+    bool radio;
+    std::string_view localItems, remoteItems;
+  } cases[] = {
+      {"verbose_off", false, "V0", ""},
+      {"echo_off", false, "E0", ""},
+      {"echo_and_verbose_off", false, "E0 V0", ""},
+      {"remote_verbose_off", true, "", "V0"},
+      {"echo_off_over_the_radio", true, "E0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.edit([&c](testsupport::RadioNetwork& network) {
+      ASSERT_TRUE(testsupport::applyItems(network.local(), c.localItems));
+      ASSERT_TRUE(testsupport::applyItems(*network.remote(kRemoteAddress), c.remoteItems));
+    });
+    if (c.radio) {
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(openLocal(ShortTimings()));
+    }
+    model::TK762Runit& unit = c.radio ? remote : local;
+    EXPECT_TRUE(unit.IdentifyConnected());
+    EXPECT_TRUE(unit.ReadConfiguration());
+    EXPECT_THAT(Differences(unit.Read, fakeUnit(c.radio)), IsEmpty());
+    EXPECT_TRUE(unit.ReadStatusRegisters());
+    EXPECT_TRUE(unit.SendAndExpectOK("ATS7=8\r"));
+    EXPECT_FALSE(unit.SendAndExpectOK("AT&Q0\r")) << "a refusal is no OK";
+    EXPECT_TRUE(unit.SendAndCheckReply("ATS7=9\r", 0));
+    EXPECT_EQ(fakeUnit(c.radio).settings.registers[7], 9);
+    EXPECT_FALSE(unit.PlainAnswerSeen);
+    unit.Link->Close();
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.local() = testsupport::FakeUnit();
+      ASSERT_TRUE(testsupport::applyItems(*network.remote(kRemoteAddress), "E1 V1 S7=5"));
+    });
+  }
+}
+
+// A unit the page writes echo and verbose results off to is read and written on as before, on
+// the cable and over the radio, and then set back.
+TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
+    if (radio) {
+      ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
+    } else {
+      useLocal(ShortTimings());
+    }
+    model::TK762Runit& unit = radio ? remote : local;
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    unit.Edited.ResultCodes.Echo = 0;
+    unit.Edited.ResultCodes.Verbose = 0;
+    ASSERT_TRUE(unit.ConfirmLinkChangesDetailed());
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    ASSERT_TRUE(modem.waitUntilHandled());
+    EXPECT_EQ(fakeUnit(radio).saved.get("E"), 0);
+    EXPECT_EQ(fakeUnit(radio).saved.get("V"), 0);
+
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_THAT(Differences(unit.Read, fakeUnit(radio)), IsEmpty());
+    unit.Edited.Configuration.SRegisters[7] = 8;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    ASSERT_TRUE(unit.ReadStatusConnected());
+    if (!radio) {
+      ASSERT_TRUE(unit.ResetVerified());
+    }
+
+    unit.Edited.ResultCodes.Echo = 1;
+    unit.Edited.ResultCodes.Verbose = 1;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    ASSERT_TRUE(modem.waitUntilHandled());
+    const testsupport::FakeUnit written = fakeUnit(radio);
+    EXPECT_EQ(written.saved.registers[7], 8);
+    EXPECT_EQ(written.saved.get("E"), 1);
+    EXPECT_EQ(written.saved.get("V"), 1);
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+// Once it takes Quiet Response on, a unit sends no results: the write that turns it on warns and
+// asks first, and sends nothing when the user cancels; going on, the write goes out whole without
+// awaiting results from there. A write that leaves Quiet Response off, or on as the unit already
+// has it, asks nothing.
+TEST_F(ResultCodes, AWriteThatTurnsQuietOnAsksFirst) {
+  const std::string warning =
+      "With Quiet Response on, the program will receive no results from the unit until Quiet "
+      "Response is turned off again.\r\n\r\nDo you want to continue?";
+  useLocal(ShortTimings());
+  ASSERT_TRUE(local.ReadConnectedFull());
+  modem.transcript().clear();
+  const struct {
+    std::string_view name;
+    int editedQuiet, readQuiet;  // 0: Quiet Response on
+    bool changesOnly, asks;
+  } questions[] = {
+      {"changes_turn_it_on", 0, 1, true, true},
+      {"whole_write_with_it_on", 0, 0, false, true},
+      {"changes_leave_it_on", 0, 0, true, false},
+      {"whole_write_with_it_off", 1, 1, false, false},
+  };
+  for (const auto& q : questions) {
+    SCOPED_TRACE(std::string(q.name));
+    host.messages.clear();
+    host.messageAnswer = model::MessageAnswer::Cancel;
+    local.Edited.ResultCodes.Quiet = static_cast<std::uint8_t>(q.editedQuiet);
+    local.Read.ResultCodes.Quiet = static_cast<std::uint8_t>(q.readQuiet);
+    const bool goesOn =
+        q.changesOnly ? local.ConfirmLinkChangesDetailed() : local.ConfirmLinkChanges();
+    EXPECT_EQ(goesOn, !q.asks);
+    ASSERT_EQ(host.messages.size(), q.asks ? 1u : 0u);
+    if (q.asks) {
+      EXPECT_EQ(host.messages[0].kind, model::MessageKind::Warning);
+      EXPECT_EQ(host.messages[0].buttons, model::MessageButtons::OkCancel);
+      EXPECT_EQ(host.messages[0].text, warning);
+    }
+  }
+  local.Read.ResultCodes.Quiet = 1;
+  EXPECT_TRUE(modem.transcript().commandLines().empty()) << "asking sends nothing";
+
+  local.Edited.ResultCodes.Quiet = 0;
+  local.Edited.Configuration.SRegisters[7] = 8;
+  host.messageAnswer = model::MessageAnswer::Ok;
+  modem.transcript().clear();
+  ASSERT_TRUE(local.ConfirmLinkChanges());
+  ASSERT_TRUE(local.WriteVerified());
+  ASSERT_TRUE(modem.waitUntilHandled());
+  EXPECT_EQ(modem.transcript().commandLines().back(), "ATZ\r");
+  EXPECT_EQ(modem.local().saved.get("Q"), 1);
+  EXPECT_EQ(modem.local().saved.registers[7], 8);
+  EXPECT_FALSE(local.ReadConnectedFull()) << "as the warning said";
+}
+
+}  // namespace
+}  // namespace modeltest
