@@ -136,7 +136,8 @@ bool TK762Runit::WaitForError(std::string_view line) {
 
 TK762Runit::FirstLine TK762Runit::ClassifyFirstLine(std::string_view line, std::string_view sent) {
   if (line == sent) {
-    Echoing = UnitEcho::On;
+    // An empty line equals the "echo" of a bare CR, which tells nothing of the unit's echo.
+    if (IsCommandEcho(sent)) Echoing = UnitEcho::On;
     return FirstLine::Echo;
   }
   if (IsCommandEcho(line)) return FirstLine::Foreign;
@@ -184,7 +185,15 @@ milliseconds TK762Runit::AnswerTimeout(int lines) const {
 }
 
 bool TK762Runit::ReadLine(std::string& line, int max, milliseconds deadline) {
+  if (TakeHeldLine(line)) return true;
   return Link->ReadUntilChar(line, '\n', max, static_cast<int>(deadline.count()));
+}
+
+bool TK762Runit::TakeHeldLine(std::string& line) {
+  if (!HeldLine) return false;
+  line = std::move(*HeldLine);
+  HeldLine.reset();
+  return true;
 }
 
 bool TK762Runit::NextLine(std::string& line) {

@@ -101,6 +101,7 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
       // quiet first, and what waits unread then is purged.
       DrainUnitTalk();
       Link->PurgeInput();
+      HeldLine.reset();
       end = attempt();
       // A try that ended on its result left nothing behind; any other may have.
       DrainPending = end == TryEnd::Retry;
@@ -117,19 +118,27 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
 
 bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
   const std::size_t maxEcho = command.size() + kMaxLineLength;
+  const std::string sent = Trimmed(command);
   return RunTries(limit, [&] {
+    echo.clear();
     if (!Link->Write(command)) return TryEnd::Retry;
+    // A unit known to have its echo off sends none: what comes is the answer, read by the caller.
+    if (Echoing == UnitEcho::Off) return TryEnd::Answered;
     AnswerBounds bounds = BoundsOf(command, kMaxLineLength);
     switch (ReadAnswerLine(echo, maxEcho, bounds)) {
       case LineEnd::Line:
-        return TryEnd::Answered;
+        break;
       case LineEnd::Lost:
         return TryEnd::Failed;
       case LineEnd::Ended:
       case LineEnd::Aborted:
-        break;
+        return TryEnd::Retry;
     }
-    return TryEnd::Retry;
+    const FirstLine first = ClassifyFirstLine(Trimmed(echo), sent);
+    if (first == FirstLine::Foreign) return TryEnd::Retry;
+    NoteAnswered(sent, first);
+    if (first == FirstLine::Answer) HeldLine = std::exchange(echo, std::string());
+    return TryEnd::Answered;
   });
 }
 
@@ -211,6 +220,11 @@ bool TK762Runit::SendUnanswered(const std::string& command) {
 
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
   bool ok = Link->Write(text);
+  if (Echoing == UnitEcho::Off) {
+    ok = ok && Link->Write(suffix);
+    RestorePortTimeouts();
+    return ok;
+  }
   std::string echo;
   while (ok && echo.size() < text.size()) {
     std::string part;

@@ -25,10 +25,8 @@ bool TK762Runit::QueryConnectionState() {
   std::string line;
   if (!SendLine("\r", line)) return false;
   line = Trimmed(line);
-  if (line.empty()) {
-    if (!ReadLine(line, kMaxLineLength, FirstLineTimeout())) return false;
-    line = Trimmed(line);
-  }
+  // The answer follows the echo of the CR, or comes alone from a unit with echo off.
+  if (line.empty() && !NextLine(line)) return false;
   if (line == "OK" || line == "0") {
     ConnectedAddress = 0;
     return true;
@@ -57,8 +55,8 @@ bool TK762Runit::HangUp() {
   Link->PurgeInput();
   std::string echo;
   std::string line;
-  return SendWithRetries("ATH\r", echo, 0) && ReadLine(line, kMaxLineLength, FirstLineTimeout()) &&
-         line.find("OK") != std::string::npos;
+  return SendWithRetries("ATH\r", echo, 0) && NextLine(line) &&
+         (line.find("OK") != std::string::npos || line == "0");
 }
 
 bool TK762Runit::DisconnectOnce() {

@@ -70,8 +70,15 @@ bool TK762Runit::DialAndAnswer() {
   const std::int32_t destination = DialPath.Destination();
   std::string echo;
   std::string answer;
-  if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0) ||
-      Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()), Ms(FirstLineTimeout()),
+  if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0)) return false;
+  // Where the echo was awaited the answer's first line came whole (a unit with echo off).
+  if (std::string held; TakeHeldLine(held)) {
+    std::string next;
+    if (held.starts_with('R') && !ReadLine(next, kMaxLineLength, FurtherLineTimeout()))
+      return false;
+    return AwaitGreeting(held, destination);
+  }
+  if (Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()), Ms(FirstLineTimeout()),
                              Ms(AnswerTimeout(1))) < kAnswerStart)
     return false;
   std::string rest;

@@ -146,7 +146,8 @@ class TK762Runit {
   // quiet, so a late answer to an earlier command or try is never read as this one's.
 
   // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
-  // retries.
+  // retries. Of a unit whose echo is off nothing is read; a first line that is not the echo (a
+  // unit found to have its echo off) leaves echo empty and is held for the next line read.
   bool SendLine(const std::string& command, std::string& echo);
   bool SendWithRetries(const std::string& command, std::string& echo, int limit);
   // Writes the command and reads its echo and reply by silence (EchoTimeout for the first
@@ -172,7 +173,8 @@ class TK762Runit {
   // given limit; without, the text is written, its echo compared and "\r" sent, and no answer
   // is awaited.
   bool SendRemoteSettings(const std::string& command, int limit, bool wait);
-  // Writes the text, reads exactly as many bytes and, when they equal it, writes the suffix.
+  // Writes the text, reads exactly as many bytes and, when they equal it, writes the suffix. To a
+  // unit whose echo is off both go out unchecked.
   bool SendCommandEchoed(const std::string& text, const std::string& suffix);
   // A line to a unit that sends no results (Quiet Response on): written, and what the unit echoes
   // read until the line falls quiet; true when it went out.
@@ -690,8 +692,8 @@ class TK762Runit {
   // The overall time-out of an answer of up to `lines` lines: each line's wait, and the first
   // line's wait once more as a margin. An answer still coming then talks without end.
   std::chrono::milliseconds AnswerTimeout(int lines) const;
-  // Reads one line up to its LF (not kept) within the deadline; false when a read fails, the
-  // line reaches max characters or the deadline passes.
+  // Reads one line up to its LF (not kept) within the deadline, the held line first; false when a
+  // read fails, the line reaches max characters or the deadline passes.
   bool ReadLine(std::string& line, int max, std::chrono::milliseconds deadline);
   // Puts back the port time-outs of the channel, or of the longer wait while it is in force.
   void RestorePortTimeouts();
@@ -711,6 +713,10 @@ class TK762Runit {
   // A try failed: what the unit still sends for it is drained before the next command goes out.
   bool DrainPending = false;
   void DrainUnitTalk();
+  // The line read where a command's echo was awaited that was not its echo (a unit with echo
+  // off): the first line of the answer, which the next line read of the exchange takes.
+  std::optional<std::string> HeldLine;
+  bool TakeHeldLine(std::string& line);
 
   // Engine answers (unit_engine.cpp, unit_engine_answer.cpp).
   // Whether the unit on the link echoes commands, as its answers showed and as the commands that

@@ -109,6 +109,68 @@ TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
   }
 }
 
+// A local unit with echo off still does everything the program asks of it: the connection
+// query and a dial with its password, the hang-ups, the passwords of protected mode and remote
+// access, a calibration step and the signal strength default, the key, the serial number and a
+// reset; and a remote unit's write whose last group is not awaited still goes out.
+TEST_F(ResultCodes, WithEchoOffTheLinkCommandsAndPromptsStillWork) {
+  for (const std::string_view items : {"E0", "E0 V0"}) {
+    SCOPED_TRACE(std::string(items));
+    modem.edit([items](testsupport::RadioNetwork& network) {
+      testsupport::FakeUnit& unit = network.local();
+      unit = testsupport::FakeUnit();
+      ASSERT_TRUE(testsupport::applyItems(unit, items));
+      unit.protectedMode = true;
+      network.remote(kRemoteAddress)->remotePassword = "abcdef";
+    });
+    host.messages.clear();
+    useLocal(ShortTimings());
+
+    ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+    host.passwordAnswers = {{false, "abcdef"}};
+    EXPECT_TRUE(local.Connect()) << "query, identification and dial with its password";
+    EXPECT_TRUE(modem.inSession());
+    remote.ViaUnit = &local;
+    remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
+    remote.Timings = ShortTimings();
+    remote.StoredIdentity.SerialNumber = kRemoteSerial;
+    ASSERT_TRUE(remote.ReadConnectedFull());
+    remote.Edited.Configuration.SRegisters[7] = 6;
+    EXPECT_TRUE(remote.WriteChangesVerified()) << "the last group goes out unawaited";
+    waitForUnreadAnswer("<12>OK\r\n");
+    EXPECT_EQ(modem.network().remote(kRemoteAddress)->saved.registers[7], 6);
+    EXPECT_TRUE(remote.Disconnect()) << "the hang-up";
+    EXPECT_FALSE(modem.inSession());
+
+    modem.startSession(kRemoteAddress);
+    EXPECT_TRUE(local.ReadConnectedFull()) << "the connection found and hung up first";
+    EXPECT_FALSE(modem.inSession());
+
+    host.passwordAnswers = {{false, "advanced"}};
+    EXPECT_TRUE(local.AdvancedAccess());
+    EXPECT_TRUE(local.CalibrationAccess);
+    host.calibrationMoves = {129};
+    host.calibrationSave = true;
+    EXPECT_TRUE(local.CalibrateRadio(0));
+    EXPECT_EQ(modem.local().calibration[0], 129);
+    EXPECT_TRUE(local.CalibrateSignalStrengthVerified());
+    host.passwordAnswers = {{false, "ghijkl"}};
+    EXPECT_TRUE(local.RemoteAccess());
+    EXPECT_EQ(modem.local().remotePassword, "ghijkl");
+    host.fieldAnswers = {{true, "1234567891", "advanced"}};
+    EXPECT_TRUE(local.SetSerialNumber());
+    EXPECT_EQ(modem.local().identity.serialNumber, "01234567891");
+    EXPECT_TRUE(local.ResetVerified());
+
+    local.Edited.Configuration.AESKey.fill(7);
+    ASSERT_EQ(local.Link, local.OwnLink.get());
+    ASSERT_TRUE(local.Link->Open());
+    EXPECT_TRUE(local.WriteAESKey());
+    local.Link->Close();
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
 // Once it takes Quiet Response on, a unit sends no results: the write that turns it on warns and
 // asks first, and sends nothing when the user cancels; going on, the write goes out whole without
 // awaiting results from there. A write that leaves Quiet Response off, or on as the unit already
