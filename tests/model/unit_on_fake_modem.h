@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fake_modem.h"
 #include "model/link/serial_link.h"
@@ -90,6 +91,17 @@ class UnitOnFakeModem : public ::testing::Test {
     remote.ViaUnit = &local;
     remote.ConnectionChannel = model::TConnectionChannel::OverRadio;
     remote.Timings = timings;
+  }
+
+  // What the program sent, once the fake has taken all of it in: a last byte written without
+  // awaiting an answer (an ESC, the CR that ends a stream) may still be on its way.
+  std::string received() const {
+    EXPECT_TRUE(modem.waitUntilHandled());
+    return modem.transcript().received();
+  }
+  std::vector<std::string> commands() const {
+    EXPECT_TRUE(modem.waitUntilHandled());
+    return modem.transcript().commandLines();
   }
 
   // Reads and drops what the unit still sends until it falls silent, so that what is left of an

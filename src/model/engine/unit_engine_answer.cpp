@@ -93,7 +93,9 @@ milliseconds TK762Runit::SilenceAnswerTimeout() const {
 
 // Byte by byte, so that nothing after the line's LF is taken from the port. The line fails when
 // no byte comes for the port's read time-out, when it is not whole by its deadline, when it
-// outgrows its length or the answer's bytes, and when the user aborts.
+// outgrows its length or the answer's bytes, and when the user aborts. The line's own deadline
+// counts only while no byte waits: a program kept from reading (a busy machine, a window being
+// drawn) finds the unit's bytes there when it reads again, and they are no late answer.
 TK762Runit::LineEnd TK762Runit::ReadAnswerLine(std::string& line, std::size_t maxLength,
                                                AnswerBounds& bounds) {
   line.clear();
@@ -118,9 +120,13 @@ TK762Runit::LineEnd TK762Runit::ReadAnswerLine(std::string& line, std::size_t ma
     } else if (now - lastByte >= silence) {
       return LineEnd::Ended;
     }
-    if (now >= deadline) return LineEnd::Ended;
+    if (now >= bounds.end || (!got && now >= deadline)) return LineEnd::Ended;
     if (WaitAborted()) return LineEnd::Aborted;
   }
+}
+
+TK762Runit::TryEnd TK762Runit::TryEndOf(LineEnd end) {
+  return end == LineEnd::Lost ? TryEnd::Failed : TryEnd::Retry;
 }
 
 TK762Runit::TryEnd TK762Runit::ReadAnswer(const std::string& command, AnswerShape shape,
@@ -131,15 +137,8 @@ TK762Runit::TryEnd TK762Runit::ReadAnswer(const std::string& command, AnswerShap
   std::optional<FirstLine> first;
   for (;;) {
     std::string raw;
-    switch (ReadAnswerLine(raw, kMaxLineLength, bounds)) {
-      case LineEnd::Line:
-        break;
-      case LineEnd::Lost:
-        return TryEnd::Failed;
-      case LineEnd::Ended:
-      case LineEnd::Aborted:
-        return TryEnd::Retry;
-    }
+    const LineEnd end = ReadAnswerLine(raw, kMaxLineLength, bounds);
+    if (end != LineEnd::Line) return TryEndOf(end);
     const std::string line = Trimmed(raw);
     if (line.empty()) continue;  // some units put an empty line before each line
     if (!first) {

@@ -125,15 +125,8 @@ bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, 
     // A unit known to have its echo off sends none: what comes is the answer, read by the caller.
     if (Echoing == UnitEcho::Off) return TryEnd::Answered;
     AnswerBounds bounds = BoundsOf(command, kMaxLineLength);
-    switch (ReadAnswerLine(echo, maxEcho, bounds)) {
-      case LineEnd::Line:
-        break;
-      case LineEnd::Lost:
-        return TryEnd::Failed;
-      case LineEnd::Ended:
-      case LineEnd::Aborted:
-        return TryEnd::Retry;
-    }
+    const LineEnd end = ReadAnswerLine(echo, maxEcho, bounds);
+    if (end != LineEnd::Line) return TryEndOf(end);
     const FirstLine first = ClassifyFirstLine(Trimmed(echo), sent);
     if (first == FirstLine::Foreign) return TryEnd::Retry;
     NoteAnswered(sent, first);

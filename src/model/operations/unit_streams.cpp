@@ -29,6 +29,7 @@ bool TK762Runit::StreamToDisplay(const std::string& command, const std::string& 
   if (!started) {
     // A stream that may have started would run on into the next exchange: end it anyway.
     Link->Write("\r");
+    DrainPending = true;
     RestorePortTimeouts();
     return false;
   }
@@ -48,6 +49,8 @@ bool TK762Runit::StreamLoop() {
     std::string received;
     if (Link->Read(kStreamReadSize, &received) > 0) Host.addStreamText(received);
   }
+  // What the unit sends as its stream ends is no answer to the next command.
+  DrainPending = true;
   return !Link->IsLost() && Link->Write("\r");
 }
 
@@ -59,7 +62,9 @@ bool TK762Runit::ReadStatisticsFor(int address) {
   return StreamToDisplay("AT\\S" + std::to_string(address) + "\r", "Communication Statistics", 1);
 }
 
-bool TK762Runit::BERTest() { return StreamToDisplay("AT#B" + DialPath.AsText() + "\r", "BER Test", 1); }
+bool TK762Runit::BERTest() {
+  return StreamToDisplay("AT#B" + DialPath.AsText() + "\r", "BER Test", 1);
+}
 
 bool TK762Runit::RSSI() { return StreamToDisplay("AT&T5\r", "RSSI", 3); }
 

@@ -747,6 +747,9 @@ class TK762Runit {
   // The overall time-out of an answer read by silence.
   std::chrono::milliseconds SilenceAnswerTimeout() const;
   enum class LineEnd { Line, Ended, Aborted, Lost };
+  // How a try ends on a line read that gave no line: for good when the link is lost, else it is
+  // tried again.
+  static TryEnd TryEndOf(LineEnd end);
   // One line up to its LF (not kept), at most maxLength characters besides its CR.
   LineEnd ReadAnswerLine(std::string& line, std::size_t maxLength, AnswerBounds& bounds);
   // The information lines of an answer (trimmed, none empty) and the lines as read, LF-joined.

@@ -162,8 +162,7 @@ TEST_F(EndlessAnswers, AProbeThatNeverEndsStillLeavesTheMenu) {
   local.CalibrationAccess = true;
   EXPECT_FALSE(local.ProbeCalibration());
   EXPECT_FALSE(local.CalibrationAccess);
-  EXPECT_TRUE(modem.transcript().received().ends_with("AT#C0\r\x1b"))
-      << modem.transcript().received();
+  EXPECT_TRUE(received().ends_with("AT#C0\r\x1b")) << received();
 }
 
 // Over the radio a flood is a failed try once it outgrows the answer: the command is tried six

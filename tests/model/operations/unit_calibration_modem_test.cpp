@@ -22,7 +22,6 @@ class Calibration : public UnitOnFakeModem {
     useLocal();
     modem.editLocal([](testsupport::FakeUnit& unit) { unit.protectedMode = true; });
   }
-  std::string received() const { return modem.transcript().received(); }
 };
 
 TEST_F(Calibration, StepsThroughTheDialog) {

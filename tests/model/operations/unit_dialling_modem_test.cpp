@@ -36,8 +36,6 @@ class Dialling : public UnitOnFakeModem {
     });
   }
 
-  Lines commands() const { return modem.transcript().commandLines(); }
-
   // `remote` in the session the local unit dialled, the way the system tree sets it up.
   void useSession() {
     remote.ViaUnit = &local;

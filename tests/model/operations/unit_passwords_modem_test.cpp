@@ -19,7 +19,6 @@ using Lines = std::vector<std::string>;
 class Passwords : public UnitOnFakeModem {
  protected:
   Passwords() { useLocal(); }
-  Lines commands() const { return modem.transcript().commandLines(); }
 };
 
 // A refused password is an answer, not a failure: the access is not granted, PasswordRefused

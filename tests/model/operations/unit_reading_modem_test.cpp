@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_table.h"
@@ -96,6 +97,37 @@ TEST_F(Reading, FullReadOverTheRadio) {
   EXPECT_THAT(Differences(remote.Read, modem.local()), ::testing::Not(IsEmpty()));
   EXPECT_TRUE(remote.ReplyText.ends_with("<12>OK\r"));
   EXPECT_FALSE(remote.PlainAnswerSeen);
+}
+
+// A program kept from reading for longer than a line's wait (a window being drawn, a busy
+// machine) finds the unit's answer waiting when it reads again: the answer is read, not refused
+// as late, on the cable and over the radio.
+TEST_F(Reading, AProgramKeptFromReadingStillReadsTheAnswerThatWaits) {
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
+    modem.transcript().clear();
+    if (radio) {
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      openLocal(ShortTimings());
+    }
+    model::TK762Runit& unit = radio ? remote : local;
+    const auto busyFor = ShortTimings().For(radio ? 1 : 0).firstLine * 3 / 2;
+    bool stalled = false;
+    host.onPump = [&] {
+      if (stalled || modem.transcript().count("AT&V\r") == 0 || modem.unread() == 0) return;
+      stalled = true;
+      std::this_thread::sleep_for(busyFor);
+    };
+    EXPECT_TRUE(unit.ReadConfiguration());
+    EXPECT_TRUE(stalled);
+    EXPECT_EQ(modem.transcript().count("AT&V\r"), 1) << "no try was given up";
+    host.onPump = nullptr;
+    const testsupport::FakeUnit fake =
+        radio ? *modem.network().remote(kRemoteAddress) : modem.local();
+    EXPECT_THAT(Differences(unit.Read, fake), IsEmpty());
+    unit.Link->Close();
+  }
 }
 
 // Units before V3.0 have no S36 and no version-3 items; a value of S36 kept from before is

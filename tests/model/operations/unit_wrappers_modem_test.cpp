@@ -27,7 +27,6 @@ class Wrappers : public UnitOnFakeModem {
     unit.SetChanged(false);
     unit.CalibrationAccess = true;
   }
-  Lines commands() const { return modem.transcript().commandLines(); }
 };
 
 TEST_F(Wrappers, SameUnitChecksThenRunsOnItsOwnLink) {

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -74,7 +73,11 @@ class HostOnFakeModem : public ::testing::Test {
     unit.StoredIdentity.SerialNumber = kFakeSerial;
   }
 
-  Lines commands() const { return modem.transcript().commandLines(); }
+  // Once the fake has taken in all the program sent (the CR ending a stream is not awaited).
+  Lines commands() const {
+    EXPECT_TRUE(modem.waitUntilHandled());
+    return modem.transcript().commandLines();
+  }
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kComPort)};
