@@ -13,6 +13,7 @@
 #include "model/unit/unit_model.h"
 #include "recording_host.h"
 #include "scoped_env.h"
+#include "wait_until.h"
 
 namespace modeltest {
 
@@ -120,10 +121,8 @@ class UnitOnFakeModem : public ::testing::Test {
   // Waits until the fake has sent the tail and it waits unread at the program's end of the line,
   // as the answer to a command sent without waiting for it does.
   void waitForUnreadAnswer(const std::string& tail) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline &&
-           (!modem.transcript().sent().ends_with(tail) || modem.unread() < tail.size()))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::WaitUntil(
+        [&] { return modem.transcript().sent().ends_with(tail) && modem.unread() >= tail.size(); });
     ASSERT_TRUE(modem.transcript().sent().ends_with(tail));
     ASSERT_GE(modem.unread(), tail.size());
   }

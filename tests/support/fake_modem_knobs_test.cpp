@@ -158,10 +158,7 @@ TEST_F(FakeModemKnobs, FloodUntilSilenced) {
 TEST_F(FakeModemKnobs, UnreadBytesAtTheProgramsEnd) {
   EXPECT_EQ(modem.unread(), 0u);
   port.write("AT\r");
-  auto deadline = Transcript::Clock::now() + std::chrono::seconds(10);
-  while (modem.unread() < 8 && Transcript::Clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(1));
-  }
+  WaitUntil([&] { return modem.unread() >= 8; });
   EXPECT_EQ(modem.unread(), 8u);
   EXPECT_EQ(readToResult(), "AT\r\nOK\r\n");
   EXPECT_EQ(modem.unread(), 0u);

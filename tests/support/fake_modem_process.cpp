@@ -1,4 +1,5 @@
 #include "fake_modem_process.h"
+#include "wait_until.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -233,22 +234,12 @@ std::string FakeModemProcess::received() const { return joined(TranscriptRecord:
 
 std::string FakeModemProcess::sent() const { return joined(TranscriptRecord::Kind::Sent); }
 
-template <typename Done>
-bool FakeModemProcess::waitUntil(Done done, std::chrono::milliseconds deadline) const {
-  auto until = Clock::now() + deadline;
-  while (!done()) {
-    if (Clock::now() >= until) return false;
-    std::this_thread::sleep_for(kPollStep);
-  }
-  return true;
-}
-
 bool FakeModemProcess::waitForCommands(std::size_t n, std::chrono::milliseconds deadline) const {
-  return waitUntil([&] { return commandLines().size() >= n; }, deadline);
+  return WaitUntil([&] { return commandLines().size() >= n; }, deadline, kPollStep);
 }
 
 bool FakeModemProcess::waitForSent(std::string_view tail, std::chrono::milliseconds deadline) const {
-  return waitUntil([&] { return sent().ends_with(tail); }, deadline);
+  return WaitUntil([&] { return sent().ends_with(tail); }, deadline, kPollStep);
 }
 
 void FakeModemProcess::markTranscript() {

@@ -86,8 +86,6 @@ class FakeModemProcess {
   std::string readLine(Clock::time_point until);
   std::string transcriptText() const;
   std::string joined(TranscriptRecord::Kind kind) const;
-  template <typename Done>
-  bool waitUntil(Done done, std::chrono::milliseconds deadline) const;
 
   TempDir folder_;
   std::filesystem::path transcriptPath_;

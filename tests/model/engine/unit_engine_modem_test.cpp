@@ -12,6 +12,7 @@
 #include "fake_unit_match.h"
 #include "read_block_bounds.h"
 #include "unit_on_fake_modem.h"
+#include "wait_until.h"
 
 namespace modeltest {
 namespace {
@@ -101,12 +102,10 @@ TEST_F(Tries, LateAnswerOfATryIsPurgedBeforeTheNext) {
   bool lateAnswerWaiting = false;
   host.onShowRetries = [&](int count) {
     if (count != 1) return;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline &&
-           (modem.transcript().sent().find(lateAnswer) == std::string::npos ||
-            modem.unread() < lateAnswer.size()))
-      std::this_thread::sleep_for(milliseconds(1));
-    lateAnswerWaiting = modem.unread() >= lateAnswer.size();
+    lateAnswerWaiting = testsupport::WaitUntil([&] {
+      return modem.transcript().sent().find(lateAnswer) != std::string::npos &&
+             modem.unread() >= lateAnswer.size();
+    });
   };
   modem.answerLate(1, milliseconds(3000));
   ASSERT_TRUE(remote.IdentifyConnected());
