@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "fake_modem_test_support.h"
 #include "wait_until.h"
