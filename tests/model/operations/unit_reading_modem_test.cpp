@@ -115,7 +115,7 @@ TEST_F(Reading, AProgramKeptFromReadingStillReadsTheAnswerThatWaits) {
     const auto busyFor = ShortTimings().For(radio ? 1 : 0).firstLine * 3 / 2;
     bool stalled = false;
     host.onPump = [&] {
-      if (stalled || modem.transcript().count("AT&V\r") == 0 || modem.unread() == 0) return;
+      if (stalled || modem.transcript().count("AT&V\r") == 0) return;
       stalled = true;
       std::this_thread::sleep_for(busyFor);
     };
