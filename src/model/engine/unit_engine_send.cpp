@@ -213,18 +213,15 @@ bool TK762Runit::SendUnanswered(const std::string& command) {
 
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
   bool ok = Link->Write(text);
-  if (Echoing == UnitEcho::Off) {
-    ok = ok && Link->Write(suffix);
-    RestorePortTimeouts();
-    return ok;
-  }
+  // A unit whose echo is off sends nothing back to compare.
+  const bool echoes = Echoing != UnitEcho::Off;
   std::string echo;
-  while (ok && echo.size() < text.size()) {
+  while (ok && echoes && echo.size() < text.size()) {
     std::string part;
     if (Link->Read(static_cast<int>(text.size() - echo.size()), &part) == 0) break;
     echo += part;
   }
-  ok = ok && echo == text && Link->Write(suffix);
+  ok = ok && (!echoes || echo == text) && Link->Write(suffix);
   RestorePortTimeouts();
   return ok;
 }
