@@ -141,6 +141,10 @@ void TVVComm2::Close() {
   debugger_.reset();
 }
 
+void TVVComm2::Log(const std::string& message) {
+  if (IsOpen()) debugger_->Log(message);
+}
+
 bool TVVComm2::Write(const std::string& text) {
   if (!IsOpen()) return false;
   debugger_->Log("Writing to communications port - " + text);

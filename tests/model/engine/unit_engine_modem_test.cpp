@@ -363,8 +363,9 @@ TEST_F(Tries, SendOperationsOnTheWire) {
 }
 
 // A first line that is not the echo of the query is the reply's first line, as a unit with echo
-// off sends it; another command's echo, or a garbled one, is no routing entry, and the query that
-// read it fails. Whatever the reply held before is gone.
+// off sends it, and a garbled echo is a line the grammar does not know; another command's echo
+// belongs to another command's answer, and the query that read it fails. Whatever the reply held
+// before is gone.
 TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
   openLocal(ShortTimings());
   modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
@@ -376,7 +377,7 @@ TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
     std::string reply;
   } cases[] = {
       {"echo", [] {}, true, "&P3=5:3,12\r\nOK\r"},
-      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, false, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
+      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, true, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
       {"unit_without_echo", echoOff, true, "&P3=5:3,12\r\nOK\r"},
       {"another_commands_echo",
        [&] {

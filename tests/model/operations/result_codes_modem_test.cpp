@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "command_table.h"
 #include "fake_unit_match.h"
+#include "temp_dir.h"
 #include "unit_on_fake_modem.h"
 #include "wait_until.h"
 
@@ -223,7 +225,46 @@ TEST_F(ResultCodes, AWriteThatTurnsQuietOnAsksFirst) {
   EXPECT_EQ(modem.transcript().commandLines().back(), "ATZ\r");
   EXPECT_EQ(modem.local().saved.get("Q"), 1);
   EXPECT_EQ(modem.local().saved.registers[7], 8);
-  EXPECT_FALSE(local.ReadConnectedFull()) << "as the warning said";
+  // The next session finds Quiet Response on and switches results on for itself.
+  EXPECT_TRUE(local.ReadConnectedFull());
+}
+
+// A unit with Quiet Response on (stored) echoes a command and sends no result. The first exchange
+// of a session finds it so and switches results on with "ATQ0", once, without storing it, and
+// says so in the link's log: the read shows the unit's values, and a write stores what the page
+// then holds, Quiet Response off. On the cable and over the radio alike.
+TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
+  testsupport::TempDir logs;
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
+    modem.edit([radio](testsupport::RadioNetwork& network) {
+      testsupport::FakeUnit& unit = radio ? *network.remote(kRemoteAddress) : network.local();
+      ASSERT_TRUE(testsupport::applyItems(unit, "Q1"));
+      unit.saved = unit.settings;
+    });
+    if (radio) {
+      ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
+    } else {
+      useLocal(ShortTimings());
+    }
+    model::TK762Runit& unit = radio ? remote : local;
+    const std::filesystem::path log = logs.path() / (radio ? "radio.log" : "cable.log");
+    (radio ? unit.RadioLink : unit.OwnLink)->CommsLogFileName = log.string();
+    modem.transcript().clear();
+
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_THAT(Differences(unit.Read, fakeUnit(radio)), IsEmpty());
+    EXPECT_EQ(unit.Read.ResultCodes.Quiet, 1) << "results are on for the session";
+    EXPECT_EQ(modem.transcript().count("ATQ0\r"), 1);
+    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 1) << "switched on for the session only";
+    EXPECT_NE(logs.read(log).find("Quiet Response is on"), std::string::npos);
+
+    unit.Edited.Configuration.SRegisters[7] = 8;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.registers[7] == 8; }));
+    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 0);
+    EXPECT_TRUE(host.messages.empty());
+  }
 }
 
 }  // namespace

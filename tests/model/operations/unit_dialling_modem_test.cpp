@@ -76,10 +76,10 @@ TEST_F(Dialling, SessionThroughTwoRepeaters) {
   local.Edited.Configuration.RadioBaud = 1;
   remote.CopyRemoteLinkSettings();
   EXPECT_EQ(remote.LinkUnitAddress, kRemoteAddress);
-  EXPECT_EQ(remote.LinkSystemAddressHigh, 1);
-  EXPECT_EQ(remote.LinkSystemAddressLow, 2);
-  EXPECT_EQ(remote.LinkEncryption, 2);
-  EXPECT_EQ(remote.LinkRadioBaud, 1);
+  EXPECT_EQ(remote.LinkSettings.SystemAddressHigh, 1);
+  EXPECT_EQ(remote.LinkSettings.SystemAddressLow, 2);
+  EXPECT_EQ(remote.LinkSettings.Encryption, 2);
+  EXPECT_EQ(remote.LinkSettings.RadioBaud, 1);
 
   modem.transcript().clear();
   ASSERT_TRUE(remote.ReadConnected());
@@ -248,8 +248,8 @@ TEST_F(Dialling, TheLinkRunsOnWhatTheViaUnitsModemHolds) {
   };
   const auto link = [this] {
     remote.CopyRemoteLinkSettings();
-    return Settings{remote.LinkSystemAddressHigh, remote.LinkSystemAddressLow,
-                    remote.LinkEncryption, remote.LinkRadioBaud};
+    return Settings{remote.LinkSettings.SystemAddressHigh, remote.LinkSettings.SystemAddressLow,
+                    remote.LinkSettings.Encryption, remote.LinkSettings.RadioBaud};
   };
   const Settings edited{1, 2, 2, 1};
   const Settings factory{0, 0, 0, 2};

@@ -240,15 +240,16 @@ TEST_F(Reading, RadioAndStatusRead) {
   EXPECT_TRUE(local.ConfigurationRead);
   EXPECT_TRUE(local.Firmware3Features);
 
-  // A reply that lacks items is no configuration: nothing of it is taken, and the values shown
-  // stay those read from the unit's own answer before.
+  // A reply that lists some of the items: those are taken, the others keep the values read
+  // from the unit before.
   const model::TReadBlock before = local.Read;
   modem.answerWith("B3 S31:9\r\nOK\r\n");
-  EXPECT_FALSE(local.ReadRadioAndStatus());
+  EXPECT_TRUE(local.ReadRadioAndStatus());
   EXPECT_EQ(local.Read.Radio, before.Radio);
-  EXPECT_EQ(local.Read.Configuration.RadioBaud, 1);
-  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 1);
-  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 131);
+  EXPECT_EQ(local.Read.Configuration.RadioBaud, 3);
+  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 3);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 9);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[36], 136);
 }
 
 // However a unit lays out its settings, a read gives the same record: a line for each kind of
