@@ -175,6 +175,58 @@ TEST_F(ResultCodes, WithEchoOffTheLinkCommandsAndPromptsStillWork) {
   }
 }
 
+// Every exchange reads its first line and tells the echo from the answer, whatever the engine
+// believed of the unit's echo, and each opened link starts without a belief: a unit whose echo
+// comes back on with a reset, or one the engine last heard set its echo off, is still hung up.
+TEST_F(ResultCodes, TheEchoIsToldApartInEveryExchange) {
+  const auto echoOffInForceOnStored = [this] {
+    modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("E", 0); });
+  };
+  const struct {
+    std::string_view name;
+    std::function<void()> steps;
+  } cases[] = {
+      {"reset_brings_the_echo_back_then_hang_up_on_one_link",
+       [&] {
+         echoOffInForceOnStored();
+         openLocal(ShortTimings());
+         EXPECT_TRUE(local.IdentifyConnected());
+         EXPECT_TRUE(local.ResetUnit());
+         EXPECT_TRUE(local.HangUp());
+         local.Link->Close();
+       }},
+      {"read_reset_and_hang_up_each_on_its_link",
+       [&] {
+         echoOffInForceOnStored();
+         useLocal(ShortTimings());
+         EXPECT_TRUE(local.ReadConnectedFull());
+         EXPECT_TRUE(local.ResetVerified());
+         EXPECT_TRUE(local.Disconnect());
+       }},
+      {"remote_disconnect_after_writing_echo_off",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
+         ASSERT_TRUE(remote.ReadConnectedFull());
+         remote.Edited.ResultCodes.Echo = 0;
+         EXPECT_TRUE(remote.WriteChangesVerified());
+         EXPECT_TRUE(remote.Disconnect());
+         EXPECT_FALSE(modem.inSession());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.local() = testsupport::FakeUnit();
+      network.endSession();
+    });
+    modem.transcript().clear();
+    c.steps();
+    EXPECT_TRUE(modem.transcript().sent().find("ATH\r\nOK\r\n") != std::string::npos)
+        << "the hang-up echoed and answered";
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
 // Once it takes Quiet Response on, a unit sends no results: the write that turns it on warns and
 // asks first, and sends nothing when the user cancels; going on, the write goes out whole without
 // awaiting results from there. A write that leaves Quiet Response off, or on as the unit already
