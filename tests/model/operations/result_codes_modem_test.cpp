@@ -203,6 +203,15 @@ TEST_F(ResultCodes, TheEchoIsToldApartInEveryExchange) {
          EXPECT_TRUE(local.ResetVerified());
          EXPECT_TRUE(local.Disconnect());
        }},
+      {"hang_up_on_the_link_that_wrote_echo_off_over_the_radio",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+         EXPECT_TRUE(remote.IdentifyConnected());
+         EXPECT_TRUE(remote.SendAndExpectOK("ATE0\r"));
+         EXPECT_TRUE(remote.HangUp());
+         EXPECT_FALSE(modem.inSession());
+         remote.Link->Close();
+       }},
       {"remote_disconnect_after_writing_echo_off",
        [&] {
          ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
@@ -281,25 +290,27 @@ TEST_F(ResultCodes, AWriteThatTurnsQuietOnAsksFirst) {
   EXPECT_TRUE(local.ReadConnectedFull());
 }
 
-// A unit with Quiet Response on (stored) echoes a command and sends no result. The first exchange
-// of a session finds it so and switches results on with "ATQ0", once, without storing it, and
-// says so in the link's log: the read shows the unit's values, and a write stores what the page
-// then holds, Quiet Response off. On the cable and over the radio alike.
+// A unit set to Quiet Response on (stored), here from elsewhere after a read, echoes a command and
+// sends no result. The first exchange of the next session finds it so and switches results on
+// with "ATQ0", once, without storing it, and says so in the link's log: the read shows the unit's
+// values, and a write stores what the page then holds, Quiet Response off. On the cable and over
+// the radio alike.
 TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
   testsupport::TempDir logs;
   for (const bool radio : {false, true}) {
     SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
-    modem.edit([radio](testsupport::RadioNetwork& network) {
-      testsupport::FakeUnit& unit = radio ? *network.remote(kRemoteAddress) : network.local();
-      ASSERT_TRUE(testsupport::applyItems(unit, "Q1"));
-      unit.saved = unit.settings;
-    });
     if (radio) {
       ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
     } else {
       useLocal(ShortTimings());
     }
     model::TK762Runit& unit = radio ? remote : local;
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    modem.edit([radio](testsupport::RadioNetwork& network) {
+      testsupport::FakeUnit& fake = radio ? *network.remote(kRemoteAddress) : network.local();
+      ASSERT_TRUE(testsupport::applyItems(fake, "Q1"));
+      fake.saved = fake.settings;
+    });
     const std::filesystem::path log = logs.path() / (radio ? "radio.log" : "cable.log");
     (radio ? unit.RadioLink : unit.OwnLink)->CommsLogFileName = log.string();
     modem.transcript().clear();
