@@ -190,9 +190,11 @@ void AnswerReader::NoteSent(std::string_view command) {
 
 // A command (or a bare CR) that came back as its echo, and then nothing: the unit took it and
 // sends no result. Once the unit has sent a result on the link, or a command turned its results
-// off, silence after an echo is only a unit that is late.
-bool AnswerReader::MayBeQuiet(FirstLine first) const {
-  return first == FirstLine::Echo && results_ == Results::Unknown;
+// off, silence after an echo is only a unit that is late; what is typed at a unit's prompt is
+// no command.
+bool AnswerReader::MayBeQuiet(std::string_view sent, FirstLine first) const {
+  return first == FirstLine::Echo && results_ == Results::Unknown &&
+         (sent.empty() || IsCommandEcho(sent));
 }
 
 AnswerReader::Result AnswerReader::ResultOf(std::string_view line) {
@@ -229,7 +231,7 @@ TryEnd AnswerReader::ReadAnswer(const std::string& command, AnswerShape shape,
   for (;;) {
     if (!lineRead) {
       end = ReadOneLine(raw, kMaxLineLength, bounds);
-      if (end == LineEnd::Silent && MayBeQuiet(first)) return TryEnd::Quiet;
+      if (end == LineEnd::Silent && MayBeQuiet(sent, first)) return TryEnd::Quiet;
       if (end != LineEnd::Line) return TryEndOf(end);
     }
     lineRead = false;
@@ -282,7 +284,7 @@ TryEnd AnswerReader::ReadAnswerLine(const std::string& command, std::string& lin
   // The answer follows the echo; some units put an empty line before it.
   while (first == FirstLine::Echo && line.empty()) {
     end = ReadOneLine(raw, kMaxLineLength, bounds);
-    if (end == LineEnd::Silent && MayBeQuiet(first)) return TryEnd::Quiet;
+    if (end == LineEnd::Silent && MayBeQuiet(sent, first)) return TryEnd::Quiet;
     if (end != LineEnd::Line) return TryEndOf(end);
     line = TextFields::Trimmed(raw);
   }
@@ -319,7 +321,7 @@ TryEnd AnswerReader::ReadSilentAnswer(const std::string& command, std::size_t li
     if (cut) return TryEnd::Retry;
     text += more;
   }
-  if (TextFields::NonEmptyLines(afterEcho()).empty() && IsCommandEcho(sent) && MayBeQuiet(first))
+  if (TextFields::NonEmptyLines(afterEcho()).empty() && MayBeQuiet(sent, first))
     return TryEnd::Quiet;
   if (EndsInResult(afterEcho(), lines)) results_ = Results::On;
   const std::size_t cr = text.find('\r');
@@ -333,9 +335,9 @@ TryEnd AnswerReader::ReadAnswerStart(const std::string& command, std::size_t cou
                                      std::string& start) {
   start.clear();
   const std::string sent = TextFields::Trimmed(command);
-  const Clock::time_point end = Clock::now() + unit_.AnswerTimeout(1);
-  // count characters, line ends before them skipped.
+  // count characters, line ends before them skipped, the first within the first line's wait.
   auto readStart = [&] {
+    const Clock::time_point end = Clock::now() + unit_.AnswerTimeout(1);
     start.clear();
     while (start.size() < count) {
       std::string part;

@@ -112,9 +112,9 @@ class AnswerReader {
   FirstLine Classify(std::string_view line, std::string_view sent);
   // After a command was answered: what its first line and its items say of the unit's echo.
   void NoteAnswered(std::string_view sent, FirstLine first);
-  // Whether silence after the echo is taken for Quiet Response on: only while the unit has sent
-  // no result on this link and no command turned its results off.
-  bool MayBeQuiet(FirstLine first) const;
+  // Whether silence after the echo of the command sent is taken for Quiet Response on: only while
+  // the unit has sent no result on this link and no command turned its results off.
+  bool MayBeQuiet(std::string_view sent, FirstLine first) const;
 
   TK762Runit& unit_;
   // Whether the unit on the link echoes commands, as its answers showed and as the commands that

@@ -1,5 +1,4 @@
 // The AT command engine's link of each channel, its line reads and the answers "OK" and "ERROR".
-#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,5 @@
 // The AT command engine's sends: tries with the retries window, echoes, answers read by line and
 // by silence, and the steps a write is made of.
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>

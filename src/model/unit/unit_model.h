@@ -168,11 +168,11 @@ class TK762Runit {
   // given limit of retries: for the commands a unit answers with one line ("\r", "ATH").
   bool SendAndReadLine(const std::string& command, std::string& line, int limit);
   // Sends a query and collects its reply lines, joined by LF, up to and including its result
-  // line; true only when the reply ended on "OK" and its lines have the shape the query's answer
-  // has. A first line that is not the echo of the command is the reply's first line (echo off).
-  // An answer of another shape, another command's echo, a line past its length, an answer past
-  // the bytes or (on the cable) the time its command can take, and silence fail the try; "ERROR"
-  // and a plain result over the radio fail the query.
+  // line; true only when the reply ended on "OK" and its lines are the answer of the shape, in
+  // any layout (answer_shape.h). A first line that is not the echo of the command is the reply's
+  // first line (echo off). Lines of another command's answer, another command's echo, a line past
+  // its length, an answer past the bytes or (on the cable) the time its command can take, and
+  // silence fail the try; "ERROR" and a plain result over the radio fail the query.
   bool QueryLines(const std::string& command, std::string& reply, AnswerShape shape);
   // One line of a write: sent, then its result "OK" alone required, as QueryLines requires it. A
   // line holding "&P=" (clearing the routing table) is given the longer wait of
@@ -318,12 +318,12 @@ class TK762Runit {
   // anything is sent.
   bool Connect();
   // "ATD" + the dial path on an open link, and the answer: "CONNECT" (or an answer that is neither
-  // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" succeeds; a
-  // password prompt is answered through the "Remote Access" password dialog. A cancelled dialog
-  // sets PasswordCancelled, so that the caller can tell a cancel from a failure; an answer to the
-  // password that holds "ERROR" or "NO CARRIER" in place of the greeting sets PasswordRefused, so
-  // that it can tell a refused password from a lost link. The waits for the radio's answer are
-  // lengthened by ExtraRadioDelay.
+  // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" ("<d>0" from
+  // a unit whose verbose results are off) succeeds; a password prompt is answered through the
+  // "Remote Access" password dialog. A cancelled dialog sets PasswordCancelled, so that the caller
+  // can tell a cancel from a failure; an answer to the password that holds "ERROR" or "NO
+  // CARRIER" in place of the greeting sets PasswordRefused, so that it can tell a refused password
+  // from a lost link. The waits for the radio's answer are lengthened by ExtraRadioDelay.
   bool Dial();
 
   // --- Radio connections: state and hanging up (unit_connection.cpp) ---
