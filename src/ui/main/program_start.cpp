@@ -131,14 +131,16 @@ std::optional<Stop> ProgramStart::CheckSingleInstance() {
   if (commandLine_.singleMode) return std::nullopt;
   if (auto message = files::MutexIDError(program_.ini_))
     return Stop{*message, kStopExitCode, model::MessageKind::Error};
-  bool another = true;
   try {
     program_.instanceLock_ = std::make_unique<platform::NamedMutex>(program_.ini_.GetMutexID());
-    another = program_.instanceLock_->alreadyExists();
-  } catch (const platform::SystemError&) {
-    // A lock that cannot be taken cannot tell whether another copy runs: warn all the same.
+  } catch (const platform::SystemError& error) {
+    // Without its lock the program cannot tell whether another copy runs: it says what failed
+    // and starts.
+    ShowMessage(nullptr, model::MessageKind::Warning, model::MessageButtons::Ok,
+                MainTexts::InstanceCheckFailed(program_.ini_.GetTitle(), error.what()));
+    return std::nullopt;
   }
-  if (!another) return std::nullopt;
+  if (!program_.instanceLock_->alreadyExists()) return std::nullopt;
   const std::string warning = MainTexts::AlreadyRunning(program_.ini_.GetTitle());
   if (ShowMessage(nullptr, model::MessageKind::Warning, model::MessageButtons::OkCancel,
                   warning) == model::MessageAnswer::Ok)

@@ -242,15 +242,24 @@ TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
   EXPECT_TRUE(script.Finished());
 }
 
-TEST(ProgramStart, LockFileThatCannotBeCreatedWarnsAsASecondCopyWould) {
+// A lock that cannot be taken says nothing about another copy: the start says what failed, and
+// the program starts.
+TEST(ProgramStart, ALockThatCannotBeTakenSaysWhyAndStarts) {
   uitest::ProgramFixture fixture;
   // No runtime folder, and a file where the lock's other folder, the store's, would be.
   testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-  std::ofstream(fixture.ConfigFolder() / "k762config") << "not a folder";
+  const std::filesystem::path storeFolder = fixture.ConfigFolder() / "k762config";
+  std::ofstream(storeFolder) << "not a folder";
   uitest::ModalScript script;
-  script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
-  EXPECT_NE(fixture.Start({}).program, nullptr);
+  script.Message(std::string("The ") + kTitle +
+                     " cannot check whether another copy of it is running: Cannot create " +
+                     storeFolder.string() +
+                     ": File exists\r\n\r\nThe program starts without this check.",
+                 MessageAnswer::Ok, MessageKind::Warning);
+  const ui::StartResult result = fixture.Start({});
   EXPECT_TRUE(script.Finished());
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_TRUE(result.program->Window().SystemMode());
 }
 
 // A per-user store that is no small regular file (a link to /dev/zero, a pipe) is neither read
