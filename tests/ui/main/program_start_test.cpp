@@ -263,8 +263,8 @@ TEST(ProgramStart, ALockThatCannotBeTakenSaysWhyAndStarts) {
 }
 
 // A per-user store that is no small regular file (a link to /dev/zero, a pipe) is neither read
-// nor written over: the program starts on its defaults and says so on its error stream; the
-// recent files it would keep there are not kept.
+// nor written over: the program starts on its defaults and says so on its error stream, once;
+// the recent files it would keep there are not kept.
 TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
   const auto pipe = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
   const struct {
@@ -292,7 +292,12 @@ TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
     ASSERT_NE(result.program, nullptr);
     EXPECT_TRUE(result.program->Window().isVisible());
     EXPECT_NE(said.find(store.string()), std::string::npos) << said;
-    EXPECT_NE(said.find("starts with default settings"), std::string::npos) << said;
+    EXPECT_EQ(said.find(store.string()), said.rfind(store.string())) << said;
+    EXPECT_NE(said.find(c.holdsRecentFiles ? "starts with default settings"
+                                           : "the ports it maps are not used"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("as it is"), std::string::npos) << said;
     result.program->RecentFiles().AddRecentFile("/srv/north.762S");
     EXPECT_EQ(result.program->RecentFiles().Save(), !c.holdsRecentFiles);
     EXPECT_EQ(std::filesystem::symlink_status(store).type(), kind);
