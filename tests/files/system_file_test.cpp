@@ -670,11 +670,11 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.SystemString = "Plant\x1B" "Alpha";
        },
        "Error Saving file, the system string holds the control character 27 at byte 5"},
-      // No key can come from it, so the reader would refuse the file.
-      {"system_string_too_short",
+      // No key can come from it: scrambled under a password, the reader would refuse it.
+      {"protected_system_string_too_short",
        [](PlainSystemTree& t) {
          t.settings.SecurityMode = 1;
-         t.settings.Password.clear();
+         t.settings.Password = "secret1";
          t.settings.SystemString = "abc";
        },
        "Error Saving file, the system string must be 6 to 34 characters long"},
