@@ -2,6 +2,7 @@
 // in modes 1 and 2 the system string or key, protected by the password when one is set. The
 // password itself is stored only as its digest; the string or key is scrambled with a keystream
 // seeded by it.
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -149,8 +150,11 @@ bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record) {
   const pugi::xml_node details = DetailsElement();
-  record.CommPort = static_cast<std::int32_t>(IntegerOr(
-      XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"), kCommPortRange, 1));
+  // A port below COM1 gives COM1.
+  record.CommPort = static_cast<std::int32_t>(
+      std::max(IntegerOr(XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"),
+                         kReadCommPortRange, kCommPortRange.min),
+               kCommPortRange.min));
   const auto mode =
       ReadAttributeInteger(details, "ST", kSecurityModeRange.min, kSecurityModeRange.max);
   if (!mode) tree.message(Kind::Error, Buttons::Ok, std::string(XMLMessages::kSecurityCorrupted));

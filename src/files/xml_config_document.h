@@ -47,6 +47,13 @@ class TXMLConfigDocument {
   static constexpr IntegerRange kBoardTypeRange{0, 2};                           // "FrequencyModel"
   static constexpr IntegerRange kCommPortRange{1, std::numeric_limits<std::int32_t>::max()};
   static constexpr IntegerRange kSecurityModeRange{0, 2};                        // "ST"
+  // The port numbers the reader also takes, mapped to COM1 without a word: a negative "Port" (a
+  // unit without a listed port is written with -1) and a "CommPort" below 1 (0 when no port was
+  // chosen). Text that is no number, and numbers beyond 32 bits, are replaced with a warning.
+  static constexpr IntegerRange kReadPortRange{std::numeric_limits<std::int32_t>::min(),
+                                               kPortRange.max};
+  static constexpr IntegerRange kReadCommPortRange{std::numeric_limits<std::int32_t>::min(),
+                                                   kCommPortRange.max};
 
   TXMLConfigDocument();
   ~TXMLConfigDocument();
@@ -232,6 +239,8 @@ class TXMLConfigDocument {
                          std::int64_t fallback);
   // The attribute's boolean when it can be read, else the fallback.
   bool BooleanOr(std::string_view owner, const FoundAttribute& found, bool fallback);
+  // The attribute's text when it can be read, else the fallback.
+  std::string TextOr(std::string_view owner, const FoundAttribute& found, std::string fallback);
   void ReportReplacedValues(SystemFileHost& tree);
   void ReportSystemString(SystemFileHost& tree);
 
