@@ -242,20 +242,29 @@ TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
   EXPECT_TRUE(script.Finished());
 }
 
-TEST(ProgramStart, LockFileThatCannotBeCreatedWarnsAsASecondCopyWould) {
+// A lock that cannot be taken says nothing about another copy: the start says what failed, and
+// the program starts.
+TEST(ProgramStart, ALockThatCannotBeTakenSaysWhyAndStarts) {
   uitest::ProgramFixture fixture;
   // No runtime folder, and a file where the lock's other folder, the store's, would be.
   testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-  std::ofstream(fixture.ConfigFolder() / "k762config") << "not a folder";
+  const std::filesystem::path storeFolder = fixture.ConfigFolder() / "k762config";
+  std::ofstream(storeFolder) << "not a folder";
   uitest::ModalScript script;
-  script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
-  EXPECT_NE(fixture.Start({}).program, nullptr);
+  script.Message(std::string("The ") + kTitle +
+                     " cannot check whether another copy of it is running: Cannot create " +
+                     storeFolder.string() +
+                     ": File exists\r\n\r\nThe program starts without this check.",
+                 MessageAnswer::Ok, MessageKind::Warning);
+  const ui::StartResult result = fixture.Start({});
   EXPECT_TRUE(script.Finished());
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_TRUE(result.program->Window().SystemMode());
 }
 
 // A per-user store that is no small regular file (a link to /dev/zero, a pipe) is neither read
-// nor written over: the program starts on its defaults and says so on its error stream; the
-// recent files it would keep there are not kept.
+// nor written over: the program starts on its defaults and says so on its error stream, once;
+// the recent files it would keep there are not kept.
 TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
   const auto pipe = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
   const struct {
@@ -283,7 +292,12 @@ TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
     ASSERT_NE(result.program, nullptr);
     EXPECT_TRUE(result.program->Window().isVisible());
     EXPECT_NE(said.find(store.string()), std::string::npos) << said;
-    EXPECT_NE(said.find("starts with default settings"), std::string::npos) << said;
+    EXPECT_EQ(said.find(store.string()), said.rfind(store.string())) << said;
+    EXPECT_NE(said.find(c.holdsRecentFiles ? "starts with default settings"
+                                           : "the ports it maps are not used"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("as it is"), std::string::npos) << said;
     result.program->RecentFiles().AddRecentFile("/srv/north.762S");
     EXPECT_EQ(result.program->RecentFiles().Save(), !c.holdsRecentFiles);
     EXPECT_EQ(std::filesystem::symlink_status(store).type(), kind);

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 
@@ -234,6 +237,45 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
   EXPECT_EQ(Control<QSpinBox>("SpinEdit_UnitAddress")->value(), 42);
   EXPECT_EQ(page().Unit().StoredIdentity.SerialNumber, 9999999999);
   EXPECT_EQ(Caption(), "762RM " + file + " [09999999999]");
+}
+
+// A unit whose identification holds bytes that Windows-1252 leaves undefined is read without
+// them, as with line noise: its unit file saves with no word, holds the texts read, and opens
+// again as it was saved.
+TEST_F(SingleModeProgram, AUnitIdentifiedWithUndefinedBytesSavesItsFile) {
+  ASSERT_NE(start_.program, nullptr);
+  modem_->editLocal([](testsupport::FakeUnit& unit) {
+    unit.identity.firmware = "3.10\x9D";
+    unit.identity.date = "Date: 2011-03-14\x8D";
+    unit.identity.radioBoard = "Q310W\x81 V1.07\x8F\x90";
+  });
+  ChoosePort();
+  Read();
+  const model::TUnitIdentification read = page().Unit().StoredIdentity;
+  EXPECT_EQ(read.ModemFirmware, "-M V3.10");
+  EXPECT_EQ(read.Date, "Date: 2011-03-14");
+  EXPECT_EQ(read.RadioFirmware, " Q310W V1.07");
+  const std::string saved = page().Unit().ConfigurationText();
+
+  const std::filesystem::path file = fixture_.Folder() / "noisy.762";
+  {
+    ModalScript script;
+    EXPECT_TRUE(page().SaveToFile(file.string()));
+    EXPECT_TRUE(script.Finished());
+  }
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("<DeviceDetails ModemFirmware=\"-M V3.10\" Date=\"Date: 2011-03-14\" "
+                      "RadioFirmware=\" Q310W V1.07\""),
+            std::string::npos)
+      << text;
+
+  page().Unit().Edited.Configuration.UnitAddress = 42;
+  ModalScript script;
+  EXPECT_TRUE(page().LoadConfigFile(false, true, file.string()));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(page().Unit().ConfigurationText(), saved);
+  EXPECT_EQ(page().Unit().StoredIdentity.SerialNumber, read.SerialNumber);
 }
 
 // A value typed just before a tool button is saved with the file, and one typed just before the
