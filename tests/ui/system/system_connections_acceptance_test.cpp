@@ -260,12 +260,15 @@ TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
 TEST_F(ConnectionsProgram, ClickingAnotherNodeAndAnsweringNoKeepsTheConnectionHighlighted) {
   QTreeWidgetItem* connection = SessionToUnit2();
   QTreeWidget* view = tree().Tree();
-  for (QTreeWidgetItem* node : {tree().RootNode(), unit1, unit2}) {
-    SCOPED_TRACE(node->text(0).toStdString());
-    script.Message(kLeaveSession, MessageAnswer::No, MessageKind::Information);
+  const auto clickAnswering = [&](QTreeWidgetItem* node, MessageAnswer answer) {
+    script.Message(kLeaveSession, answer, MessageKind::Information);
     ASSERT_TRUE(ClickRow(view, node));
     ASSERT_TRUE(script.Finished());
     uitest::RunPostedEvents();
+  };
+  for (QTreeWidgetItem* node : {tree().RootNode(), unit1, unit2}) {
+    SCOPED_TRACE(node->text(0).toStdString());
+    clickAnswering(node, MessageAnswer::No);
     EXPECT_TRUE(SessionActive());
     EXPECT_EQ(tree().SelectedNode(), connection);
     EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{connection});
@@ -273,10 +276,7 @@ TEST_F(ConnectionsProgram, ClickingAnotherNodeAndAnsweringNoKeepsTheConnectionHi
     EXPECT_TRUE(Action("Menu_Disconnect")->isEnabled());
   }
 
-  script.Message(kLeaveSession, MessageAnswer::Yes, MessageKind::Information);
-  ASSERT_TRUE(ClickRow(view, unit1));
-  ASSERT_TRUE(script.Finished());
-  uitest::RunPostedEvents();
+  clickAnswering(unit1, MessageAnswer::Yes);
   EXPECT_FALSE(SessionActive());
   EXPECT_EQ(tree().SelectedNode(), unit1);
   EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{unit1});
