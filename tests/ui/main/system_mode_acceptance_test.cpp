@@ -10,16 +10,20 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -776,6 +780,62 @@ TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(tree->UnitCount(), 2);
   EXPECT_EQ(tree->GetSystemFileName(), file.string());
+}
+
+// The window's width follows the page shown, within the screen: a unit's page, wider than this
+// screen, takes the screen's width, the tree keeping its own; the system's settings, and a system
+// file opened, give it back. A width the user gave the window stays whichever page shows.
+TEST_F(SystemModeProgram, TheWindowsWidthFollowsThePageShownUntilTheUserResizesIt) {
+  ASSERT_NE(start_.program, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  auto* splitter = window().findChild<QSplitter*>("Splitter1");
+  const int room = window().screen()->availableGeometry().width() -
+                   (window().frameGeometry().width() - window().width());
+  const int start = window().width();
+  const int treeWidth = splitter->sizes().value(0);
+  ASSERT_LT(start, room) << "the settings need less than the screen";
+  tree().AddUnitNode();
+  SaveAs(File("plant.762S"));
+  QTreeWidgetItem* unit = tree().GetUnitNodes()[0];
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int width;
+    bool unitPage;  // a unit's page is shown, else the system's settings
+  };
+  const auto select = [this](QTreeWidgetItem* node) {
+    return [this, node] { ASSERT_TRUE(uitest::ClickRow(tree().Tree(), node)); };
+  };
+  const auto open = [this] {
+    ModalScript script;
+    script.Dialog("OpenDialog",
+                  uitest::ChooseFile(QString::fromStdString(File("plant.762S").string())));
+    Action("Menu_FileOpen")->trigger();
+    EXPECT_TRUE(script.Finished());
+  };
+  const int chosen = start - 30;
+  const Step steps[] = {
+      {"a_units_page", select(unit), room, true},
+      {"the_systems_settings", select(tree().RootNode()), start, false},
+      {"a_units_page_again", select(unit), room, true},
+      {"a_system_file_opened", open, start, false},
+      {"a_width_the_user_chose",
+       [&] { window().windowHandle()->resize(chosen, window().height()); }, chosen, false},
+      // The system opened holds a unit node of its own.
+      {"a_units_page_in_it", [&] { select(tree().GetUnitNodes()[0])(); }, chosen, true},
+      {"the_settings_in_it", select(tree().RootNode()), chosen, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    uitest::SettleLayouts();
+    EXPECT_EQ(window().width(), step.width);
+    EXPECT_EQ(page() != nullptr, step.unitPage);
+    if (step.width != chosen) {
+      EXPECT_EQ(splitter->sizes().value(0), treeWidth) << "the tree keeps its width";
+    }
+  }
 }
 
 }  // namespace
