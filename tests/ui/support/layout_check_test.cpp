@@ -212,12 +212,6 @@ TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
   }
 }
 
-}  // namespace
-}  // namespace uitest
-
-namespace uitest {
-namespace {
-
 struct InViewCase {
   const char* name;
   // Builds, in a 300 x 200 dialog, a status bar and a log box somewhere.
