@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -312,7 +313,8 @@ TEST_F(CommandLineFileTest, AbsolutePathIsLoadedAfterTheFirstShow) {
   EXPECT_TRUE(result.program->Window().SystemMode());
   EXPECT_TRUE(target_.ran.empty());
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
-  uitest::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  // The second file is never loaded: a while later, the first is still the only one.
+  QTest::qWait(50);
   ASSERT_EQ(target_.ran.size(), 1u);
   EXPECT_EQ(target_.ran[0].command, ui::Command::OpenFile);
   EXPECT_EQ(target_.ran[0].args.file, file);
