@@ -8,8 +8,8 @@ namespace files {
 
 bool HasFileExtension(std::string_view file, std::string_view extension) {
   if (extension.empty()) return false;
-  const std::string suffix = std::filesystem::path(file).extension().string();
-  return platform::EqualsIgnoringCase(suffix, extension);
+  const std::string name = std::filesystem::path(file).filename().string();
+  return name.size() > extension.size() && platform::EndsWithIgnoringCase(name, extension);
 }
 
 std::string WithFileExtension(const std::string& file, std::string_view extension) {
