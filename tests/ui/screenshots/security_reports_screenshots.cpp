@@ -8,7 +8,7 @@
 
 #include "modal_script.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "screenshots.h"
 #include "ui/dialogs/aes_form.h"
 #include "ui/dialogs/text_report_form.h"
@@ -77,8 +77,8 @@ K762_SCREENSHOTS(reports) {
 // The system window with connections: their captions (one to a unit without remote access), the
 // connection dialog as the tree opens it, and the context menu of a connection.
 K762_SCREENSHOTS(connections) {
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  ui::StartResult started = sandbox.Start({});
   ui::TMainForm& window = started.program->Window();
   auto* tree = window.findChild<ui::TFrame_Connections*>();
   if (tree == nullptr) return;

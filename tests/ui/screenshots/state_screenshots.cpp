@@ -15,7 +15,7 @@
 #include "fake_modem.h"
 #include "modal_script.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "single_mode_radio.h"
@@ -97,8 +97,8 @@ K762_SCREENSHOTS(single_states) {
 K762_SCREENSHOTS(system_states) {
   testsupport::FakeModem modem(Network());
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  ui::StartResult started = sandbox.Start({});
   ui::TMainForm& window = started.program->Window();
   auto* tree = window.findChild<ui::TFrame_Connections*>();
   tree->SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);

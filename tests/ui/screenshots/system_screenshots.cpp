@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "screenshots.h"
 #include "xml_test_support.h"
 #include "ui/main/system_mode.h"
@@ -16,8 +16,8 @@
 #include "ui/system/system_tree.h"
 
 K762_SCREENSHOTS(system) {
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  ui::StartResult started = sandbox.Start({});
   ui::TMainForm& window = started.program->Window();
   auto* tree = window.findChild<ui::TFrame_Connections*>();
   if (tree == nullptr) return;
@@ -38,7 +38,7 @@ K762_SCREENSHOTS(system) {
   tree->PopupMenu()->hide();
 
   // A system opened from its file: a unit with a connection to another, whose caption names it.
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox.Folder() / "plant.762S";
   std::ofstream(file, std::ios::binary) << filestest::Sample("mode0.762S");
   if (!tree->LoadSystemFile(file.string())) return;
   tree->Tree()->expandAll();

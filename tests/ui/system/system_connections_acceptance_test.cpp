@@ -61,7 +61,7 @@ class ConnectionsProgram : public uitest::SystemProgramTest {
   ConnectionsProgram() {
     uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
-    fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
+    sandbox_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
   }
   void SetUp() override {
     SystemProgramTest::SetUp();
