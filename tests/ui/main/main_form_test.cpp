@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSplitterHandle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,6 +25,7 @@
 #include "modal_script.h"
 #include "program_sandbox.h"
 #include "scripted_target.h"
+#include "splitter_drag.h"
 #include "ui/widgets/message_box.h"
 #include "ui_test_support.h"
 #include "user_reach.h"
@@ -477,11 +477,7 @@ TEST_F(MainFormTest, MovingTheSplitterResizesTheWindowNotThePageArea) {
   };
   for (const DragCase& c : drags) {
     SCOPED_TRACE(c.name);
-    QSplitterHandle* handle = splitter->handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint(c.distance, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(c.distance, 0));
+    uitest::DragSplitter(splitter, c.distance);
     EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == c.width; }))
         << window.width();
     EXPECT_TRUE(uitest::ProcessEventsUntil(

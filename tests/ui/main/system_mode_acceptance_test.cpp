@@ -80,7 +80,7 @@ class SystemModeProgram : public uitest::SystemProgramTest {
   SystemModeProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 5);
-      uitest::JoinSystem(unit, kSystemAddress);
+      testsupport::JoinSystem(unit, kSystemAddress);
     });
   }
 
@@ -646,7 +646,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
 class SessionDrop : public uitest::SystemProgramTest {
  protected:
   static constexpr int kRemote = 12;
-  SessionDrop() { uitest::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
+  SessionDrop() { testsupport::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};

@@ -59,7 +59,7 @@ const char kIdenticalPath[] = "An identical path allready exists";
 class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
-    uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
+    testsupport::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
     sandbox_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
   }
