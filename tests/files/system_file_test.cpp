@@ -570,8 +570,8 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
        edit("FT=460 (450-470)", "FT=460 (abc-470)"),
        "",
        {errorReading + "Unit_1: AT item '(abc-470)' is not understood"}},
-      // A value beyond what its item holds is refused, never wrapped (S7=999 once loaded as 231,
-      // S7=-3 as 253) nor clamped.
+      // A value beyond what its item holds is refused, never wrapped into a byte (S7=999 read as
+      // 231, S7=-3 as 253) nor clamped.
       {"at_register_beyond_a_byte",
        edit("S7=5", "S7=999"),
        "",

@@ -213,7 +213,7 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
   ASSERT_NE(start_.program, nullptr);
   ChoosePort();
   Read();
-  const std::string file = (fixture_.Folder() / "other.762").string();
+  const std::string file = (sandbox_.Folder() / "other.762").string();
   page().Unit().StoredIdentity.SerialNumber = 9999999999;
   page().Unit().Edited.Configuration.UnitAddress = 42;
   ASSERT_TRUE(page().SaveToFile(file));
@@ -285,7 +285,7 @@ TEST_F(SingleModeProgram, PendingEditsCountForSaveAndClose) {
   ChoosePort();
   Read();
   Action("ToolButton_Advanced")->trigger();
-  const std::string file = (fixture_.Folder() / "u.762").string();
+  const std::string file = (sandbox_.Folder() / "u.762").string();
   ASSERT_TRUE(page().SaveToFile(file));
   auto* tabs = Control<QTabWidget>("PageControl");
   tabs->setCurrentWidget(Control<QWidget>("TabSheet_SRegs"));
@@ -490,7 +490,7 @@ TEST_F(SingleModeProgram, ReadUnitAgainstAModemThatTalksOnEndsWithTheUsualError)
   // on the cable (the most lines the model lets them bring), for every try.
   constexpr int kCheckLines = 4, kSettingsLines = 16;
   const model::ChannelTimings t =
-      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor).For(0);
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramSandbox::kTimingDivisor).For(0);
   const auto bound = std::chrono::milliseconds(t.firstLine) * 2 +
                      std::chrono::milliseconds(t.furtherLine) * (kCheckLines + kSettingsLines);
   {

@@ -33,7 +33,7 @@
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "program_test.h"
 #include "scoped_env.h"
 #include "ui/main/main_form.h"
@@ -84,11 +84,11 @@ class SystemModeProgram : public uitest::SystemProgramTest {
   SystemModeProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 5);
-      uitest::JoinSystem(unit, kSystemAddress);
+      testsupport::JoinSystem(unit, kSystemAddress);
     });
   }
 
-  std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
+  std::filesystem::path File(const char* name) { return sandbox_.Folder() / name; }
 
   using SystemProgramTest::Control;
   template <typename Widget>
@@ -481,7 +481,7 @@ TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
   ASSERT_NE(start_.program, nullptr);
   ChoosePort(kPort);
   tree().AddUnitNode();
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   {
     ModalScript script;
     script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
@@ -574,7 +574,7 @@ TEST_F(SystemModeProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAdd
   // The copied text carries another system address than the system's.
   PageOf(unit1).Unit().SetSystemAddress(24, 7);
   PageOf(unit1).RefreshControls();
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
   window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
   ASSERT_TRUE(script.Finished());
@@ -650,7 +650,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
 class SessionDrop : public uitest::SystemProgramTest {
  protected:
   static constexpr int kRemote = 12;
-  SessionDrop() { uitest::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
+  SessionDrop() { testsupport::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
@@ -665,7 +665,7 @@ TEST_F(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
   PageOf(unit2).RefreshControls();
 
   ModalScript script;
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
   Action("Menu_FileSaveAs")->trigger();
   ASSERT_TRUE(script.Finished());
@@ -709,9 +709,9 @@ TEST_F(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
 }
 
 // A run of the program that saves a system of two units as the file, and leaves no recent file.
-void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem::path& file) {
+void SaveSystemOfTwoUnits(uitest::ProgramSandbox& sandbox, const std::filesystem::path& file) {
   {
-    ui::StartResult first = fixture.Start({});
+    ui::StartResult first = sandbox.Start({});
     ASSERT_NE(first.program, nullptr);
     auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
     for (int i = 0; i < 2; ++i) tree->AddUnitNode();
@@ -720,16 +720,16 @@ void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem
     ASSERT_TRUE(tree->SaveSystemFileAs());
     ASSERT_TRUE(script.Finished());
   }
-  fixture.WriteRecentFiles({});
+  sandbox.WriteRecentFiles({});
 }
 
 // A system file named on the command line is opened at the start, into the tree, and becomes
 // the first recent file.
 TEST(SystemModeStart, OpensTheCommandLineFile) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
-  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
-  ui::StartResult started = fixture.Start({file.string()});
+  uitest::ProgramSandbox sandbox;
+  const std::filesystem::path file = sandbox.Folder() / "plant.762S";
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(sandbox, file));
+  ui::StartResult started = sandbox.Start({file.string()});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
@@ -757,19 +757,19 @@ class CurrentFolder {
 // the recent files with its whole path: started from elsewhere later, the File menu still
 // opens it.
 TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path folder = fixture.Folder() / "work";
+  uitest::ProgramSandbox sandbox;
+  const std::filesystem::path folder = sandbox.Folder() / "work";
   const std::filesystem::path file = folder / "plant.762S";
   std::filesystem::create_directories(folder);
-  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(sandbox, file));
   const CurrentFolder startedIn(folder);
-  ui::StartResult started = fixture.Start({"plant.762S"});
+  ui::StartResult started = sandbox.Start({"plant.762S"});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
   EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
 
-  const CurrentFolder elsewhere(fixture.Folder());
+  const CurrentFolder elsewhere(sandbox.Folder());
   ASSERT_TRUE(tree->NewSystem());
   ASSERT_EQ(tree->UnitCount(), 0);
   QAction* recent = started.program->Window().findChild<QAction*>("MenuFileName1");

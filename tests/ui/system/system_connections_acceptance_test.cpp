@@ -61,9 +61,9 @@ const char kLeaveSession[] =
 class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
-    uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
+    testsupport::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
-    fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
+    sandbox_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
   }
   void SetUp() override {
     SystemProgramTest::SetUp();

@@ -154,7 +154,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   ASSERT_TRUE(script.Finished());
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
-  const std::filesystem::path file = fixture_.Folder() / "s.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "s.762S";
   SaveAs(file);
   ASSERT_TRUE(script.Finished());
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -206,7 +206,7 @@ TEST_F(SecurityProgram, APasswordTheFileCannotHoldIsRefusedWhereItIsTyped) {
   ASSERT_TRUE(script.Finished());
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
-  const std::filesystem::path file = fixture_.Folder() / "accented.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "accented.762S";
   SaveAs(file);
   ASSERT_TRUE(script.Finished()) << "no error: the save succeeds";
   EXPECT_TRUE(tree().IsSaved());

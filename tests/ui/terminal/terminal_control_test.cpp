@@ -192,7 +192,7 @@ TEST_F(TerminalControlTest, CapturesWhatPassesThroughTheQueue) {
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
   control->WriteString(bytes);
   control->WriteString("\r\nend");
-  uitest::ProcessEventsUntil([&] { return ScreenShows(*control, "end"); });
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return ScreenShows(*control, "end"); }));
   control->SetCapture(TZlCaptureMode::cmOff);
   std::ifstream in(name, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes + "\r\nend");
