@@ -257,7 +257,7 @@ TEST_F(SingleModeProgram, AUnitIdentifiedWithUndefinedBytesSavesItsFile) {
   EXPECT_EQ(read.RadioFirmware, " Q310W V1.07");
   const std::string saved = page().Unit().ConfigurationText();
 
-  const std::filesystem::path file = fixture_.Folder() / "noisy.762";
+  const std::filesystem::path file = sandbox_.Folder() / "noisy.762";
   {
     ModalScript script;
     EXPECT_TRUE(page().SaveToFile(file.string()));

@@ -330,7 +330,7 @@ TEST_F(SecurityOnFakeModem, AFileWhoseSystemStringGivesNoKeyOpensAndWritesNoKey)
   QTreeWidgetItem* unit = tree().AddUnitNode();
   PageOf(unit).SetComPort(kPort);
   PageOf(unit).Unit().StoredIdentity.SerialNumber = 1234567890;  // the fake's
-  const std::filesystem::path file = fixture_.Folder() / "no-key.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "no-key.762S";
   SaveAs(file);
   ASSERT_TRUE(script.Finished());
   std::string text;
