@@ -10,11 +10,11 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fake_modem.h"
+#include "goals.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 
@@ -55,7 +55,7 @@ void BM_FullRead(benchmark::State& state) {
     cpu += ThreadSeconds() - cpuStart;
     unit.Link->Close();
     if (!read) {
-      state.SkipWithError("the read failed");
+      bench::Failed(state, "the read failed");
       return;
     }
     const std::size_t sent = modem.transcript().sent().size();
@@ -71,18 +71,12 @@ void BM_FullRead(benchmark::State& state) {
   state.counters["unit_bytes"] = static_cast<double>(unitBytes) / state.iterations();
   state.counters["program_bytes"] = static_cast<double>(programBytes) / state.iterations();
   state.counters["least_s"] = least / state.iterations();
-  // A missed goal hides the counters, so the message carries both measured ratios.
-  if (timeRatio > kTimeGoal || cpuRatio >= kCpuGoal) {
-    char message[160];
-    std::snprintf(message, sizeof message,
-                  "time_ratio %.3f (goal at most 1.05), cpu_ratio %.4f (goal below 0.05)",
-                  timeRatio, cpuRatio);
-    state.SkipWithError(message);
-  }
+  bench::Measured("time_ratio: wall time / least time of the exchange", timeRatio,
+                  bench::Goal::AtMost, kTimeGoal);
+  bench::Measured("cpu_ratio: reading thread's processor time / wall time", cpuRatio,
+                  bench::Goal::Below, kCpuGoal);
 }
 
 BENCHMARK(BM_FullRead)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,8 +1,8 @@
 // The modem page's cost over its unit model.
 // - BM_FillAndReadBack: the page filled from a read unit (every control, the radio and the
 //   statistics) and every control read back into the edited block, against copying the edited
-//   block alone. Prints the ratio and the time of one fill and read-back; goal: at most 16 ms, a
-//   frame, so that switching units in a system or a read's end shows at once.
+//   block alone. The time of one fill and read-back, goal: at most 16 ms, a frame, so that
+//   switching units in a system or a read's end shows at once; the ratio for information.
 // - BM_ReadGapsWithPageShown: the event loop's longest pause while the page, shown, reads its
 //   unit from the fake modem sending each byte in its wire time at 9600 baud. Goal: at most 50 ms.
 #include <benchmark/benchmark.h>
@@ -11,11 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "fake_modem.h"
+#include "goals.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "page_services.h"
@@ -92,14 +91,8 @@ void BM_FillAndReadBack(benchmark::State& state) {
   const double ratio = Milliseconds(pageTime) / std::max(Milliseconds(copyTime), 1e-9);
   state.counters["fill_and_read_back_ms"] = fillMs;
   state.counters["ratio_to_block_copy"] = ratio;
-  std::printf("page filled and read back: %.3f ms, %.0f times a copy of the edited block "
-              "(goal: at most %.0f ms)\n",
-              fillMs, ratio, kFillGoalMs);
-  if (fillMs > kFillGoalMs) {
-    state.SkipWithError(("filling the page took " + std::to_string(fillMs) + " ms, above " +
-                         std::to_string(kFillGoalMs) + " ms")
-                            .c_str());
-  }
+  bench::Measured("page filled and read back", fillMs, bench::Goal::AtMost, kFillGoalMs, "ms");
+  bench::Informed("page filled and read back / copy of the edited block", ratio);
 }
 
 BENCHMARK(BM_FillAndReadBack)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -124,19 +117,13 @@ void BM_ReadGapsWithPageShown(benchmark::State& state) {
     const bool read = page.ReadUnit(false);
     longest = std::max(longest, watch.longestMs());
     if (!read) {
-      state.SkipWithError("the read failed");
+      bench::Failed(state, "the read failed");
       return;
     }
   }
   state.counters["longest_gap_ms"] = longest;
-  std::printf("longest gap between two turns of the event loop with the page shown: %.1f ms "
-              "(goal: at most %.0f ms)\n",
-              longest, kGapGoalMs);
-  if (longest > kGapGoalMs) {
-    state.SkipWithError(("the longest gap, " + std::to_string(longest) + " ms, is above " +
-                         std::to_string(kGapGoalMs) + " ms")
-                            .c_str());
-  }
+  bench::Measured("longest gap between two turns of the event loop with the page shown", longest,
+                  bench::Goal::AtMost, kGapGoalMs, "ms");
 }
 
 BENCHMARK(BM_ReadGapsWithPageShown)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Throughput of the port dispatcher over a pseudo-terminal pair against a plain read/write loop
-// over the same pair, and the processor time an open port uses while nothing arrives.
-// Build without sanitizers (Release) to measure; the ratios are printed at the end.
+// over the same pair, goal: at least half its speed each way; and the processor time an open port
+// uses while nothing arrives, goal: below 1% of a core. Build without sanitizers (Release) to
+// measure; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "goals.h"
 #include "portlib/serial_dispatcher.h"
 #include "pty_pair.h"
 
@@ -24,6 +26,8 @@ namespace {
 using namespace portlib;
 using namespace std::chrono_literals;
 
+constexpr double kSpeedGoal = 0.5;
+constexpr double kIdleGoalPercent = 1;
 constexpr size_t kStream = 16u << 20;
 constexpr size_t kChunk = 4096;
 
@@ -199,16 +203,19 @@ double IdleCpuShare(std::chrono::seconds wall) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* dispatcher, const char* plain) {
-    double d = reporter.rates[dispatcher], p = reporter.rates[plain];
-    return p > 0 ? d / p : 0.0;
+  benchmark::Shutdown();
+  const auto ratio = [&](const char* name, const char* dispatcher, const char* plain) {
+    const double d = reporter.rates[dispatcher];
+    const double p = reporter.rates[plain];
+    if (p > 0) bench::Measured(name, d / p, bench::Goal::AtLeast, kSpeedGoal);
   };
-  std::printf("\nreceive: dispatcher / plain loop = %.2f (goal >= 0.5)\n",
-              ratio("BM_DispatcherReceive", "BM_PlainReceive"));
-  std::printf("send:    dispatcher / plain loop = %.2f (goal >= 0.5)\n",
-              ratio("BM_DispatcherSend", "BM_PlainSend"));
-  std::printf("idle open port: %.3f%% of one core (goal < 1%%)\n", 100.0 * IdleCpuShare(std::chrono::seconds(5)));
-  return 0;
+  ratio("receive: dispatcher / plain loop", "BM_DispatcherReceive", "BM_PlainReceive");
+  ratio("send: dispatcher / plain loop", "BM_DispatcherSend", "BM_PlainSend");
+  bench::Measured("idle open port, share of one core",
+                  100.0 * IdleCpuShare(std::chrono::seconds(5)), bench::Goal::Below,
+                  kIdleGoalPercent, "%");
+  return bench::Finish();
 }

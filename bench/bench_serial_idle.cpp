@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "goals.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_host.h"
 
@@ -62,7 +62,7 @@ double ProcessSeconds() {
 }
 
 template <typename Wait>
-void MeasureIdleWait(benchmark::State& state, Wait wait) {
+void MeasureIdleWait(benchmark::State& state, const char* waitName, Wait wait) {
   SilentModem modem;
   CountingHost host;
   model::TVVComm2 link(host);
@@ -82,17 +82,11 @@ void MeasureIdleWait(benchmark::State& state, Wait wait) {
   const double ratio = cpu / wall;
   state.counters["cpu_per_wall"] = ratio;
   state.counters["pumps_per_s"] = static_cast<double>(host.pumps) / wall;
-  // A missed goal hides the counters, so the message carries the measured ratio.
-  if (ratio >= kGoal) {
-    char message[96];
-    std::snprintf(message, sizeof message, "cpu_per_wall %.4f: the wait used 5%% of a core or more",
-                  ratio);
-    state.SkipWithError(message);
-  }
+  bench::Measured(std::string("cpu_per_wall of ") + waitName, ratio, bench::Goal::Below, kGoal);
 }
 
 void BM_IdleReadUntilChar(benchmark::State& state) {
-  MeasureIdleWait(state, [](model::TVVComm2& link) {
+  MeasureIdleWait(state, "ReadUntilChar", [](model::TVVComm2& link) {
     link.SetTimeouts(0, 0, kWaitMs, 0, 0);
     std::string text;
     benchmark::DoNotOptimize(link.ReadUntilChar(text, '\n', 0, kWaitMs));
@@ -100,7 +94,7 @@ void BM_IdleReadUntilChar(benchmark::State& state) {
 }
 
 void BM_IdleReadWithTimeouts(benchmark::State& state) {
-  MeasureIdleWait(state, [](model::TVVComm2& link) {
+  MeasureIdleWait(state, "ReadWithTimeouts", [](model::TVVComm2& link) {
     std::string text;
     benchmark::DoNotOptimize(link.ReadWithTimeouts(text, 1120, 200, kWaitMs, kWaitMs));
   });
@@ -110,5 +104,3 @@ BENCHMARK(BM_IdleReadUntilChar)->Iterations(1)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(BM_IdleReadWithTimeouts)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "goals.h"
 #include "ui/main/program_start.h"
 
 extern char** environ;
@@ -140,7 +141,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         Samples()[role].push_back(TimeChild(role));
       state.SetIterationTime(Samples()["program"].back());
     } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
+      bench::Failed(state, error.what());
       return;
     }
   }
@@ -167,21 +168,25 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::filesystem::path folders = PrivateFolders();
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   std::filesystem::remove_all(folders);
   const double empty = Median(Samples()["empty"]);
   const double text = Median(Samples()["text"]);
   const double program = Median(Samples()["program"]);
   const double single = Median(Samples()["single"]);
-  if (empty <= 0 || text <= 0 || program <= 0 || single <= 0) {
-    std::printf("\nno ratio: a start failed\n");
-    return 1;
+  if (empty > 0 && text > 0 && program > 0 && single > 0) {
+    bench::Informed("start to first paint, empty window (median)", empty * 1e3, "ms");
+    bench::Informed("start to first paint, bare window with a menu bar and a line of text (median)",
+                    text * 1e3, "ms");
+    bench::Informed("start to first paint, program (median)", program * 1e3, "ms");
+    bench::Informed("start to first paint, program in single mode (median)", single * 1e3, "ms");
+    bench::Measured("program / bare window with text", program / text, bench::Goal::AtMost, kGoal);
+    bench::Informed("single mode / bare window with text", single / text);
+    bench::Informed("program / empty window", program / empty);
+  } else {
+    bench::Failed("no ratio: a start failed");
   }
-  std::printf("\nstart to first paint, medians: empty window %.1f ms, bare window with a menu bar "
-              "and a line of text %.1f ms, program %.1f ms, program in single mode %.1f ms\n",
-              empty * 1e3, text * 1e3, program * 1e3, single * 1e3);
-  std::printf("program / bare window with text = %.2f (goal <= %.1f)\n", program / text, kGoal);
-  std::printf("single mode / bare window with text = %.2f (for information)\n", single / text);
-  std::printf("program / empty window = %.2f (for information)\n", program / empty);
-  return 0;
+  return bench::Finish();
 }

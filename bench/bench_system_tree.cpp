@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "files/xml_config_document.h"
+#include "goals.h"
 #include "page_services.h"
 #include "plain_system_tree.h"
 #include "sample_system.h"
@@ -114,10 +114,11 @@ int main(int argc, char** argv) {
   treeMs = TreeOpen(services.services, file);
   std::filesystem::remove(file);
 
-  std::printf("%d units: files layer's load %.2f ms, opened into the tree %.2f ms (medians)\n",
-              kUnits, filesMs, treeMs);
-  std::printf("tree / files layer = %.2f (goal <= %.0f)\n", treeMs / filesMs, kTimeGoal);
-  std::printf("memory added by the opened system: %.1f MB (goal < %.0f MB)\n",
-              openedMB - emptyMB, kMemoryGoalMB);
-  return 0;
+  const std::string units = std::to_string(kUnits) + " units";
+  bench::Informed(units + ", the files layer's load (median)", filesMs, "ms");
+  bench::Informed(units + ", opened into the tree (median)", treeMs, "ms");
+  bench::Measured("tree / files layer", treeMs / filesMs, bench::Goal::AtMost, kTimeGoal);
+  bench::Measured("memory added by the opened system", openedMB - emptyMB, bench::Goal::Below,
+                  kMemoryGoalMB, "MB");
+  return bench::Finish();
 }

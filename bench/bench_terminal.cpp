@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "goals.h"
 #include "tty_emulator.h"
 
 namespace {
@@ -177,16 +178,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!ScreensAgree()) return 1;
+  if (!ScreensAgree()) {
+    bench::Failed("the two screens differ, so their speeds do not compare");
+    return bench::Finish();
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
   for (const char* chunk : {"256", "4096"}) {
     const auto core = reporter.speeds.find(std::string("BM_Core/") + chunk);
     const auto vterm = reporter.speeds.find(std::string("BM_LibVterm/") + chunk);
     if (core == reporter.speeds.end() || vterm == reporter.speeds.end()) continue;
-    std::printf("Chunks of %s bytes: core %.1f MiB/s, libvterm %.1f MiB/s, ratio %.2f\n", chunk,
-                core->second / 1048576, vterm->second / 1048576, core->second / vterm->second);
+    const std::string chunks = std::string("chunks of ") + chunk + " bytes";
+    bench::Informed(chunks + ", core", core->second / 1048576, "MiB/s");
+    bench::Informed(chunks + ", libvterm", vterm->second / 1048576, "MiB/s");
+    bench::Informed(chunks + ", core / libvterm", core->second / vterm->second);
   }
-  benchmark::Shutdown();
-  return 0;
+  return bench::Finish();
 }

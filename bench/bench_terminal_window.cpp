@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -37,6 +36,7 @@
 #include <string_view>
 #include <thread>
 
+#include "goals.h"
 #include "pty_pair.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
@@ -296,7 +296,7 @@ void BM_TerminalWindowLogging(benchmark::State& state) {
     }
   }
   if (!run.shown) {
-    state.SkipWithError("the window did not connect or never showed the last line");
+    bench::Failed(state, "the window did not connect or never showed the last line");
     return;
   }
   const double above = run.aboveIdleMegabytes;
@@ -306,16 +306,14 @@ void BM_TerminalWindowLogging(benchmark::State& state) {
   state.counters["log_exact"] = run.logExact;
   state.counters["logging_mb_per_s"] = run.megabytesPerSecond;
   state.counters["ratio"] = ratio;
-  std::printf("%zu MiB through the window with logging on: idle window %.1f MB, peak %.1f MB above "
-              "it (goal: at most %.0f); log %s; %.1f MB/s, %.2f of the core's %.1f MB/s (goal: at "
-              "least %.1f)\n",
-              (LoggedRepeats() * StreamLines().size()) >> 20, run.idleMegabytes, above,
-              kGoalPeakMegabytes,
-              run.logExact ? "byte-exact" : "DIFFERS from what was sent", run.megabytesPerSecond,
-              ratio, core, kGoalRatio);
-  if (above > kGoalPeakMegabytes) state.SkipWithError("the window's memory grew past the goal");
-  if (!run.logExact) state.SkipWithError("the log differs from what was sent");
-  if (ratio < kGoalRatio) state.SkipWithError("the window is below half the core's speed");
+  const std::string logged =
+      std::to_string((LoggedRepeats() * StreamLines().size()) >> 20) + " MiB logged";
+  bench::Informed(logged + ", idle window", run.idleMegabytes, "MB");
+  bench::Measured(logged + ", peak above the idle window", above, bench::Goal::AtMost,
+                  kGoalPeakMegabytes, "MB");
+  bench::Informed(logged + ", speed", run.megabytesPerSecond, "MB/s");
+  bench::Measured(logged + ", speed / the core's", ratio, bench::Goal::AtLeast, kGoalRatio);
+  if (!run.logExact) bench::Failed(state, "the log differs from what was sent");
 }
 
 // Each speed is the best of three runs, so that other work on the machine counts less.
@@ -330,7 +328,7 @@ void BM_TerminalWindow(benchmark::State& state) {
       core = std::max(core, CoreMegabytesPerSecond());
       const double shown = WindowMegabytesPerSecond(pty, run == 0 ? &idle : nullptr);
       if (shown == 0) {
-        state.SkipWithError("the window did not connect or never showed the last line");
+        bench::Failed(state, "the window did not connect or never showed the last line");
         return;
       }
       window = std::max(window, shown);
@@ -341,13 +339,11 @@ void BM_TerminalWindow(benchmark::State& state) {
   state.counters["window_mb_per_s"] = window;
   state.counters["ratio"] = ratio;
   state.counters["idle_cpu_percent"] = idle;
-  std::printf("terminal core: %.1f MB/s; terminal window: %.1f MB/s, %.2f of the core "
-              "(goal: at least %.1f)\n",
-              core, window, ratio, kGoalRatio);
-  std::printf("idle connected window: %.2f%% of a core (goal: under %.0f%%)\n", idle,
-              kGoalIdlePercent);
-  if (ratio < kGoalRatio) state.SkipWithError("the window is below half the core's speed");
-  if (idle >= kGoalIdlePercent) state.SkipWithError("the idle window costs 1% of a core or more");
+  bench::Informed("terminal core", core, "MB/s");
+  bench::Informed("terminal window", window, "MB/s");
+  bench::Measured("terminal window / core", ratio, bench::Goal::AtLeast, kGoalRatio);
+  bench::Measured("idle connected window, share of a core", idle, bench::Goal::Below,
+                  kGoalIdlePercent, "%");
 }
 
 // The logging run first, so that its idle window is that of a fresh process.

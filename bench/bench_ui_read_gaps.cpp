@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "fake_modem.h"
+#include "goals.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
 #include "turn_watch.h"
@@ -42,20 +41,15 @@ void BM_ReadGaps(benchmark::State& state) {
     longest = std::max(longest, watch.longestMs());
     turns += watch.turns();
     if (!read) {
-      state.SkipWithError("the read failed");
+      bench::Failed(state, "the read failed");
       return;
     }
   }
   state.counters["longest_gap_ms"] = longest;
   state.counters["goal_ms"] = kGoalMs;
   state.counters["turns_per_read"] = static_cast<double>(turns) / state.iterations();
-  std::printf("longest gap between two turns of the event loop: %.1f ms (goal: at most %.0f ms)\n",
-              longest, kGoalMs);
-  if (longest > kGoalMs) {
-    state.SkipWithError(("the longest gap, " + std::to_string(longest) + " ms, is above " +
-                         std::to_string(kGoalMs) + " ms")
-                            .c_str());
-  }
+  bench::Measured("longest gap between two turns of the event loop", longest, bench::Goal::AtMost,
+                  kGoalMs, "ms");
 }
 
 BENCHMARK(BM_ReadGaps)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

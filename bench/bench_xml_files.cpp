@@ -9,13 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "files/xml_config_document.h"
 #include "files/xml_file_text.h"
+#include "goals.h"
 #include "plain_system_tree.h"
 #include "sample_system.h"
 
@@ -27,6 +27,7 @@ using filestest::PlainSystemTree;
 constexpr int kUnits = 128;
 constexpr int kConnectionsPerUnit = 4;
 constexpr const char* kPassword = "secret1";
+constexpr double kGoal = 3;
 
 const std::string& SystemFileText() {
   static const std::string text = [] {
@@ -139,8 +140,11 @@ class TimeReporter : public benchmark::ConsoleReporter {
           realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     }
   }
-  double Ratio(const std::string& slow, const std::string& fast) {
-    return times[fast] > 0 ? times[slow] / times[fast] : 0.0;
+  bool Has(const std::string& slow, const std::string& fast) const {
+    return times.contains(slow) && times.contains(fast) && times.at(fast) > 0;
+  }
+  double Ratio(const std::string& slow, const std::string& fast) const {
+    return times.at(slow) / times.at(fast);
   }
   std::map<std::string, double> times;
 };
@@ -149,13 +153,19 @@ class TimeReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%d units, %zu bytes\n", kUnits, SystemFileText().size());
-  std::printf("load and save / bare parse and serialise = %.2f (goal <= 3)\n",
-              reporter.Ratio("BM_DocumentLoadAndSave", "BM_BareParseAndSerialise"));
-  std::printf("with the files: open and save / bare load and save = %.2f (for information)\n",
-              reporter.Ratio("BM_DocumentOpenAndSaveFile", "BM_BareLoadAndSaveFile"));
+  benchmark::Shutdown();
   std::filesystem::remove_all(BenchFolder());
-  return 0;
+  const std::string file =
+      std::to_string(kUnits) + " units, " + std::to_string(SystemFileText().size()) + " bytes";
+  if (reporter.Has("BM_DocumentLoadAndSave", "BM_BareParseAndSerialise"))
+    bench::Measured(file + ": load and save / bare parse and serialise",
+                    reporter.Ratio("BM_DocumentLoadAndSave", "BM_BareParseAndSerialise"),
+                    bench::Goal::AtMost, kGoal);
+  if (reporter.Has("BM_DocumentOpenAndSaveFile", "BM_BareLoadAndSaveFile"))
+    bench::Informed(file + ", with the files: open and save / bare load and save",
+                    reporter.Ratio("BM_DocumentOpenAndSaveFile", "BM_BareLoadAndSaveFile"));
+  return bench::Finish();
 }

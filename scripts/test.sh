@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; builds everything optimised (warnings fail the run in both builds); then the threaded
-# tests under ThreadSanitizer and the fuzz targets side by side.
+# every test; builds everything optimised (warnings fail the run in both builds), and a package's
+# build without the tests; then the threaded tests under ThreadSanitizer and the fuzz targets side
+# by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -22,6 +23,11 @@ ctest --test-dir build/ci-asan --output-on-failure -j "$jobs"
 echo "== Release build: the optimiser's warnings are errors too"
 cmake -S . -B build/ci-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DK762_WERROR=ON
 cmake --build build/ci-release -j "$jobs"
+
+echo "== A package build: no tests, no user interface, the benchmarks"
+cmake -S . -B build/ci-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DK762_WERROR=ON \
+      -DK762_TESTS=OFF -DK762_UI=OFF -DK762_BENCHMARKS=ON
+cmake --build build/ci-package -j "$jobs"
 
 echo "== Threaded tests with ThreadSanitizer"
 cmake -S . -B build/ci-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK762_TSAN=ON -DK762_UI=OFF \

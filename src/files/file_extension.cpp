@@ -1,21 +1,15 @@
 #include "files/file_extension.h"
 
-#include <algorithm>
 #include <filesystem>
+
+#include "platform/ascii_case.h"
 
 namespace files {
 
-namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 bool HasFileExtension(std::string_view file, std::string_view extension) {
   if (extension.empty()) return false;
-  const std::string suffix = std::filesystem::path(file).extension().string();
-  return std::equal(suffix.begin(), suffix.end(), extension.begin(), extension.end(),
-                    [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+  const std::string name = std::filesystem::path(file).filename().string();
+  return name.size() > extension.size() && platform::EndsWithIgnoringCase(name, extension);
 }
 
 std::string WithFileExtension(const std::string& file, std::string_view extension) {

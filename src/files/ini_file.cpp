@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "model/text/windows1252.h"
+#include "platform/ascii_case.h"
 
 namespace files {
 
@@ -28,15 +29,6 @@ std::string_view Unquote(std::string_view value) {
       value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
@@ -138,9 +130,9 @@ void IniFile::ParseLine(std::string_view line) {
 
 std::optional<std::string> IniFile::Read(std::string_view section, std::string_view key) const {
   for (const Section& candidate : sections_) {
-    if (!SameName(candidate.name, section)) continue;
+    if (!platform::EqualsIgnoringCase(candidate.name, section)) continue;
     for (const Entry& entry : candidate.entries)
-      if (SameName(entry.key, key)) return entry.value;
+      if (platform::EqualsIgnoringCase(entry.key, key)) return entry.value;
     return std::nullopt;
   }
   return std::nullopt;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ascii_case.h"
+
 namespace files {
 
 namespace fs = std::filesystem;
@@ -45,17 +47,6 @@ struct BoolWord {
 constexpr BoolWord kBoolWords[] = {{"YES", true},  {"TRUE", true},   {"ON", true},
                                    {"NO", false},  {"FALSE", false}, {"OFF", false}};
 
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
-}
-
 bool IsRegularFile(const fs::path& file) {
   std::error_code error;
   return fs::is_regular_file(file, error);
@@ -89,7 +80,7 @@ fs::path ResolveFileName(const fs::path& file) {
   const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   const std::string wanted = file.filename().string();
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (SameNameIgnoringCase(it->path().filename().string(), wanted))
+    if (platform::EqualsIgnoringCase(it->path().filename().string(), wanted))
       return file.parent_path() / it->path().filename();
   return file;
 }
@@ -119,7 +110,8 @@ void INIunit::SetBaseName(const fs::path& path) {
 bool INIunit::LoadDevelopmentSettings() {
   Settings.Development = false;
   const IniFile ini = LoadQuietly(developmentINI_);
-  Settings.Development = AsciiUpper(ini.Read("MISC", "DEVELOPMENT").value_or("NO")) == "YES";
+  Settings.Development =
+      platform::EqualsIgnoringCase(ini.Read("MISC", "DEVELOPMENT").value_or("NO"), "YES");
   Settings.TestININame = TrimSetting(ini.Read("MISC", "ApplicationTestINI").value_or(""));
   if (!Settings.TestININame.empty()) {
     // Test and use the same file: the name relative to the program folder, as it is used.
@@ -183,9 +175,8 @@ bool INIunit::ReadBoolKey(const IniFile* ini, const fs::path& file, std::string_
   const IniFile opened = ini ? IniFile{} : LoadQuietly(file);
   const auto value = (ini ? *ini : opened).Read(section, key);
   if (!value) return false;
-  const std::string upper = AsciiUpper(*value);
   for (const BoolWord& word : kBoolWords) {
-    if (upper == word.word) {
+    if (platform::EqualsIgnoringCase(*value, word.word)) {
       flag = word.value;
       return true;
     }

@@ -43,14 +43,16 @@ bool ReadList(const platform::UserStore& store, std::string_view prefix, std::si
 TK762RMCFGRegEntries::TK762RMCFGRegEntries(std::string_view regKeyBase, std::string_view regProg)
     : keyPath_("\\Software\\" + std::string(regKeyBase) + "\\" + std::string(regProg)) {}
 
-void TK762RMCFGRegEntries::Load() {
+std::string TK762RMCFGRegEntries::Load() {
   try {
     const platform::UserStore store(platform::UserStore::pathFor(keyPath_));
-    if (!store.hasSection(kSubKey)) return;
+    if (!store.hasSection(kSubKey)) return {};
     if (ReadList(store, kListValue, Limit, RecentFiles))
       ReadList(store, kSecondListValue, Limit, SecondList);
-  } catch (const std::exception&) {
+    return {};
+  } catch (const std::exception& error) {
     // An unreadable store leaves the lists as they are.
+    return error.what();
   }
 }
 

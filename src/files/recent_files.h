@@ -23,8 +23,9 @@ class TK762RMCFGRegEntries {
 
   // Reads both lists from the store. A missing or unreadable store or subkey changes nothing; an
   // empty or missing "File" value ends the load with what was read; the second list is read only
-  // when all of the first was.
-  void Load();
+  // when all of the first was. Returns why a store that is there could not be read, for the
+  // caller to report; empty when it was read or is missing.
+  std::string Load();
   // Rewrites both lists in the store, leaving its other values alone. False when the store could
   // not be read or written; nothing is reported, as a lost recent-file list is no reason to stop.
   bool Save() const;

@@ -2,6 +2,7 @@
 // in modes 1 and 2 the system string or key, protected by the password when one is set. The
 // password itself is stored only as its digest; the string or key is scrambled with a keystream
 // seeded by it.
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -28,19 +29,26 @@ constexpr std::uint8_t kSystemEncryption = 2;
 
 bool StoresSecurity(std::uint8_t mode) { return mode == kSystemStringMode || mode == kKeyMode; }
 
-// Why the UTF-8 text is not a system string that a file keeps and a key can be derived from:
-// 6 to 34 characters of Windows-1252 that keep the rules of an attribute's text (it is stored as
-// it stands when no password protects it). Empty when it is one. The writer and the reader ask
-// the same, so a file refused at load can never have been written.
-std::string SystemStringFault(std::string_view systemString) {
-  if (const TextFault fault = FindTextFault(systemString))
-    return "the system string " + TextFaultText(fault);
+// Why the UTF-8 text gives no key: a key comes from 6 to 34 characters of Windows-1252. Empty
+// when it gives one.
+std::string NoKeyCause(std::string_view systemString) {
   std::string why;
   const auto text = Windows1252Text::FromUtf8(systemString, &why);
   if (!text) return "the system string: " + why;
   if (!UnitAES::IsValidSystemString(*text))
     return "the system string must be 6 to 34 characters long";
   return {};
+}
+
+// Why the UTF-8 text cannot be the system string of a file: it must keep the rules of an
+// attribute's text, as it is stored as it stands when no password protects it, and under a
+// password it must give a key, since a scrambled string that gives none can only have been
+// damaged. Empty when it can be. The writer and the reader ask the same, so a file refused at
+// load can never have been written.
+std::string SystemStringFault(std::string_view systemString, bool isProtected) {
+  if (const TextFault fault = FindTextFault(systemString))
+    return "the system string " + TextFaultText(fault);
+  return isProtected ? NoKeyCause(systemString) : std::string();
 }
 
 // What modes 1 and 2 store after the four plain attributes: "PW", then "SS" or "AK".
@@ -74,7 +82,8 @@ bool StoredSecurityOf(const TSystemSettings& record, StoredSecurity& stored, std
     return true;
   }
   stored.secretName = "SS";
-  if (std::string fault = SystemStringFault(record.SystemString); !fault.empty())
+  if (std::string fault = SystemStringFault(record.SystemString, password.has_value());
+      !fault.empty())
     return refuse(std::move(fault));
   if (!password) {
     stored.secret = record.SystemString;
@@ -141,8 +150,11 @@ bool TXMLConfigDocument::ReadSystemConfig(SystemFileHost& tree) {
 
 bool TXMLConfigDocument::ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record) {
   const pugi::xml_node details = DetailsElement();
-  record.CommPort = static_cast<std::int32_t>(IntegerOr(
-      XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"), kCommPortRange, 1));
+  // A port below COM1 gives COM1.
+  record.CommPort = static_cast<std::int32_t>(
+      std::max(IntegerOr(XMLMessages::kSettingsOwner, FindAttribute(details, "CommPort"),
+                         kReadCommPortRange, kCommPortRange.min),
+               kCommPortRange.min));
   const auto mode =
       ReadAttributeInteger(details, "ST", kSecurityModeRange.min, kSecurityModeRange.max);
   if (!mode) tree.message(Kind::Error, Buttons::Ok, std::string(XMLMessages::kSecurityCorrupted));
@@ -200,10 +212,14 @@ bool TXMLConfigDocument::ReadSystemString(SystemFileHost& tree, TPseudoRandByte&
       why = error.what();
     }
   }
-  // A string that no key can come from is refused whether the password protected it or not:
-  // taken, it would leave every unit written with a key nobody chose.
-  if (text) why = SentenceOf(SystemStringFault(*text));
+  // A string stored unprotected is kept as it stands even when no key comes from it, with a
+  // warning after the load: a unit's write refuses to send the key of zero bytes it gives, until
+  // a string or key is entered. A protected one that gives no key was damaged: refused.
+  if (text) why = SentenceOf(SystemStringFault(*text, isProtected));
   if (text && why.empty()) {
+    if (std::string cause = NoKeyCause(*text); !cause.empty())
+      systemStringWarning_ =
+          XMLMessages::WithDetails(XMLMessages::kSystemStringGivesNoKey, SentenceOf(cause));
     record.SystemString = std::move(*text);
     return true;
   }

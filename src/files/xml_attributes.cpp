@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "model/text/text_fields.h"
+#include "platform/ascii_case.h"
 
 namespace files {
 
@@ -36,16 +37,6 @@ std::string Quoted(std::string_view value) {
 
 void Explain(std::string* why, std::string text) {
   if (why) *why = std::move(text);
-}
-
-// The words compared are ASCII ("True", "False"), so ASCII letters are folded in place rather
-// than through the locale's tolower call per character.
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
 }
 
 }  // namespace
@@ -115,8 +106,8 @@ std::optional<bool> ReadAttributeBoolean(const FoundAttribute& found, std::strin
   const std::optional<std::string_view> text = ReadAttributeView(found, why);
   if (!text) return std::nullopt;
   const std::string_view trimmed = model::TextFields::TrimControls(*text);
-  if (EqualsIgnoringCase(trimmed, "True")) return true;
-  if (EqualsIgnoringCase(trimmed, "False")) return false;
+  if (platform::EqualsIgnoringCase(trimmed, "True")) return true;
+  if (platform::EqualsIgnoringCase(trimmed, "False")) return false;
   std::int64_t number = 0;
   if (model::TextFields::ParseDecimal(trimmed, number)) return number != 0;
   Explain(why,

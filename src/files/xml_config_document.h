@@ -47,6 +47,13 @@ class TXMLConfigDocument {
   static constexpr IntegerRange kBoardTypeRange{0, 2};                           // "FrequencyModel"
   static constexpr IntegerRange kCommPortRange{1, std::numeric_limits<std::int32_t>::max()};
   static constexpr IntegerRange kSecurityModeRange{0, 2};                        // "ST"
+  // The port numbers the reader also takes, mapped to COM1 without a word: a negative "Port" (a
+  // unit without a listed port is written with -1) and a "CommPort" below 1 (0 when no port was
+  // chosen). Text that is no number, and numbers beyond 32 bits, are replaced with a warning.
+  static constexpr IntegerRange kReadPortRange{std::numeric_limits<std::int32_t>::min(),
+                                               kPortRange.max};
+  static constexpr IntegerRange kReadCommPortRange{std::numeric_limits<std::int32_t>::min(),
+                                                   kCommPortRange.max};
 
   TXMLConfigDocument();
   ~TXMLConfigDocument();
@@ -133,11 +140,13 @@ class TXMLConfigDocument {
   bool LoadFile(SystemFileHost& tree);
   // The system settings into "Details"; the password digest and the scrambled system string or
   // key in modes 1 and 2. False, with nothing written, for a password that is not 6 to 34
-  // characters, a text with characters outside Windows-1252, or a value the reader would not
-  // take back (a system string that breaks the rules of attribute_rules.h, a mode or port out of
-  // range).
+  // characters of Windows-1252, or a value the reader would not take back (a system string that
+  // breaks the rules of attribute_rules.h, or under a password one that gives no key; a mode or
+  // port out of range). A system string stored unprotected is written as it stands.
   bool WriteSystemConfig(SystemFileHost& tree);
-  // The system settings from "Details", with the password question in modes 1 and 2.
+  // The system settings from "Details", with the password question in modes 1 and 2. A system
+  // string stored unprotected that gives no key is taken as it stands, and a warning after the
+  // load says a string or key must be entered before units are written.
   bool ReadSystemConfig(SystemFileHost& tree);
 
   // --- Fields ---
@@ -230,7 +239,10 @@ class TXMLConfigDocument {
                          std::int64_t fallback);
   // The attribute's boolean when it can be read, else the fallback.
   bool BooleanOr(std::string_view owner, const FoundAttribute& found, bool fallback);
+  // The attribute's text when it can be read, else the fallback.
+  std::string TextOr(std::string_view owner, const FoundAttribute& found, std::string fallback);
   void ReportReplacedValues(SystemFileHost& tree);
+  void ReportSystemString(SystemFileHost& tree);
 
   // Security (system_security.cpp).
   bool ReadSecuritySettings(SystemFileHost& tree, TSystemSettings& record);
@@ -247,6 +259,7 @@ class TXMLConfigDocument {
   LoadedSystem pending_;                         // the system being loaded
   std::vector<std::string> skippedConnections_;  // connections the load left out, and why
   std::vector<std::string> replacedValues_;      // values the load replaced (NoteReplaced)
+  std::string systemStringWarning_;              // the system string read gives no key, and why
 };
 
 // The counting writers are inline: the names they are given are mostly literals, whose lengths

@@ -21,6 +21,11 @@ inline constexpr std::string_view kSecurityCorrupted =
 inline constexpr std::string_view kIncorrectPassword = "Incorrect password";
 inline constexpr std::string_view kProcessingPassword = "Error processing password";
 inline constexpr std::string_view kSystemStringData = "Error in system string data";
+// The warning after a load whose system string, stored unprotected, gives no key; the cause
+// follows after a blank line.
+inline constexpr std::string_view kSystemStringGivesNoKey =
+    "The system string in the file gives no encryption key. A system string or key must be "
+    "entered before units are written.";
 inline constexpr std::string_view kKeyCorrupted = "AESKey data corrupted\r\n\r\nContinuing to load";
 inline constexpr std::string_view kSystemAddress =
     "Error reading system address\r\n\r\nSystem address will be set to the value in first "

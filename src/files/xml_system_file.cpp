@@ -105,6 +105,7 @@ bool TXMLConfigDocument::LoadFile(SystemFileHost& tree) {
   pending_ = LoadedSystem{};
   skippedConnections_.clear();
   replacedValues_.clear();
+  systemStringWarning_.clear();
   bool loaded = false;
   try {
     loaded = LoadSystem(tree);
@@ -134,6 +135,7 @@ bool TXMLConfigDocument::LoadSystem(SystemFileHost& tree) {
         pending_.units.front().unit->GetSystemAddress(kSystemAddressPair));
   }
   tree.replaceSystem(std::exchange(pending_, LoadedSystem{}));
+  ReportSystemString(tree);
   ReportReplacedValues(tree);
   ReportSkippedConnections(tree);
   return true;
@@ -197,6 +199,10 @@ void TXMLConfigDocument::ReportReplacedValues(SystemFileHost& tree) {
   std::string text = std::string(XMLMessages::kReplacedValues) + "\r\n";
   for (const std::string& value : replacedValues_) text += "\r\n" + value;
   tree.message(Kind::Warning, Buttons::Ok, text);
+}
+
+void TXMLConfigDocument::ReportSystemString(SystemFileHost& tree) {
+  if (!systemStringWarning_.empty()) tree.message(Kind::Warning, Buttons::Ok, systemStringWarning_);
 }
 
 void TXMLConfigDocument::ReportSkippedConnections(SystemFileHost& tree) {

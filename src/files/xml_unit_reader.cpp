@@ -1,5 +1,6 @@
 // Reading units: the unit page's reader of unit files and the system file's reader of one unit
 // element with its connections, port and retries.
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -20,11 +21,6 @@ std::string ConfigurationTextError(pugi::xml_node element, const model::TK762Run
   if (!unit.LastBadValueToken.empty())
     return subject + " item '" + unit.LastBadValueToken + "' is out of range";
   return subject + " holds no configuration";
-}
-
-// A text of the identification, kept as it was when the attribute cannot be read.
-void ReadIdentityText(const FoundAttribute& found, std::string& text) {
-  if (auto value = ReadAttributeView(found)) text = *value;
 }
 
 enum DetailsAttribute { kModemFirmware, kDate, kRadioFirmware, kFrequencyModel };
@@ -125,9 +121,10 @@ bool TXMLConfigDocument::ReadUnit(model::TK762Runit& unit, pugi::xml_node elemen
   const pugi::xml_node details = element.child("DeviceDetails");
   if (!details) return Fail(std::string(element.name()) + ": DeviceDetails is missing");
   const auto detail = FindAttributes(details, kDetailsAttributeNames);
-  ReadIdentityText(detail[kModemFirmware], identity.ModemFirmware);
-  ReadIdentityText(detail[kDate], identity.Date);
-  ReadIdentityText(detail[kRadioFirmware], identity.RadioFirmware);
+  // A text that cannot be read keeps the unit's own.
+  identity.ModemFirmware = TextOr(unit.Name, detail[kModemFirmware], identity.ModemFirmware);
+  identity.Date = TextOr(unit.Name, detail[kDate], identity.Date);
+  identity.RadioFirmware = TextOr(unit.Name, detail[kRadioFirmware], identity.RadioFirmware);
   identity.RadioBoardType =
       static_cast<std::uint8_t>(IntegerOr(unit.Name, detail[kFrequencyModel], kBoardTypeRange, 0));
 
@@ -207,8 +204,8 @@ void TXMLConfigDocument::ReadConnections(pugi::xml_node element, LoadedUnit& loa
 
 void TXMLConfigDocument::ReadPort(const FoundAttribute& port, model::TK762Runit& unit) {
   // "Port" is the COM port number less one; a negative or unreadable one gives COM1.
-  const std::int64_t number = IntegerOr(unit.Name, port, kPortRange, 0);
-  unit.OwnLink->CommPort = static_cast<int>(number + 1);
+  const std::int64_t number = IntegerOr(unit.Name, port, kReadPortRange, kPortRange.min);
+  unit.OwnLink->CommPort = static_cast<int>(std::max(number, kPortRange.min) + 1);
 }
 
 void TXMLConfigDocument::ReadRetries(const FoundAttribute& retries, model::TK762Runit& unit) {
@@ -227,6 +224,13 @@ std::int64_t TXMLConfigDocument::IntegerOr(std::string_view owner, const FoundAt
                                            IntegerRange range, std::int64_t fallback) {
   if (const auto value = ReadAttributeInteger(found, range.min, range.max)) return *value;
   NoteReplaced(owner, found, std::to_string(fallback));
+  return fallback;
+}
+
+std::string TXMLConfigDocument::TextOr(std::string_view owner, const FoundAttribute& found,
+                                       std::string fallback) {
+  if (const auto value = ReadAttributeView(found)) return std::string(*value);
+  NoteReplaced(owner, found, "'" + ShownText(fallback) + "'");
   return fallback;
 }
 

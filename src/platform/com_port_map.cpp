@@ -135,7 +135,8 @@ void ComPortMap::addUserMap(const fs::path& storeFile) {
       add(*number, path, source);
     }
   } catch (const SystemError& error) {
-    problems_.push_back(error.what());
+    problems_.push_back(std::string(error.what()) +
+                        "; the ports it maps are not used and the file is left as it is");
   }
 }
 

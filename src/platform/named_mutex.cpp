@@ -35,12 +35,15 @@ bool isPrivateFolder(const std::filesystem::path& folder) {
          info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The per-user store's folder, made when missing with room for the user alone.
+// The per-user store's folder, made when missing with room for the user alone. Something else
+// in its place (a file) is named as the cause, not the lock file that cannot be opened in it.
 void makeStoreFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder.parent_path(), error);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw SystemError("Cannot create " + folder.string(), errno);
+  if (::mkdir(folder.c_str(), 0700) == 0) return;
+  const int cause = errno;
+  if (cause == EEXIST && std::filesystem::is_directory(folder, error)) return;
+  throw SystemError("Cannot create " + folder.string(), cause);
 }
 
 // Whether the lock file at the path belongs to someone else (another user planted it).

@@ -13,7 +13,8 @@ namespace platform {
 // someone else: it is ignored (it says nothing about another copy, and this one holds no lock).
 class NamedMutex {
  public:
-  // Takes the lock when it is free. Throws SystemError when the lock file cannot be opened.
+  // Takes the lock when it is free. Throws SystemError when the lock's folder cannot be made or
+  // the lock file cannot be opened; what() names the path and the cause.
   explicit NamedMutex(std::string_view name);
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/system_error.h"
 
@@ -25,13 +26,6 @@ std::string_view trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(kBlanks);
   return text.substr(first, last - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
 }
 
 std::filesystem::path homeFolder() {
@@ -237,7 +231,7 @@ void UserStore::save() const {
 
 UserStore::Section* UserStore::findSection(std::string_view name) {
   for (Section& section : sections_)
-    if (sameName(section.name, name)) return &section;
+    if (EqualsIgnoringCase(section.name, name)) return &section;
   return nullptr;
 }
 
@@ -272,7 +266,7 @@ std::vector<std::string> UserStore::keys(std::string_view section) const {
 std::optional<std::string> UserStore::value(std::string_view section, std::string_view key) const {
   if (const Section* found = findSection(section))
     for (const Line& line : found->lines)
-      if (line.isValue && sameName(line.key, key)) return line.text;
+      if (line.isValue && EqualsIgnoringCase(line.key, key)) return line.text;
   return std::nullopt;
 }
 
@@ -286,7 +280,7 @@ void UserStore::setValue(std::string_view section, std::string_view key, std::st
   requireKeyName(key);
   Section& target = sectionForWriting(section);
   for (Line& line : target.lines) {
-    if (line.isValue && sameName(line.key, key)) {
+    if (line.isValue && EqualsIgnoringCase(line.key, key)) {
       line.text = value;
       return;
     }
@@ -297,14 +291,16 @@ void UserStore::setValue(std::string_view section, std::string_view key, std::st
 bool UserStore::deleteValue(std::string_view section, std::string_view key) {
   Section* found = findSection(section);
   if (found == nullptr) return false;
-  const auto removed = std::erase_if(
-      found->lines, [&](const Line& line) { return line.isValue && sameName(line.key, key); });
+  const auto removed = std::erase_if(found->lines, [&](const Line& line) {
+    return line.isValue && EqualsIgnoringCase(line.key, key);
+  });
   return removed > 0;
 }
 
 bool UserStore::deleteSection(std::string_view section) {
   if (section.empty()) return false;
-  return std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); }) > 0;
+  return std::erase_if(sections_,
+                       [&](const Section& s) { return EqualsIgnoringCase(s.name, section); }) > 0;
 }
 
 }  // namespace platform

@@ -85,8 +85,9 @@ struct TZlPortNotifyMethod {
 // for a device layer without a dispatcher. Besides:
 // - A device the user may not open raises EInOutError 13 whose text adds a line about the
 //   group the device belongs to (usually dialout).
-// - The hidden window is a TZlWindow on the executor; a close asked for inside one of its events
-//   is finished when the dispatcher reports that its workers stopped (no message 0x7E0A loop).
+// - The hidden window is a TZlWindow on the executor. A close asked for inside one of the port's
+//   own deliveries is only marked there; it finishes when the dispatcher reports that its workers
+//   stopped (DispatcherCloseReady), and an open asked for meanwhile follows it.
 // - A worker's failure closes the port on the component's thread and raises OnPortFailed.
 // - The port selection dialog is reached through the prompt that the user interface installs.
 class TZlCustomComPort : public TZlBaseComponent, public TZlDispatcherOwner {

@@ -1,5 +1,6 @@
 #include "files/recent_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,21 +134,22 @@ TEST_F(RecentFilesStore, SecondListAndOtherValuesKeptBySave) {
   EXPECT_EQ(reloaded.SecondList, entries.SecondList);
 }
 
-TEST_F(RecentFilesStore, StoreFailuresAreSilent) {
+TEST_F(RecentFilesStore, StoreFailuresNeverThrow) {
   TK762RMCFGRegEntries entries = Entries();
   entries.RecentFiles = {"/kept"};
-  entries.Load();  // no store file yet
+  EXPECT_EQ(entries.Load(), "");  // no store file yet
   EXPECT_EQ(entries.RecentFiles, List{"/kept"});
 
   WriteValues({});  // the store exists, its subkey is empty
-  entries.Load();
+  EXPECT_EQ(entries.Load(), "");
   EXPECT_TRUE(entries.RecentFiles.empty());
 
-  // A store that cannot be read: neither a load nor a save throws, and the save says it failed.
+  // A store that cannot be read: neither a load nor a save throws; the load says why, the save
+  // that it failed.
   fs::remove(StoreFile());
   fs::create_directories(StoreFile());
   entries.RecentFiles = {"/kept"};
-  entries.Load();
+  EXPECT_THAT(entries.Load(), ::testing::HasSubstr(StoreFile().string()));
   EXPECT_EQ(entries.RecentFiles, List{"/kept"});
   EXPECT_FALSE(entries.Save());
 }

@@ -1,6 +1,7 @@
 // Every system file the program writes, it reads back as it was: random systems built from every
 // kind of text a user can type or paste and values across their ranges are saved and loaded. A
-// save that succeeds loads back equal; a save that fails says so and keeps the previous file.
+// save that succeeds loads back equal, with no message but the warning of a system string that
+// gives no key; a save that fails says so and keeps the previous file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST(SystemFileRoundTrip, EverySavedSystemLoadsBackEqual) {
     TXMLConfigDocument reader;
     ASSERT_TRUE(reader.OpenSystemFile(file, loaded))
         << ::testing::PrintToString(loaded.MessageTexts());
-    EXPECT_THAT(loaded.MessageTexts(), ::testing::IsEmpty());
+    EXPECT_TRUE(SaysOnlyWhatTheSystemBrings(loaded))
+        << ::testing::PrintToString(loaded.MessageTexts());
     ExpectSameSystem(original, loaded);
     if (HasFailure()) return;
   }

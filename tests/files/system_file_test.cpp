@@ -397,9 +397,12 @@ TEST_F(SystemFile, ReaderFallbacks) {
        [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 8); }, {}},
       {"port_0_is_com1", "Port=\"2\"", "Port=\"0\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }, {}},
+      // A unit without a listed port is written with -1.
       {"port_negative_is_com1", "Port=\"2\"", "Port=\"-3\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }, {}},
+      {"port_beyond_32_bits_below_is_com1", "Port=\"2\"", "Port=\"-99999999999\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
-       {"Unit_1, Port: '-3' replaced with 0"}},
+       {"Unit_1, Port: '-99999999999' replaced with 0"}},
       {"port_beyond_32_bits_is_com1", "Port=\"2\"", "Port=\"99999999999\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
        {"Unit_1, Port: '99999999999' replaced with 0"}},
@@ -421,19 +424,37 @@ TEST_F(SystemFile, ReaderFallbacks) {
       {"unreadable_flag_is_true", "DutyCycleInit=\"True\"", "DutyCycleInit=\"maybe\"",
        [&](auto& t) { EXPECT_TRUE(first(t).Firmware3Features); },
        {"Unit_1, DutyCycleInit: 'maybe' replaced with True"}},
-      {"unreadable_firmware_kept_empty", "ModemFirmware=\"-M V3.10\"", "ModemFirmware=\"&#1;\"",
-       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.ModemFirmware, ""); }, {}},
+      {"unreadable_radio_details_flag_is_true", "RadioDetailsInit=\"True\"",
+       "RadioDetailsInit=\"yes\"", [&](auto& t) { EXPECT_TRUE(first(t).ConfigurationRead); },
+       {"Unit_1, RadioDetailsInit: 'yes' replaced with True"}},
+      // A text of the identification that no file holds is left empty.
+      {"firmware_with_a_control_character_is_empty", "ModemFirmware=\"-M V3.10\"",
+       "ModemFirmware=\"-M V3.10&#1;\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.ModemFirmware, ""); },
+       {"Unit_1, ModemFirmware: '-M V3.10?' replaced with ''"}},
+      {"date_with_a_c1_character_is_empty", "Date=\"Jan 10 2020\"", "Date=\"Jan 10 2020&#x8D;\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.Date, ""); },
+       {"Unit_1, Date: 'Jan 10 2020?' replaced with ''"}},
       {"advanced_missing_is_true", "AdvancedUser=\"False\"", "",
        [&](auto& t) { EXPECT_TRUE(t.advanced); }, {}},
+      {"advanced_unreadable_is_true", "AdvancedUser=\"False\"", "AdvancedUser=\"sometimes\"",
+       [&](auto& t) { EXPECT_TRUE(t.advanced); },
+       {"System settings, AdvancedUser: 'sometimes' replaced with True"}},
+      // A system without a chosen port is written with 0.
       {"comm_port_0_is_1", "CommPort=\"3\"", "CommPort=\"0\"",
+       [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); }, {}},
+      {"comm_port_not_a_number_is_1", "CommPort=\"3\"", "CommPort=\"COM3\"",
        [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); },
-       {"System settings, CommPort: '0' replaced with 1"}},
+       {"System settings, CommPort: 'COM3' replaced with 1"}},
       {"no_units_is_empty_system", "<Units>", "<Units/><Ignored>",
        [&](auto& t) { EXPECT_THAT(t.nodes, IsEmpty()); }, {}},
-      // One warning for the whole file, in the order the values were read.
-      {"several_in_one_warning", "Port=\"2\" Retries=\"5\"", "Port=\"-1\" Retries=\"12\"",
+      // One warning for the whole file, in the order the values were read; the port the program
+      // writes itself adds no line.
+      {"several_in_one_warning", "DutyCycleInit=\"True\" Port=\"2\" Retries=\"5\"",
+       "DutyCycleInit=\"maybe\" Port=\"-1\" Retries=\"12\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
-       {"Unit_1, Port: '-1' replaced with 0", "Unit_1, Retries: '12' replaced with 5"}},
+       {"Unit_1, DutyCycleInit: 'maybe' replaced with True",
+        "Unit_1, Retries: '12' replaced with 5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -549,8 +570,8 @@ TEST_F(SystemFile, BadInputKeepsWhatWasLoaded) {
        edit("FT=460 (450-470)", "FT=460 (abc-470)"),
        "",
        {errorReading + "Unit_1: AT item '(abc-470)' is not understood"}},
-      // A value beyond what its item holds is refused, never wrapped (S7=999 once loaded as 231,
-      // S7=-3 as 253) nor clamped.
+      // A value beyond what its item holds is refused, never wrapped into a byte (S7=999 read as
+      // 231, S7=-3 as 253) nor clamped.
       {"at_register_beyond_a_byte",
        edit("S7=5", "S7=999"),
        "",
@@ -670,11 +691,11 @@ TEST_F(SystemFile, PartialSaveWritesNothing) {
          t.settings.SystemString = "Plant\x1B" "Alpha";
        },
        "Error Saving file, the system string holds the control character 27 at byte 5"},
-      // No key can come from it, so the reader would refuse the file.
-      {"system_string_too_short",
+      // No key can come from it: scrambled under a password, the reader would refuse it.
+      {"protected_system_string_too_short",
        [](PlainSystemTree& t) {
          t.settings.SecurityMode = 1;
-         t.settings.Password.clear();
+         t.settings.Password = "secret1";
          t.settings.SystemString = "abc";
        },
        "Error Saving file, the system string must be 6 to 34 characters long"},

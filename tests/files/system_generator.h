@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "files/attribute_rules.h"
+#include "files/xml_messages.h"
 #include "model/link/serial_link.h"
 #include "model/text/windows1252.h"
+#include "model/unit/unit_aes.h"
 #include "plain_system_tree.h"
 
 namespace filestest {
@@ -146,7 +148,11 @@ inline void BuildSettings(SystemGenerator& g, files::TSystemSettings& settings) 
     settings.AESKeyEntered = true;
     for (auto& byte : settings.AESKey) byte = static_cast<std::uint8_t>(g.Below(256));
   } else {
-    settings.SystemString = g.Windows1252();
+    // Now and then one of a length that gives no key, which a file keeps only unprotected.
+    const bool givesKey = !g.OneIn(4);
+    settings.SystemString = givesKey ? g.Windows1252()
+                            : g.OneIn(2) ? g.Windows1252(0, 5)
+                                         : g.Windows1252(35, 40);
   }
 }
 
@@ -187,6 +193,18 @@ inline void BuildSystem(SystemGenerator& g, PlainSystemTree& tree) {
       tree.AddConnection(path, target < units ? names[target] : target == units ? "" : g.Text());
     }
   }
+}
+
+// Whether a load of a saved system said only what it must: nothing, or when its system string,
+// stored unprotected, gives no key, the one warning that says so.
+inline bool SaysOnlyWhatTheSystemBrings(const PlainSystemTree& loaded) {
+  const files::TSystemSettings& settings = loaded.settings;
+  const auto text = model::Windows1252Text::FromUtf8(settings.SystemString);
+  const bool givesNoKey = settings.SecurityMode == 1 && settings.Password.empty() &&
+                          !(text && model::UnitAES::IsValidSystemString(*text));
+  if (!givesNoKey) return loaded.messages.empty();
+  return loaded.messages.size() == 1 && loaded.messages[0].kind == model::MessageKind::Warning &&
+         loaded.messages[0].text.starts_with(files::XMLMessages::kSystemStringGivesNoKey);
 }
 
 }  // namespace filestest

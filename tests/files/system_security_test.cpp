@@ -172,7 +172,9 @@ TEST_F(SystemSecurity, PasswordOnLoad) {
   }
 }
 
-// Damaged security values: the load goes on where the values can be done without.
+// Damaged security values: the load goes on where the values can be done without. A system
+// string stored unprotected that gives no key loads as it stands, the units with it, and one
+// warning says a string or key must be entered before units are written.
 TEST_F(SystemSecurity, DamagedValues) {
   struct Case {
     std::string name;
@@ -180,9 +182,17 @@ TEST_F(SystemSecurity, DamagedValues) {
     std::string from, to;
     bool loaded;
     std::vector<std::string> messages;
-    std::string keyHex;  // the key loaded, when it matters
+    std::string keyHex;                       // the key loaded, when it matters
+    std::optional<std::string> systemString;  // the system string loaded, when it matters
   };
   const std::string details = "Error loading configuration file details";
+  const std::string noKey =
+      "The system string in the file gives no encryption key. A system string or key must be "
+      "entered before units are written.\r\n\r\n";
+  const std::string wrongLength = "The system string must be 6 to 34 characters long";
+  const std::string cyrillic =
+      "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
+      "12";
   const Case cases[] = {
       {"mode_5",
        Settings(2, ""),
@@ -190,7 +200,8 @@ TEST_F(SystemSecurity, DamagedValues) {
        "ST=\"5\"",
        true,
        {"File has been corrupted\r\n\r\nIgnoring security settings"},
-       ""},
+       "",
+       std::nullopt},
       // The key is then left empty, but counts as entered.
       {"key_of_30_digits",
        Settings(2, ""),
@@ -198,72 +209,76 @@ TEST_F(SystemSecurity, DamagedValues) {
        "\"",
        true,
        {"AESKey data corrupted\r\n\r\nContinuing to load"},
-       std::string(32, '0')},
+       std::string(32, '0'),
+       std::nullopt},
       {"protected_key_not_hex",
        Settings(2, "secret1"),
        "AK=\"1A",
        "AK=\"ZZ",
        true,
        {"AESKey data corrupted\r\n\r\nContinuing to load"},
-       std::string(32, '0')},
+       std::string(32, '0'),
+       std::nullopt},
       {"string_not_hex",
        Settings(1, "secret1"),
        "SS=\"1",
        "SS=\"Q",
        false,
        {"Error in system string data\r\n\r\nInvalid hexadecimal character: Q", details},
-       ""},
+       "",
+       std::nullopt},
+      // A protected string that deciphers to no valid string is refused; the previous system
+      // stays.
       {"string_cut_short",
        Settings(1, "secret1"),
        "SS=\"",
        "SS=\"00",
        false,
-       {"Error in system string data\r\n\r\nThe system string must be 6 to 34 characters long",
-        details},
-       ""},
-      // An unprotected system string that no key can come from is refused as a protected one
-      // is; the previous system stays.
+       {"Error in system string data\r\n\r\n" + wrongLength, details},
+       "",
+       std::nullopt},
       {"unprotected_string_too_short",
        Settings(1, ""),
        "SS=\"MySystem01\"",
        "SS=\"abc\"",
-       false,
-       {"Error in system string data\r\n\r\nThe system string must be 6 to 34 characters long",
-        details},
-       ""},
+       true,
+       {noKey + wrongLength},
+       "",
+       "abc"},
       {"unprotected_string_too_long",
        Settings(1, ""),
        "SS=\"MySystem01\"",
        "SS=\"" + std::string(35, 's') + "\"",
-       false,
-       {"Error in system string data\r\n\r\nThe system string must be 6 to 34 characters long",
-        details},
-       ""},
+       true,
+       {noKey + wrongLength},
+       "",
+       std::string(35, 's')},
       {"unprotected_string_outside_windows_1252",
        Settings(1, ""),
        "SS=\"MySystem01\"",
-       "SS=\"\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "12\"",
-       false,
-       {"Error in system string data\r\n\r\nThe system string: The character '\xD0\x9F' (U+041F) "
-        "cannot be used here: only characters of the Windows-1252 (Western European) set are "
-        "allowed.",
-        details},
-       ""},
+       "SS=\"" + cyrillic + "\"",
+       true,
+       {noKey + "The system string: The character '\xD0\x9F' (U+041F) cannot be used here: only "
+                "characters of the Windows-1252 (Western European) set are allowed."},
+       "",
+       cyrillic},
       {"unprotected_string_empty",
        Settings(1, ""),
        "SS=\"MySystem01\"",
        "SS=\"\"",
-       false,
-       {"Error in system string data\r\n\r\nThe system string must be 6 to 34 characters long",
-        details},
+       true,
+       {noKey + wrongLength},
+       "",
        ""},
+      // An attribute that cannot be read holds no string at all.
       {"string_missing",
        Settings(1, ""),
        "SS=",
        "XX=",
        false,
        {"Error in system string data\r\n\r\nDetails: SS is missing", details},
-       ""},
+       "",
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,10 +290,31 @@ TEST_F(SystemSecurity, DamagedValues) {
     EXPECT_EQ(Load(tree, "secret1"), c.loaded);
     EXPECT_EQ(tree.MessageTexts(), c.messages);
     EXPECT_EQ(tree.settings.SystemAddress, c.loaded ? 4660 : 99);
+    EXPECT_EQ(tree.nodes.size(), c.loaded ? 1u : 0u);
     if (!c.keyHex.empty()) {
       EXPECT_EQ(KeyToHex(tree.settings.AESKey), c.keyHex);
       EXPECT_TRUE(tree.settings.AESKeyEntered);
     }
+    if (c.systemString) {
+      EXPECT_EQ(tree.settings.SecurityMode, 1);
+      EXPECT_EQ(tree.settings.SystemString, *c.systemString);
+    }
+  }
+}
+
+// What an unprotected system file holds it saves again as it stands, a system string that gives
+// no key included, and that loads back with the warning.
+TEST_F(SystemSecurity, AnUnprotectedStringThatGivesNoKeySavesAsItStands) {
+  for (const std::string systemString : {"", "abc"}) {
+    SCOPED_TRACE("'" + systemString + "'");
+    files::TSystemSettings settings = Settings(1, "");
+    settings.SystemString = systemString;
+    EXPECT_EQ(Save(settings).back(), "SS=" + systemString);
+    PlainSystemTree tree;
+    ASSERT_TRUE(Load(tree, ""));
+    EXPECT_EQ(tree.settings, settings);
+    EXPECT_EQ(tree.nodes.size(), 1u);
+    EXPECT_EQ(tree.messages.size(), 1u);
   }
 }
 

@@ -35,11 +35,14 @@ void FuzzReply(std::string_view text, bool overRadio) {
 }
 
 // A text of the identification is kept as the program shows it and stores it in files: text of
-// the unit's 8-bit set without a control character.
+// the unit's 8-bit set without a control character, neither C0 nor the C1 characters that the
+// five bytes the set leaves undefined stand for.
 bool IsKeptText(const std::string& text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20; }) &&
-         Windows1252Text::FromUtf8(text).has_value();
+  static constexpr std::string_view kUndefined = "\x81\x8D\x8F\x90\x9D";
+  const auto kept = Windows1252Text::FromUtf8(text);
+  return kept && std::none_of(kept->Bytes().begin(), kept->Bytes().end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x20 || kUndefined.find(c) != kUndefined.npos;
+         });
 }
 
 void FuzzIdentification(std::string_view text) {

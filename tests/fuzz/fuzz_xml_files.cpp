@@ -193,7 +193,7 @@ void FuzzGeneratedSystem(std::string_view bytes) {
   Require(reader.LoadFromText(writer.SaveToText(), error));
   PlainSystemTree loaded;
   loaded.passwords.push_back(original.settings.Password);
-  Require(reader.LoadFile(loaded) && loaded.messages.empty());
+  Require(reader.LoadFile(loaded) && filestest::SaysOnlyWhatTheSystemBrings(loaded));
   Require(loaded.settings == original.settings && loaded.advanced == original.advanced);
   Require(loaded.nodes.size() == original.nodes.size());
   for (std::size_t i = 0; i < original.nodes.size(); ++i)

@@ -6,11 +6,12 @@
 
 namespace modeltest {
 
-// A configuration text read the plain way, token by token through the reply grammar, as a load
-// read it before its plain items were read in place: the text trimmed, tokens cut at blanks,
-// tabs and line ends, the routing table cleared first and the first token not understood or not
-// taken as it stood ending it. Into a copy of the unit's read block; true when every token was
-// understood. The unit's LastUnknownToken and LastBadValueToken are left as the grammar sets them.
+// A configuration text read the plain way, token by token through the reply grammar: the
+// reference that LoadConfigurationText, which reads its plain items in place, must agree with.
+// The text is trimmed, tokens are cut at blanks, tabs and line ends, the routing table is cleared
+// first, and the first token not understood or not taken as it stood ends it. Into a copy of the
+// unit's read block; true when every token was understood. The unit's LastUnknownToken and
+// LastBadValueToken are left as the grammar sets them.
 inline bool LoadTokenByToken(model::TK762Runit& unit, std::string_view text,
                              model::TReadBlock& block) {
   block = unit.Read;

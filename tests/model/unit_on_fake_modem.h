@@ -120,10 +120,11 @@ class UnitOnFakeModem : public ::testing::Test {
   // Waits until the fake has sent the tail and it waits unread at the program's end of the line,
   // as the answer to a command sent without waiting for it does.
   void waitForUnreadAnswer(const std::string& tail) {
-    testsupport::WaitUntil(
-        [&] { return modem.transcript().sent().ends_with(tail) && modem.unread() >= tail.size(); });
-    ASSERT_TRUE(modem.transcript().sent().ends_with(tail));
-    ASSERT_GE(modem.unread(), tail.size());
+    const auto waiting = [&] {
+      return modem.transcript().sent().ends_with(tail) && modem.unread() >= tail.size();
+    };
+    ASSERT_TRUE(testsupport::WaitUntil(waiting))
+        << "sent: " << modem.transcript().sent() << "\nunread: " << modem.unread() << " bytes";
   }
 
   testsupport::FakeModem modem;

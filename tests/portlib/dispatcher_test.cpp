@@ -289,12 +289,12 @@ TEST_F(DispatcherTest, TimerTriggerFiresAfterItsTicks) {
   int32_t timer = port.NewTimerTrigger();
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(port.ArmTimerTrigger(timer, 1, true), 0);
-  testsupport::WaitUntil(
+  ASSERT_TRUE(testsupport::WaitUntil(
       [&] {
         port.TimerPass();
         return !handler.deliveries.empty();
       },
-      std::chrono::seconds(20), std::chrono::milliseconds(5));
+      std::chrono::seconds(20), std::chrono::milliseconds(5)));
   ASSERT_EQ(handler.deliveries.size(), 1u);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(55));
   EXPECT_EQ(handler.deliveries[0].message, kMsgTriggerTimer);

@@ -376,7 +376,7 @@ TEST_F(SerialDispatcherTest, RemovingAHandlerFromAnotherThreadWaitsUntilItHasRet
     void Handle(uint32_t, uint32_t, int32_t) {
       running = true;
       ++calls;
-      testsupport::WaitUntil([this] { return removerStarted.load(); }, kArrives);
+      EXPECT_TRUE(testsupport::WaitUntil([this] { return removerStarted.load(); }, kArrives));
       for (int i = 0; i < 1000; ++i) std::this_thread::yield();
       running = false;
     }
@@ -531,7 +531,8 @@ TEST(SerialDispatcherCycles, OpenAndCloseLeaveNoDescriptorsOrThreadsBehind) {
   testsupport::readMaster(pty, 1u << 20, 0ms);
   EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
   // A joined thread can linger in the task list for a moment while the kernel reaps it.
-  testsupport::WaitUntil([threads] { return CountEntries("/proc/self/task") <= threads; }, kArrives);
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [threads] { return CountEntries("/proc/self/task") <= threads; }, kArrives));
   EXPECT_EQ(CountEntries("/proc/self/task"), threads);
   EXPECT_TRUE(owner.failures.empty());
 }

@@ -157,7 +157,7 @@ TEST_F(FakeModemKnobs, FloodUntilSilenced) {
 TEST_F(FakeModemKnobs, UnreadBytesAtTheProgramsEnd) {
   EXPECT_EQ(modem.unread(), 0u);
   port.write("AT\r");
-  WaitUntil([&] { return modem.unread() >= 8; });
+  ASSERT_TRUE(WaitUntil([&] { return modem.unread() >= 8; }));
   EXPECT_EQ(modem.unread(), 8u);
   EXPECT_EQ(readToResult(), "AT\r\nOK\r\n");
   EXPECT_EQ(modem.unread(), 0u);

@@ -77,12 +77,13 @@ TEST(TranscriptFile, KeptCurrentWhileTheFakeServes) {
   };
   const std::string allSent = "ATS7=9\r\nOK\r\nATI\r\nKARVO K762R-M V3.10\r\nOK\r\n";
   Seen seen;
-  WaitUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         seen = read();
         return seen.sent == allSent;
       },
-      std::chrono::seconds(10));
+      std::chrono::seconds(10)))
+      << seen.sent;
   EXPECT_EQ(seen.received, "ATS7=9\rATI\r");
   EXPECT_EQ(seen.sent, allSent);
   EXPECT_EQ(seen.commands, (std::vector<std::string>{"ATS7=9\r", "ATI\r"}));

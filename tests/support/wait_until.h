@@ -8,11 +8,13 @@
 namespace testsupport {
 
 // Checks the condition every `step` until it holds or the (generous) time is up; the result is
-// the condition's last value. The condition may take a step of work of its own before it answers
-// (pass a timer, run posted work, read a file again).
+// the condition's last value, which the caller checks: a wait that ran out is the failure to
+// report, not the next check's. The condition may take a step of work of its own before it
+// answers (pass a timer, run posted work, read a file again).
 template <class Condition>
-bool WaitUntil(Condition done, std::chrono::milliseconds timeout = std::chrono::seconds(20),
-               std::chrono::milliseconds step = std::chrono::milliseconds(1)) {
+[[nodiscard]] bool WaitUntil(Condition done,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                             std::chrono::milliseconds step = std::chrono::milliseconds(1)) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return done();

@@ -16,12 +16,15 @@ namespace {
 constexpr int kMaxVersionPart = 255;  // each part of a version is below this
 
 // A text of the identification as the program keeps it, shows it and stores it in files: a unit
-// sends the bytes of an 8-bit set, read as Windows-1252, and a control character inside a line
-// is line noise, dropped.
+// sends the bytes of an 8-bit set, read as Windows-1252. A control character inside a line is
+// line noise, dropped; so is a byte the set leaves undefined, which would read as a C1 control
+// character that no file holds.
 std::string DeviceText(std::string_view bytes) {
   std::string kept;
-  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
-               [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && !Windows1252Text::IsUndefinedByte(byte);
+  });
   return Windows1252Text::FromBytes(kept).ToUtf8();
 }
 

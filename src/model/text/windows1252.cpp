@@ -115,6 +115,11 @@ Windows1252Text Windows1252Text::FromBytes(std::string_view bytes) {
   return Windows1252Text(std::string(bytes));
 }
 
+bool Windows1252Text::IsUndefinedByte(unsigned char byte) {
+  const char32_t cp = CodePointOfByte(byte);
+  return cp >= 0x80 && cp <= 0x9F;
+}
+
 std::string Windows1252Text::ToUtf8() const {
   std::string out;
   out.reserve(bytes_.size());

@@ -23,6 +23,9 @@ class Windows1252Text {
                                                  std::string* message = nullptr);
   // Takes bytes that are already Windows-1252 (for example a deciphered stored value).
   static Windows1252Text FromBytes(std::string_view bytes);
+  // Whether the byte is one of the five the set leaves undefined, which stand for C1 control
+  // characters.
+  static bool IsUndefinedByte(unsigned char byte);
 
   const std::string& Bytes() const { return bytes_; }
   // The length in characters, which is the length in bytes.

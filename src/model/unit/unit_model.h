@@ -89,6 +89,9 @@ class TK762Runit {
   static bool IsSystemAddressUnset(int value);
   // Eleven digits with leading zeros; 0 and negative numbers give empty text.
   static std::string FormatSerialNumber(std::int64_t number);
+  // The serial numbers a unit can hold, both ends included.
+  static constexpr std::int64_t kFirstSerialNumber = 1000000000;
+  static constexpr std::int64_t kLastSerialNumber = 12999999999;
   static bool IsValidSerialValue(std::int64_t number);
   // Whether the text is a whole number that is a valid serial value.
   static bool IsValidSerialNumber(std::string_view text);

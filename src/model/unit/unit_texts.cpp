@@ -5,8 +5,6 @@
 namespace model {
 namespace {
 
-constexpr std::int64_t kMinSerialNumber = 1000000000;
-constexpr std::int64_t kSerialNumberLimit = 13000000000;
 constexpr int kSerialNumberDigits = 11;
 constexpr int kNoSystemAddress = 0;
 constexpr int kClearedSystemAddress = 65535;
@@ -56,7 +54,7 @@ std::string TK762Runit::FormatSerialNumber(std::int64_t number) {
 }
 
 bool TK762Runit::IsValidSerialValue(std::int64_t number) {
-  return number >= kMinSerialNumber && number < kSerialNumberLimit;
+  return number >= kFirstSerialNumber && number <= kLastSerialNumber;
 }
 
 bool TK762Runit::IsValidSerialNumber(std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include "files/ini_unit.h"
 #include "model/program/version.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/image_files.h"
 #include "ui/widgets/rescale.h"
 
@@ -53,6 +54,7 @@ QLabel* TForm_About::AddLabel(const char* objectName, const QString& text) {
 
 TForm_About::TForm_About(const files::INIunit& ini, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_About"));
+  SetDialogFrame(this);
   const QString title = Text(ini.GetTitle());
   setWindowTitle(tr("About ") + title);
 

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/list_sorting.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/rescale.h"
@@ -32,6 +33,7 @@ constexpr int kNoUnitRow = -1;
 
 TForm_ConnectionAndAssociation::TForm_ConnectionAndAssociation(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_ConnectionAndAssociation");
+  SetDialogFrame(this);
   setWindowTitle(tr(RoutingTexts::kAssociationCaption));
   BuildControls();
   // Never smaller than the path editor needs, so that no entry is squeezed.

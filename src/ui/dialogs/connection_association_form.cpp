@@ -7,6 +7,7 @@
 
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/rescale.h"
 
 namespace ui {
@@ -24,6 +25,7 @@ constexpr int kStartHeight = 260;
 
 TForm_ConnectionAssociation::TForm_ConnectionAssociation(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_ConnectionAssociation");
+  SetDialogFrame(this);
   setWindowTitle(tr(RoutingTexts::kAssociationCaption));
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   ListBox_UnitList = new QTreeWidget(this);

@@ -5,12 +5,14 @@
 
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/routing_frame.h"
 
 namespace ui {
 
 TForm_DialPath::TForm_DialPath(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_DialPath");
+  SetDialogFrame(this);
   setWindowTitle(tr(RoutingTexts::kRoutingCaption));
   Frame_Routing = new TFrame_Routing(this);
   Button_OK = MakeButton(this, "Button_OK", tr(RoutingTexts::kOK));

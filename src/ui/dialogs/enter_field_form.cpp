@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/unit/unit_model.h"
 #include "ui/dialogs/prompt_rules.h"
 #include "ui/dialogs/prompt_texts.h"
 #include "ui/widgets/text_controls.h"
@@ -12,6 +13,18 @@
 namespace ui {
 
 using namespace prompt_texts;
+
+namespace {
+
+// The serial numbers a unit takes, written as the program shows serial numbers.
+QString SerialNumberRange() {
+  using model::TK762Runit;
+  return PromptText(kSerialNumberRange)
+      .arg(QString::fromStdString(TK762Runit::FormatSerialNumber(TK762Runit::kFirstSerialNumber)),
+           QString::fromStdString(TK762Runit::FormatSerialNumber(TK762Runit::kLastSerialNumber)));
+}
+
+}  // namespace
 
 TForm_EnterField::TForm_EnterField(QWidget* parent)
     : PromptDialog(parent, QStringLiteral("Form_EnterField"), false) {
@@ -22,18 +35,21 @@ TForm_EnterField::TForm_EnterField(QWidget* parent)
   Edit_Field = new QLineEdit(this);
   Edit_Field->setObjectName("Edit_Field");
   Edit_Field->setMinimumWidth(200);
+  Label_FieldRange = MakeLabel(this, "Label_FieldRange", SerialNumberRange());
   Button_OK = MakeButton(this, "Button_OK", PromptText(kOk));
   Button_OK->setDefault(true);
   auto* cancel = MakeButton(this, "Button_Cancel", PromptText(kCancel));
 
-  auto* fields = new QFormLayout;
-  fields->addRow(
+  fields_ = new QFormLayout;
+  fields_->addRow(
       NameByLabel(MakeLabel(this, "Label_Password", PromptText(kFieldPasswordLabel)),
                   Edit_PassWord),
       Edit_PassWord);
-  fields->addRow(NameByLabel(Label_Field, Edit_Field), Edit_Field);
+  fields_->addRow(NameByLabel(Label_Field, Edit_Field), Edit_Field);
+  fields_->addRow(QString(), Label_FieldRange);
   auto* layout = FixedLayout(this);
-  layout->addLayout(fields);
+  layout->addLayout(fields_);
+  fields_->setRowVisible(Label_FieldRange, false);
   layout->addLayout(ButtonRow({Button_OK, cancel}));
 
   connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -46,6 +62,7 @@ void TForm_EnterField::Prepare(const QString& caption, const QString& label, Fie
   setWindowTitle(caption);
   Label_Field->setText(label);
   kind_ = kind;
+  fields_->setRowVisible(Label_FieldRange, kind == kSerialNumber);
   Edit_PassWord->clear();
   Edit_Field->clear();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The field-entry dialog: one value for the unit (its serial number, its hardware revision) with
 // the password of the unit's protected mode, in which alone the unit takes it. OK needs the
-// password and, for a serial number, a valid serial number.
+// password and, for a serial number, a valid serial number; the range serial numbers take is shown
+// under the field.
 
 #include <QString>
 
 #include "ui/dialogs/prompt_dialog.h"
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +39,8 @@ class TForm_EnterField : public PromptDialog {
   QLineEdit* Edit_PassWord;
   QLabel* Label_Field;
   QLineEdit* Edit_Field;
+  QFormLayout* fields_;
+  QLabel* Label_FieldRange;
   QPushButton* Button_OK;
   FieldKind kind_ = kText;
 };

@@ -54,6 +54,8 @@ K762_PROMPT_TEXT(kDisconnectLine2, "The remote unit will disconnect after this w
 // The field-entry dialog (its caption and field label come from the caller).
 K762_PROMPT_TEXT(kFieldPasswordLabel, "Password");
 K762_PROMPT_TEXT(kFieldLabel, ".....");
+// Under a serial number: the first and the last serial number a unit can hold.
+K762_PROMPT_TEXT(kSerialNumberRange, "Valid range: %1 to %2");
 
 // The stream monitor.
 K762_PROMPT_TEXT(kStreamCaption, "RSSI");

@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/prompt_dialog.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/routing_frame.h"
 #include "ui/widgets/text_controls.h"
 
@@ -33,6 +34,7 @@ QSpinBox* NewProtocolSpin(QWidget* parent, const char* name) {
 
 TForm_Routing::TForm_Routing(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_Routing");
+  SetDialogFrame(this);
   setWindowTitle(tr(RoutingTexts::kRoutingCaption));
   BuildControls();
   // Any change of the box counts, whatever made it (a click, the keys, the accessibility

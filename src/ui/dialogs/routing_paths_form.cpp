@@ -14,6 +14,7 @@
 
 #include "ui/dialogs/routing_form.h"
 #include "ui/dialogs/routing_texts.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/grid_lines.h"
 #include "ui/widgets/list_sorting.h"
 #include "ui/widgets/message_box.h"
@@ -70,6 +71,7 @@ auto Guarded(QWidget* window, Handler handler) {
 
 TForm_RoutingPaths::TForm_RoutingPaths(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_RoutingPaths");
+  SetDialogFrame(this);
   setWindowTitle(tr(RoutingTexts::kPathsCaption));
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   SortAscending_.fill(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/dialogs/prompt_dialog.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/list_frame.h"
 #include "ui/widgets/rescale.h"
 
@@ -31,6 +32,7 @@ constexpr int kListHeight = 240;
 
 TForm_UnitList::TForm_UnitList(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_UnitList");
+  SetDialogFrame(this);
   setWindowTitle(tr(kCaption));
   Frame_List1_ = new TFrame_List(this);
   Frame_List1_->setObjectName("Frame_List1");

@@ -4,7 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
@@ -82,11 +82,7 @@ void TMainForm::UpdateCaption() {
 
 void TMainForm::ShowModemFrame(QWidget* page) {
   currentPage_ = page;
-  if (page == nullptr) return;
-  AddPage(page);
-  pageStack_->setCurrentWidget(page);
-  EnableOnlyFrame(page);
-  if (!systemMode_) FitToPagesWhenShown();
+  if (page != nullptr) ShowInPageArea(page);
 }
 
 void TMainForm::ShowNodeFrame(NodeKind node, QWidget* page) {
@@ -100,10 +96,7 @@ void TMainForm::ShowNodeFrame(NodeKind node, QWidget* page) {
 }
 
 void TMainForm::ShowSystemFrame() {
-  if (!systemMode_ || systemPage_ == nullptr) return;
-  AddPage(systemPage_);
-  pageStack_->setCurrentWidget(systemPage_);
-  EnableOnlyFrame(systemPage_);
+  if (systemMode_ && systemPage_ != nullptr) ShowInPageArea(systemPage_);
 }
 
 void TMainForm::EnableOnlyFrame(QWidget* page) {

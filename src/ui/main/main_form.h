@@ -2,7 +2,8 @@
 // TMainForm, the program's one main window, in one of two modes fixed at start-up:
 // - system mode: the system tree in the panel on the left (Panel_Connections), a splitter
 //   (Splitter1), and on the right the page area (ScrollBox_ModemConfig) with the system settings
-//   page or the page of the unit selected in the tree; resizable, the page area keeping its width;
+//   page or the page of the unit selected in the tree; as wide as the tree and the page shown need
+//   (within the screen) until the user resizes it, the page area keeping its width;
 // - single mode: the local unit's page, or during an over-radio session the remote unit's, in a
 //   window the user does not resize, which fits the page it shows whenever the page's size
 //   changes (within the screen).
@@ -23,7 +24,7 @@
 
 class QScrollArea;
 class QSplitter;
-class QStackedWidget;
+class QStackedLayout;
 
 namespace files {
 class INIunit;
@@ -124,8 +125,10 @@ class TMainForm : public QMainWindow {
   void BuildSystemShell();
   void BuildSingleShell();
   void AddPage(QWidget* page);
+  void ShowInPageArea(QWidget* page);
   void FitSingleModeSize();
   int StartingTreeWidth() const;
+  static int TreeMinimumWidth();
   QSize ScreenRoom() const;
   QSize WindowAroundPages(QSize& pages);
   QSize PagesSize() const;
@@ -161,8 +164,10 @@ class TMainForm : public QMainWindow {
   QSplitter* splitter_ = nullptr;      // Splitter1
   QWidget* treePanel_ = nullptr;       // Panel_Connections
   QScrollArea* pageArea_ = nullptr;    // ScrollBox_ModemConfig
-  QStackedWidget* pageStack_ = nullptr;
+  QStackedLayout* pageStack_ = nullptr;  // the pages, sized by the page shown
   int pageWidth_ = 0;                  // the page area's width, kept when the splitter moves
+  int treeWidth_ = 0;                  // the tree's width as pages fit the window
+  bool userSized_ = false;             // the user chose the window's size
   QSize pagesSize_;                    // the pages' size the window was last fitted to
   bool fitPending_ = false;            // the pages changed before the window was first shown
   QPointer<QWidget> currentPage_;

@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,14 +32,43 @@ constexpr int kMargin = 5;
 
 int ScaledUp(int n) { return static_cast<int>(std::ceil(n * Rescale::Current().Factor)); }
 
-QScrollArea* NewPageArea(QWidget* parent, QStackedWidget*& stack) {
+// The pages of the page area, one shown at a time, measured by the page shown alone: a wide page
+// waiting behind a narrow one neither widens the window nor makes the narrow one scroll.
+class ShownPageLayout : public QStackedLayout {
+ public:
+  using QStackedLayout::QStackedLayout;
+
+  QSize sizeHint() const override {
+    const QWidget* page = currentWidget();
+    return page != nullptr ? page->sizeHint().expandedTo(minimumSize()) : QSize();
+  }
+  QSize minimumSize() const override {
+    const QWidget* page = currentWidget();
+    if (page == nullptr) return {};
+    QSize least = page->minimumSizeHint();
+    if (page->minimumWidth() > 0) least.setWidth(page->minimumWidth());
+    if (page->minimumHeight() > 0) least.setHeight(page->minimumHeight());
+    return least;
+  }
+  bool hasHeightForWidth() const override {
+    const QWidget* page = currentWidget();
+    return page != nullptr && page->hasHeightForWidth();
+  }
+  int heightForWidth(int width) const override {
+    const QWidget* page = currentWidget();
+    return page != nullptr ? page->heightForWidth(width) : -1;
+  }
+};
+
+QScrollArea* NewPageArea(QWidget* parent, QStackedLayout*& stack) {
   auto* area = new QScrollArea(parent);
   area->setObjectName(QStringLiteral("ScrollBox_ModemConfig"));
   area->setAccessibleName(QCoreApplication::translate("MainForm", "Page"));
   area->setWidgetResizable(true);
-  stack = new QStackedWidget(area);
-  stack->setObjectName(QStringLiteral("PageStack"));
-  area->setWidget(stack);
+  auto* holder = new QWidget(area);
+  holder->setObjectName(QStringLiteral("PageStack"));
+  stack = new ShownPageLayout(holder);
+  area->setWidget(holder);
   return area;
 }
 
@@ -87,18 +116,20 @@ void TMainForm::BuildSystemShell() {
   layout->addWidget(splitter_);
   setCentralWidget(client);
   connect(splitter_, &QSplitter::splitterMoved, this, &TMainForm::KeepPageAreaWidth);
-  // A page that grows (built, or showing more tabs) widens the page area with it.
-  pageStack_->installEventFilter(this);
+  // A page that grows or shrinks (built, showing more tabs, another page) resizes the page area.
+  pageStack_->parentWidget()->installEventFilter(this);
 
-  treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
+  treePanel_->setMinimumWidth(TreeMinimumWidth());
   FitToPagesWhenShown();
 }
 
-// The page area's size that shows the largest page whole, and at least the design size, so that
+int TMainForm::TreeMinimumWidth() { return Rescale::ScaleValue(kTreeMinimumWidth) + 1; }
+
+// The page area's size that shows the page shown whole, and at least the design size, so that
 // the window does not open smaller than a unit's page would like.
 QSize TMainForm::PagesSize() const {
   const int frame = 2 * pageArea_->frameWidth();
-  const QSize pages = pageStack_->sizeHint().expandedTo(pageStack_->minimumSizeHint());
+  const QSize pages = pageStack_->sizeHint().expandedTo(pageStack_->minimumSize());
   return pages.expandedTo({ScaledUp(kPageWidth), ScaledUp(kPageHeight)}) + QSize(frame, frame);
 }
 
@@ -122,17 +153,23 @@ QSize TMainForm::WindowAroundPages(QSize& pages) {
   return WindowSizeAround(this, pageArea_, pages);
 }
 
-// The window grows, within the screen, to the tree and the whole of the largest page; a smaller
-// screen leaves the page area scrolling. The page area keeps the pages' width from then on.
+// The window takes the width of the tree and the whole of the page shown, and grows to the page's
+// height, within the screen: a narrower page gives width back. On a screen too small for both the
+// tree keeps its width and the page area scrolls. A size the user gave the window stays; the page
+// area then takes the width it needs from the tree, as far as the tree can give it.
 void TMainForm::FitWindowToPages() {
+  if (treeWidth_ == 0) treeWidth_ = StartingTreeWidth();
   QSize pages = PagesSize();
-  const int treeWidth = isVisible() ? splitter_->sizes().value(0) : StartingTreeWidth();
-  treePanel_->setMinimumWidth(treeWidth);
+  treePanel_->setMinimumWidth(treeWidth_);
   const QSize wanted = WindowAroundPages(pages);
-  treePanel_->setMinimumWidth(Rescale::ScaleValue(kTreeMinimumWidth) + 1);
-  pageWidth_ = pages.width();
-  resize((isVisible() ? size().expandedTo(wanted) : wanted).boundedTo(ScreenRoom()));
-  splitter_->setSizes({treeWidth, pageWidth_});
+  treePanel_->setMinimumWidth(TreeMinimumWidth());
+  const QSize room = ScreenRoom();
+  pageWidth_ = std::max(0, pages.width() - std::max(0, wanted.width() - room.width()));
+  if (!userSized_) {
+    const int height = isVisible() ? std::max(wanted.height(), size().height()) : wanted.height();
+    resize(QSize(wanted.width(), height).boundedTo(room));
+    splitter_->setSizes({treeWidth_, pageWidth_});
+  }
   FitPageAreaWidth();
 }
 
@@ -168,7 +205,8 @@ void TMainForm::setVisible(bool visible) {
 // A page that grows or shrinks (built, or showing more or fewer controls) resizes the page area:
 // in system mode the window grows with it, in single mode the window fits it again.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pageStack_ && event->type() == QEvent::LayoutRequest) FitToPagesWhenShown();
+  if (watched == pageStack_->parentWidget() && event->type() == QEvent::LayoutRequest)
+    FitToPagesWhenShown();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -177,7 +215,7 @@ void TMainForm::BuildSingleShell() {
   pageArea_ = NewPageArea(this, pageStack_);
   pageArea_->setFrameShape(QFrame::NoFrame);
   setCentralWidget(pageArea_);
-  pageStack_->installEventFilter(this);
+  pageStack_->parentWidget()->installEventFilter(this);
   FitToPagesWhenShown();
 }
 
@@ -195,6 +233,14 @@ void TMainForm::FitSingleModeSize() {
 void TMainForm::AddPage(QWidget* page) {
   if (pageStack_->indexOf(page) >= 0) return;
   pageStack_->addWidget(page);
+  FitToPagesWhenShown();
+}
+
+// The page area shows the page, the only one enabled, and the window fits it.
+void TMainForm::ShowInPageArea(QWidget* page) {
+  AddPage(page);
+  pageStack_->setCurrentWidget(page);
+  EnableOnlyFrame(page);
   FitToPagesWhenShown();
 }
 
@@ -227,24 +273,30 @@ void TMainForm::SetRemotePage(QWidget* page) {
 }
 
 // The user moved the splitter: the window grows or shrinks with the tree, so the page area keeps
-// its width.
+// its width. The tree keeps the width the user gave it when later pages fit the window.
 void TMainForm::KeepPageAreaWidth() {
   const int change = pageWidth_ - splitter_->sizes().value(1);
   // At the screen's edge the window stops growing, and so does the tree.
   if (change != 0) resize(std::min(width() + change, ScreenRoom().width()), height());
   FitPageAreaWidth();
+  treeWidth_ = splitter_->sizes().value(0);
 }
 
-// The tree takes whatever width the page area does not need.
+// The tree takes whatever width the page area does not need; a window too narrow for both leaves
+// the tree its least width, and the page area the rest.
 void TMainForm::FitPageAreaWidth() {
   const QList<int> sizes = splitter_->sizes();
   const int total = sizes.value(0) + sizes.value(1);
-  if (total <= pageWidth_ || sizes.value(1) == pageWidth_) return;
-  splitter_->setSizes({total - pageWidth_, pageWidth_});
+  const int page = std::max(0, std::min(pageWidth_, total - TreeMinimumWidth()));
+  if (sizes.value(1) == page) return;
+  splitter_->setSizes({total - page, page});
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // Only the window system resizes a shown window on its own: the user dragged its edge or
+  // maximised it (or a window manager placed it so). Pages no longer change that size.
+  if (splitter_ != nullptr && event->spontaneous() && isVisible()) userSized_ = true;
   if (splitter_ != nullptr) FitPageAreaWidth();
 }
 

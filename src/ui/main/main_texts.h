@@ -28,4 +28,11 @@ inline std::string AlreadyRunning(std::string_view title) {
          "the LOSS OF DATA\r\nand is NOT RECOMMENDED\r\n\r\nContinue?";
 }
 
+// The warning of a system-mode start whose single-instance lock could not be taken, with the
+// application's title and what failed; the program starts after it.
+inline std::string InstanceCheckFailed(std::string_view title, std::string_view cause) {
+  return "The " + std::string(title) + " cannot check whether another copy of it is running: " +
+         std::string(cause) + "\r\n\r\nThe program starts without this check.";
+}
+
 }  // namespace ui::MainTexts

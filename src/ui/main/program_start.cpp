@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "files/xml_config_tag.h"
 #include "platform/com_port_map.h"
 #include "platform/system_error.h"
-#include "platform/user_store.h"
 #include "ui/main/command_line.h"
 #include "ui/main/extension_icons_style.h"
 #include "ui/main/main_texts.h"
@@ -58,7 +58,7 @@ class ProgramStart {
   std::optional<Stop> LoadSettings();
   void ApplySettings();
   void LoadRecentFiles();
-  static void ReportUnreadableStores(const std::vector<std::filesystem::path>& stores);
+  static void ReportPortMap();
   std::optional<Stop> ReadCommandLine(const std::vector<std::string>& arguments);
   std::optional<Stop> CheckSingleInstance();
   void InitScale();
@@ -95,30 +95,25 @@ void ProgramStart::ApplySettings() {
   InstallExtensionIconsStyle();
 }
 
+// A per-user store that cannot be read (a link to a device, a pipe, a huge file) leaves the
+// program on its defaults and is left as it is; the user learns why on the error stream, from
+// the one read that takes the store's values.
 void ProgramStart::LoadRecentFiles() {
   const files::TINISettings& settings = program_.ini_.Settings;
   program_.recentFiles_ =
       std::make_unique<files::TK762RMCFGRegEntries>(settings.RegKeyBase, settings.RegProg);
-  std::vector<std::filesystem::path> stores = {
-      platform::UserStore::pathFor(program_.recentFiles_->KeyPath())};
-  // K762_PORTS, when set, is the whole port map: the store's map is not read then.
-  if (const platform::ComPortSources ports = platform::ComPortMap::currentSources(); !ports.override)
-    stores.push_back(ports.userStoreFile);
-  ReportUnreadableStores(stores);
-  program_.recentFiles_->Load();
+  if (const std::string why = program_.recentFiles_->Load(); !why.empty())
+    std::cerr << kProgramName << ": " << why
+              << "; the program starts with default settings and leaves the file as it is\n";
+  ReportPortMap();
 }
 
-// A per-user store that cannot be read (a link to a device, a pipe, a huge file) leaves the
-// program on its defaults and is left as it is; the user learns why on the error stream.
-void ProgramStart::ReportUnreadableStores(const std::vector<std::filesystem::path>& stores) {
-  for (const std::filesystem::path& store : stores) {
-    try {
-      const platform::UserStore read(store);
-    } catch (const platform::SystemError& error) {
-      std::cerr << kProgramName << ": " << error.what()
-                << "; the program starts with default settings and leaves the file as it is\n";
-    }
-  }
+// The port map as the program starts with it: what it could not use of K762_PORTS or of its
+// store, an unreadable store included.
+void ProgramStart::ReportPortMap() {
+  const platform::ComPortMap map = platform::ComPortMap::current();
+  for (const std::string& problem : map.problems())
+    std::cerr << kProgramName << ": " << problem << '\n';
 }
 
 std::optional<Stop> ProgramStart::ReadCommandLine(const std::vector<std::string>& arguments) {
@@ -131,14 +126,16 @@ std::optional<Stop> ProgramStart::CheckSingleInstance() {
   if (commandLine_.singleMode) return std::nullopt;
   if (auto message = files::MutexIDError(program_.ini_))
     return Stop{*message, kStopExitCode, model::MessageKind::Error};
-  bool another = true;
   try {
     program_.instanceLock_ = std::make_unique<platform::NamedMutex>(program_.ini_.GetMutexID());
-    another = program_.instanceLock_->alreadyExists();
-  } catch (const platform::SystemError&) {
-    // A lock that cannot be taken cannot tell whether another copy runs: warn all the same.
+  } catch (const platform::SystemError& error) {
+    // Without its lock the program cannot tell whether another copy runs: it says what failed
+    // and starts.
+    ShowMessage(nullptr, model::MessageKind::Warning, model::MessageButtons::Ok,
+                MainTexts::InstanceCheckFailed(program_.ini_.GetTitle(), error.what()));
+    return std::nullopt;
   }
-  if (!another) return std::nullopt;
+  if (!program_.instanceLock_->alreadyExists()) return std::nullopt;
   const std::string warning = MainTexts::AlreadyRunning(program_.ini_.GetTitle());
   if (ShowMessage(nullptr, model::MessageKind::Warning, model::MessageButtons::OkCancel,
                   warning) == model::MessageAnswer::Ok)

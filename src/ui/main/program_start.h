@@ -1,8 +1,7 @@
 #pragma once
 // The program's start: the port library's units, the application INI files and their stops, the
 // command line, the single-instance warning in system mode, scaling to the screen, and the main
-// window. main() runs
-// it through RunProgram; tests run StartProgram in their own QApplication.
+// window. main() runs it through RunProgram; tests run StartProgram in their own QApplication.
 
 #include <filesystem>
 #include <functional>
@@ -15,9 +14,9 @@
 #include "files/recent_files.h"
 #include "model/engine/protocol_timings.h"
 #include "platform/named_mutex.h"
-#include "ui/main/port_library.h"
 #include "ui/dialogs/qt_unit_host.h"
 #include "ui/main/main_form.h"
+#include "ui/main/port_library.h"
 #include "ui/pages/program_services.h"
 
 namespace ui {

@@ -12,8 +12,8 @@ namespace ui {
 std::string WindowCaption(std::string_view title, std::string_view abbreviatedCaption,
                           std::string_view fileTitle);
 
-// The first of the dragged files whose last suffix is the system-file extension (".762S") in any
-// letter case (files::HasFileExtension); nothing when none is. So "a.762s" is taken, "a.762S.bak"
+// The first of the dragged files whose name ends with the system-file extension (".762S") in any
+// letter case (files::HasFileExtension); nothing when none does. So "a.762s" is taken, "a.762S.bak"
 // is refused and a folder named like a system file does not matter.
 std::optional<std::string> DroppedSystemFile(const std::vector<std::string>& files,
                                              std::string_view extension);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
+
 namespace ui::systemtree {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-unsigned char Folded(char c) {
-  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
+unsigned char Folded(char c) { return static_cast<unsigned char>(platform::AsciiLower(c)); }
 
 // The run of digits that starts at `at`, without its leading zeros; `at` moves past the run.
 std::string_view TakeNumber(std::string_view text, std::size_t& at) {

@@ -1,5 +1,6 @@
 #include "ui/system/system_connections.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -260,14 +261,23 @@ void TFrame_Connections::ReportLocalModemMismatch(bool compareSerial) {
 QWidget* SystemConnections::DialogParent() { return tree_.window(); }
 
 void SystemConnections::SelectNode(QTreeWidgetItem* node, bool show) {
-  if (node != nullptr) {
-    const bool changing = tree_.changingSelection_;
-    tree_.changingSelection_ = true;
-    tree_.TreeView_Connections->setCurrentItem(node);
-    tree_.changingSelection_ = changing;
+  MakeCurrent(node);
+  if (node != nullptr && node == session_.ConnectionNode()) {
+    // A click makes its row current first and then highlights it, after the question it raised:
+    // the session's connection is selected once more when that click is done with.
+    QTimer::singleShot(0, this, [this] { MakeCurrent(session_.ConnectionNode()); });
   }
   if (show) tree_.ShowNode(node);
   emit tree_.selectionChanged();
+}
+
+// Current and highlighted, as the session's own move: no question, no page shown.
+void SystemConnections::MakeCurrent(QTreeWidgetItem* node) {
+  if (node == nullptr) return;
+  const bool changing = tree_.changingSelection_;
+  tree_.changingSelection_ = true;
+  tree_.TreeView_Connections->setCurrentItem(node);
+  tree_.changingSelection_ = changing;
 }
 
 void SystemConnections::ShowPage(TFrame_Modem& page) {

@@ -86,6 +86,7 @@ class SystemConnections : public QObject, private RadioSessionTree {
   void RemoteConnected() override;
   void RemoteDisconnected() override;
 
+  void MakeCurrent(QTreeWidgetItem* node);
   QTreeWidgetItem* UnitNodeOf(QTreeWidgetItem* node) const;
   // The system's units as the unit list shows them, in tree order.
   std::vector<UnitListUnit> ListedUnits() const;

@@ -160,8 +160,6 @@ class TFrame_Connections : public QWidget,
   void MarkUnitsSaved();
   void ExpandRoot();
   void ClearSystem();
-  // The name a save writes: the file's last suffix must be the extension, else it is added.
-  static std::string WithSystemExtension(const std::string& file, const std::string& extension);
 
   // --- Settings of the whole system ---
 

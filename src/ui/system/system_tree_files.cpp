@@ -43,11 +43,6 @@ void TFrame_Connections::SetFileExtension(const std::string& extension) {
   if (!extension.empty() && extension.front() == '.') fileExtension_ = extension;
 }
 
-std::string TFrame_Connections::WithSystemExtension(const std::string& file,
-                                                    const std::string& extension) {
-  return files::WithFileExtension(file, extension);
-}
-
 // --- The modified state ---
 
 // Changes kept outside the tree's own flag: the settings page's, and a unit's port or retries.
@@ -246,7 +241,7 @@ bool TFrame_Connections::SaveSystemFileAs() {
   const std::optional<QString> chosen = ChooseFileToSave(window(), setup);
   if (!chosen) return false;
   const std::string previous = SystemDocument.FileName;
-  SystemDocument.FileName = WithSystemExtension(chosen->toStdString(), fileExtension_);
+  SystemDocument.FileName = files::WithFileExtension(chosen->toStdString(), fileExtension_);
   if (SaveSystemFile()) return true;
   // The name of a file that was never written is not kept for the next save.
   SystemDocument.FileName = previous;

@@ -54,6 +54,8 @@ TZlTerminal::TZlTerminal(QWidget* parent)
   font.setPointSize(9);
   setFont(font);
 
+  verticalScrollBar()->installEventFilter(this);
+  horizontalScrollBar()->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
     // A line up at the top of the screen opens the scroll-back, as the bar itself cannot.
     if (action == QAbstractSlider::SliderSingleStepSub && !view_.Scrollback() &&

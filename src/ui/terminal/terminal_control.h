@@ -146,6 +146,8 @@ class TZlTerminal : public QAbstractScrollArea,
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -175,6 +177,7 @@ class TZlTerminal : public QAbstractScrollArea,
   QRect CaretRect() const;
   void UpdateCaret();
   void SelectAt(QPoint point, bool start);
+  void ScrollByWheel(QPoint angleDelta);
   void ClearSelection();
   void SendTyped(std::uint8_t byte);
   // Shows the emulator's buffer (none: the control's own emulator), keeping the sizes.
@@ -215,6 +218,7 @@ class TZlTerminal : public QAbstractScrollArea,
   bool mouseSelect_ = true;
   bool mouseSelecting_ = false;
   QPoint lastMouse_;
+  QPoint wheelRest_;  // turns of the wheel short of a line, times the lines per notch
   bool pasteToPort_ = false;
   bool pasteToScreen_ = false;
   bool useLazyDisplay_ = true;

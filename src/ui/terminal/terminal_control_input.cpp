@@ -1,8 +1,10 @@
 // The terminal control's input: the mouse selection, copy and paste through the clipboard, keys
 // typed to the emulator, and the focus. The rest of the control is terminal_control.cpp.
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -124,6 +126,37 @@ void TZlTerminal::mouseReleaseEvent(QMouseEvent* event) {
   if (autoCopy_) CopyToClipboard();
   mouseSelecting_ = false;
   if (cursorMoved_) ScheduleLazyPaint();  // the follow held back during the drag
+}
+
+// ---- The wheel
+
+// Over the text or over a scroll bar, each line the wheel turns is a line step of the scroll
+// bars, as their arrows give: at the screen's first row a line up goes on into the scroll-back. A
+// notch turns as many lines as the desktop says; finer wheels add up to whole lines.
+void TZlTerminal::ScrollByWheel(QPoint angleDelta) {
+  constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+  wheelRest_ += angleDelta * QApplication::wheelScrollLines();
+  const auto step = [](QScrollBar* bar, int& rest) {
+    for (; rest >= kNotch; rest -= kNotch) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    for (; rest <= -kNotch; rest += kNotch)
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  };
+  step(verticalScrollBar(), wheelRest_.ry());
+  step(horizontalScrollBar(), wheelRest_.rx());
+}
+
+void TZlTerminal::wheelEvent(QWheelEvent* event) {
+  ScrollByWheel(event->angleDelta());
+  event->accept();
+}
+
+bool TZlTerminal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel &&
+      (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
+    ScrollByWheel(static_cast<QWheelEvent*>(event)->angleDelta());
+    return true;
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 // ---- Keys and focus

@@ -16,6 +16,7 @@
 #include "ui/terminal/terminal_texts.h"
 #include "ui/widgets/com_port_lists.h"
 #include "ui/widgets/com_select_form.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/file_dialogs.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/qt_executor.h"
@@ -56,6 +57,7 @@ TForm_Terminal::TForm_Terminal(QWidget* parent)
       port_(*executor_),
       lights_(&port_) {
   setObjectName("Form_Terminal");
+  ui::SetDialogFrame(this);
   setWindowTitle(texts::kCaption);
   BuildControls();
   port_.SetAutoOpen(false);

@@ -9,8 +9,8 @@ namespace {
 
 class ValuesBeyondTheItems : public UnitOnFakeModem {};
 
-// A unit reporting S7:300 and \T999 once read as S7=44 and \T=231; the read keeps the values read
-// before for those two items, takes every other item, and lists the two.
+// A unit reporting S7:300 and \T999: the read wraps neither into its field (S7=44, \T=231), keeps
+// the values read before for those two items, takes every other item, and lists the two.
 TEST_F(ValuesBeyondTheItems, ConfigurationReadKeepsTheValuesReadBefore) {
   modem.editLocal([](testsupport::FakeUnit& unit) {
     unit.settings.registers[7] = 300;

@@ -34,8 +34,9 @@ constexpr int kCalibrationMenuLines = 16;
 constexpr std::size_t kAroundAnswer = 40;
 // The status query's answer read by silence: the values and the result.
 constexpr std::size_t kSilenceAnswer = 1120;
-// Time for a loaded machine to come back from the waits.
-constexpr milliseconds kMargin{1000};
+// A bound and the time a loaded machine may take to come back from the waits within it, in
+// proportion to the bound: a quarter of it more.
+milliseconds WithMargin(milliseconds bound) { return bound + bound / 4; }
 
 template <typename Call>
 milliseconds Timed(Call call) {
@@ -116,7 +117,7 @@ TEST_F(EndlessAnswers, EachOperationEndsWithinItsBound) {
     EXPECT_EQ(std::ranges::count_if(
                   commands, [&c](const auto& line) { return line.text.starts_with(c.chattering); }),
               1);
-    EXPECT_LT(end - chattering->time, c.bound + kMargin);
+    EXPECT_LT(end - chattering->time, WithMargin(c.bound));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(local.Link->IsOpen());
 
@@ -214,7 +215,7 @@ TEST_F(EndlessAnswers, OverTheRadioTheWindowShowsAndItsAbortEndsTheRead) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().text, std::string(chattering) + "\r") << "tried once";
     EXPECT_GE(aborted - commands.back().time, showAfter - milliseconds(100));
-    EXPECT_LT(aborted - commands.back().time, showAfter + kMargin);
+    EXPECT_LT(aborted - commands.back().time, WithMargin(showAfter));
     EXPECT_LT(ended - aborted, milliseconds(1000));
     modem.chatterOff();
   }

@@ -88,7 +88,7 @@ TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
     ASSERT_TRUE(unit.ConfirmLinkChangesDetailed());
     ASSERT_TRUE(unit.WriteChangesVerified());
     // Over the radio the last group's answer is not awaited: the unit stores it a moment later.
-    testsupport::WaitUntil([&] { return fakeUnit(radio).saved.get("E") == 0; });
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.get("E") == 0; }));
     EXPECT_EQ(fakeUnit(radio).saved.get("E"), 0);
     EXPECT_EQ(fakeUnit(radio).saved.get("V"), 0);
 
@@ -104,7 +104,7 @@ TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
     unit.Edited.ResultCodes.Echo = 1;
     unit.Edited.ResultCodes.Verbose = 1;
     ASSERT_TRUE(unit.WriteChangesVerified());
-    testsupport::WaitUntil([&] { return fakeUnit(radio).saved.get("E") == 1; });
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.get("E") == 1; }));
     const testsupport::FakeUnit written = fakeUnit(radio);
     EXPECT_EQ(written.saved.registers[7], 8);
     EXPECT_EQ(written.saved.get("E"), 1);

@@ -94,6 +94,31 @@ TEST_F(Identification, TextsAreKeptAsTextWithoutControlCharacters) {
   EXPECT_EQ(id.SerialNumber, 0);
 }
 
+// The bytes that Windows-1252 leaves undefined read as C1 control characters, which no file
+// holds: each is dropped from every text of the identification, as line noise is, so the unit
+// can be saved. Inside the serial number it leaves no number, as other noise does.
+TEST_F(Identification, BytesTheCharacterSetLeavesUndefinedAreDropped) {
+  openLocal();
+  for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+    const std::string b(1, byte);
+    SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)));
+    modem.editLocal([&b](testsupport::FakeUnit& unit) {
+      unit.identity.firmware = "3." + b + "10";
+      unit.identity.date = "Date: 2011-03-14" + b;
+      unit.identity.serialNumber = "01234" + b + "567890";
+      unit.identity.radioBoard = b + "Q310W V1.07";
+    });
+    ASSERT_TRUE(local.IdentifyIntoStored());
+    const TUnitIdentification& id = local.StoredIdentity;
+    EXPECT_EQ(id.ModemFirmware, "-M V3.10");
+    EXPECT_EQ(id.Date, "Date: 2011-03-14");
+    EXPECT_EQ(id.SerialText, " 01234567890");
+    EXPECT_TRUE(id.SerialInvalid);
+    EXPECT_EQ(id.RadioFirmware, " Q310W V1.07");
+    EXPECT_EQ(id.RadioVariant, 1);
+  }
+}
+
 // The identification of a unit reached over the radio comes from that unit; only its result
 // line carries its address.
 TEST_F(Identification, ATI4OverTheRadio) {

@@ -9,7 +9,7 @@
 
 #include "files/ini_unit.h"
 #include "model/program/version.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class OpenedLinks : public QObject {
   void Open(const QUrl& url) { links.push_back(url); }
 };
 
-files::INIunit LoadedIni(const uitest::ProgramFixture& fixture) {
-  files::INIunit ini(fixture.ProgramFile());
+files::INIunit LoadedIni(const uitest::ProgramSandbox& sandbox) {
+  files::INIunit ini(sandbox.ProgramFile());
   ini.LoadSettings();
   return ini;
 }
@@ -39,8 +39,8 @@ QString LabelText(QWidget& form, const char* name) {
 }
 
 TEST(AboutForm, ShowsTheIniTextsAndOpensTheLink) {
-  uitest::ProgramFixture fixture;
-  const files::INIunit ini = LoadedIni(fixture);
+  uitest::ProgramSandbox sandbox;
+  const files::INIunit ini = LoadedIni(sandbox);
   ui::TForm_About about(ini);
   EXPECT_EQ(about.objectName(), "Form_About");
   EXPECT_EQ(about.windowTitle(), "About 762RM Configuration System Utility");
@@ -61,10 +61,10 @@ TEST(AboutForm, ShowsTheIniTextsAndOpensTheLink) {
 }
 
 TEST(AboutForm, MissingLogoAndCopyrightLeaveTheRest) {
-  uitest::ProgramFixture fixture;
-  fixture.SetIniValue("k762cfg.INI", "HelpAbout", "LogoFile", "gone.png");
-  fixture.SetIniValue("k762cfg.INI", "HelpAbout", "CopyRight", std::nullopt);
-  const files::INIunit ini = LoadedIni(fixture);
+  uitest::ProgramSandbox sandbox;
+  sandbox.SetIniValue("k762cfg.INI", "HelpAbout", "LogoFile", "gone.png");
+  sandbox.SetIniValue("k762cfg.INI", "HelpAbout", "CopyRight", std::nullopt);
+  const files::INIunit ini = LoadedIni(sandbox);
   ui::TForm_About about(ini);
   about.show();
   EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("Image_Logo"))->isVisible());

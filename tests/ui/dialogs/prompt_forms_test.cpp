@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "layout_check.h"
 #include "modal_script.h"
 #include "model/text/windows1252.h"
 #include "model/unit/unit_aes.h"
@@ -274,14 +275,18 @@ struct FieldCase {
   bool ok;
 };
 
-TEST(EnterFieldForm, OkNeedsThePasswordAndForASerialNumberAValidOne) {
+// A serial number's field shows the range it takes under it, wholly drawn, whatever was typed; a
+// hardware revision takes any text and shows none.
+TEST(EnterFieldForm, OkNeedsThePasswordAndForASerialNumberOneInTheRangeShown) {
   using Kind = ui::TForm_EnterField;
   const FieldCase cases[] = {
       {"valid_serial_without_password", Kind::kSerialNumber, "", "1234567890", false},
-      {"serial_too_small", Kind::kSerialNumber, "advanced", "12345", false},
+      {"serial_too_small", Kind::kSerialNumber, "advanced", "999999999", false},
       {"serial_too_large", Kind::kSerialNumber, "advanced", "13000000000", false},
+      {"serial_far_too_large", Kind::kSerialNumber, "advanced", "98765432101", false},
       {"serial_not_a_number", Kind::kSerialNumber, "advanced", "12345x7890", false},
-      {"valid_serial_with_password", Kind::kSerialNumber, "advanced", "1234567890", true},
+      {"first_serial", Kind::kSerialNumber, "advanced", "1000000000", true},
+      {"last_serial", Kind::kSerialNumber, "advanced", "12999999999", true},
       {"revision_with_password", Kind::kText, "advanced", "D", true},
       {"revision_without_password", Kind::kText, "", "D", false},
   };
@@ -294,6 +299,15 @@ TEST(EnterFieldForm, OkNeedsThePasswordAndForASerialNumberAValidOne) {
     TypeText(&form, "Edit_Field", c.field);
     TypeText(&form, "Edit_PassWord", c.password);
     EXPECT_EQ(Button(form, "Button_OK")->isEnabled(), c.ok);
+
+    auto* range = form.findChild<QLabel*>("Label_FieldRange");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->isVisible(), c.kind == Kind::kSerialNumber);
+    if (c.kind == Kind::kSerialNumber) {
+      EXPECT_EQ(range->text(), "Valid range: 01000000000 to 12999999999");
+    }
+    for (const uitest::LayoutFinding& finding : uitest::CheckLayout(form))
+      ADD_FAILURE() << uitest::Describe("Form_EnterField", finding).toStdString();
   }
 }
 

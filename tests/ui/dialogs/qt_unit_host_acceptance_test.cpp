@@ -155,7 +155,7 @@ TEST_F(HostOnFakeModem, ANewSerialNumberGoesOutOnlyOnceThePasswordAndTheNumberAr
 
 TEST_F(HostOnFakeModem, TheStreamMonitorFillsWhileOtherWindowsRepaint) {
   PaintCounter other;
-  uitest::ProcessEventsUntil([&] { return other.paints > 0; });
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return other.paints > 0; }));
   int paintsBefore = 0;
   QStringList shown;
   uitest::ModalScript script;

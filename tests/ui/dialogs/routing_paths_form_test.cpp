@@ -144,7 +144,7 @@ TEST_F(RoutingPathsFormTest, InsertLowerPutsTheNewRowBelowTheSelectedOne) {
 }
 
 // The row the buttons act on reads on the selection's colour, after a click and after an insert
-// above or below (the list's grid lines once took the selected row's text away).
+// above or below: the list's grid lines leave the selected row the style's own selection colours.
 TEST_F(RoutingPathsFormTest, TheSelectedRowReadsAfterAClickAndAnInsert) {
   Show(TableAt({2, 3}));
   const auto unreadable = [this] {

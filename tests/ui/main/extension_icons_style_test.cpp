@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "program_fixture.h"
+#include "program_sandbox.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST(ExtensionIconsStyle, ExtensionIconIsReadOnItsFirstUseOnly) {
 
 // The window as the program starts it: its extension buttons draw the desktop style's arrows.
 TEST(ExtensionIconsStyle, StartedWindowsExtensionButtonsShowTheBaseStylesArrow) {
-  uitest::ProgramFixture fixture;
-  const ui::StartResult result = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  const ui::StartResult result = sandbox.Start({});
   ASSERT_NE(result.program, nullptr);
   auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
   ASSERT_NE(qobject_cast<ui::ExtensionIconsStyle*>(style), nullptr);
@@ -86,7 +86,7 @@ TEST(ExtensionIconsStyle, StartedWindowsExtensionButtonsShowTheBaseStylesArrow) 
     EXPECT_EQ(Drawn(button->icon(), 16), Drawn(arrow, 16));
   }
   // A second start keeps the style, and with it the icons the first window's buttons hold.
-  const ui::StartResult again = fixture.Start({"/single"});
+  const ui::StartResult again = sandbox.Start({"/single"});
   ASSERT_NE(again.program, nullptr);
   EXPECT_EQ(QApplication::style(), style);
 }

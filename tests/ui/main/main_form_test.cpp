@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSplitterHandle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,8 +23,9 @@
 #include <vector>
 
 #include "modal_script.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scripted_target.h"
+#include "splitter_drag.h"
 #include "ui/widgets/message_box.h"
 #include "ui_test_support.h"
 #include "user_reach.h"
@@ -48,10 +48,10 @@ class MainFormTest : public testing::Test {
   ui::TMainForm& Start(const std::vector<std::string>& arguments = {}) {
     for (int c = 0; c <= static_cast<int>(Command::OpenFile); ++c)
       target_.runs.insert(static_cast<Command>(c));
-    fixture_.Options.installMode = [this](ui::TMainForm& window, ui::ProgramServices&) {
+    sandbox_.Options.installMode = [this](ui::TMainForm& window, ui::ProgramServices&) {
       window.SetCommandTarget(&target_);
     };
-    program_ = fixture_.Start(arguments).program;
+    program_ = sandbox_.Start(arguments).program;
     EXPECT_TRUE(program_ != nullptr);
     return program_->Window();
   }
@@ -79,7 +79,7 @@ class MainFormTest : public testing::Test {
     return enabled;
   }
 
-  uitest::ProgramFixture fixture_;
+  uitest::ProgramSandbox sandbox_;
   uitest::ScriptedTarget target_;
   std::unique_ptr<ui::Program> program_;
 };
@@ -140,7 +140,7 @@ TEST_F(MainFormTest, MenusAndToolBarCarryTheirCaptionsHintsAndNames) {
 }
 
 TEST_F(MainFormTest, RecentFilesShowTheirNamesAndOpenTheirNumber) {
-  fixture_.WriteRecentFiles({"/x/a.762S", "/srv/b & c.762S", "/y/d.762S"});
+  sandbox_.WriteRecentFiles({"/x/a.762S", "/srv/b & c.762S", "/y/d.762S"});
   Start();
   const ui::MainActions& actions = Window().Actions();
   const std::vector<std::string> captions = {"1: a.762S", "2: b && c.762S", "3: d.762S"};
@@ -161,7 +161,7 @@ TEST_F(MainFormTest, RecentFilesShowTheirNamesAndOpenTheirNumber) {
 }
 
 TEST_F(MainFormTest, SingleModeHidesToolsAndRecentFilesInAFixedWindow) {
-  fixture_.WriteRecentFiles({"/x/a.762S"});
+  sandbox_.WriteRecentFiles({"/x/a.762S"});
   ui::TMainForm& window = Start({"/single"});
   EXPECT_FALSE(window.Actions().tools->menuAction()->isVisible());
   for (QAction* item : window.Actions().recentFiles) EXPECT_FALSE(item->isVisible());
@@ -477,11 +477,7 @@ TEST_F(MainFormTest, MovingTheSplitterResizesTheWindowNotThePageArea) {
   };
   for (const DragCase& c : drags) {
     SCOPED_TRACE(c.name);
-    QSplitterHandle* handle = splitter->handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint(c.distance, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(c.distance, 0));
+    uitest::DragSplitter(splitter, c.distance);
     EXPECT_TRUE(uitest::ProcessEventsUntil([&] { return window.width() == c.width; }))
         << window.width();
     EXPECT_TRUE(uitest::ProcessEventsUntil(

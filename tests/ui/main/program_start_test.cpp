@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,7 +21,7 @@
 #include "portlib/socket_library.h"
 #include "modal_script.h"
 #include "port_holder.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scoped_env.h"
 #include "scripted_target.h"
 #include "ui_test_support.h"
@@ -45,7 +46,7 @@ bool AnyMainWindow() {
 
 struct StopCase {
   const char* name;
-  std::function<void(uitest::ProgramFixture&)> breakIt;
+  std::function<void(uitest::ProgramSandbox&)> breakIt;
   std::vector<std::string> arguments;
   const char* message;
 };
@@ -85,11 +86,11 @@ const StopCase kStops[] = {
 TEST(ProgramStart, BrokenIniFilesStopWithOneErrorBox) {
   for (const StopCase& c : kStops) {
     SCOPED_TRACE(c.name);
-    uitest::ProgramFixture fixture;
-    c.breakIt(fixture);
+    uitest::ProgramSandbox sandbox;
+    c.breakIt(sandbox);
     uitest::ModalScript script;
     script.Message(c.message, MessageAnswer::Ok, MessageKind::Error);
-    const ui::StartResult result = fixture.Start(c.arguments);
+    const ui::StartResult result = sandbox.Start(c.arguments);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(result.program, nullptr);
     EXPECT_EQ(result.stopMessage, c.message);
@@ -104,16 +105,16 @@ TEST(ProgramStart, BrokenIniFilesStopWithOneErrorBox) {
 TEST(ProgramStart, TheSocketLayerRunsOnceWhileTheProgramRuns) {
   using portlib::TZlSocketLibrary;
   ASSERT_EQ(TZlSocketLibrary::StartupCount(), 0);
-  uitest::ProgramFixture fixture;
+  uitest::ProgramSandbox sandbox;
   {
-    const ui::StartResult first = fixture.Start({"/single"});
+    const ui::StartResult first = sandbox.Start({"/single"});
     ASSERT_NE(first.program, nullptr);
     EXPECT_EQ(TZlSocketLibrary::StartupCount(), 1);
     EXPECT_NE(TZlSocketLibrary::Api(), nullptr);
     EXPECT_EQ(first.program->LinkedUnits().DeviceSocket().StartupResult(), 0);
     EXPECT_EQ(first.program->LinkedUnits().PacketManagers().Count(), 0u);
     {
-      const ui::StartResult second = fixture.Start({"/single"});
+      const ui::StartResult second = sandbox.Start({"/single"});
       ASSERT_NE(second.program, nullptr);
       EXPECT_EQ(TZlSocketLibrary::StartupCount(), 1);
       EXPECT_EQ(&second.program->LinkedUnits(), &first.program->LinkedUnits());
@@ -126,10 +127,10 @@ TEST(ProgramStart, TheSocketLayerRunsOnceWhileTheProgramRuns) {
 }
 
 TEST(ProgramStart, EmptyMutexIdStopsOnlySystemMode) {
-  uitest::ProgramFixture fixture;
-  fixture.SetIniValue("k762cfg.INI", "Application", "MutextID", "");
+  uitest::ProgramSandbox sandbox;
+  sandbox.SetIniValue("k762cfg.INI", "Application", "MutextID", "");
   uitest::ModalScript script;
-  const ui::StartResult result = fixture.Start({"/single"});
+  const ui::StartResult result = sandbox.Start({"/single"});
   EXPECT_TRUE(script.Finished());
   ASSERT_NE(result.program, nullptr);
   EXPECT_FALSE(result.program->Window().SystemMode());
@@ -138,11 +139,11 @@ TEST(ProgramStart, EmptyMutexIdStopsOnlySystemMode) {
 TEST(ProgramStart, UsageBoxEndsTheProgram) {
   for (const char* argument : {"/?", "/h", "/H"}) {
     SCOPED_TRACE(argument);
-    uitest::ProgramFixture fixture;
+    uitest::ProgramSandbox sandbox;
     uitest::ModalScript script;
     script.Message("A path/file name may be specified on the command line.", MessageAnswer::Ok,
                    MessageKind::Information);
-    const ui::StartResult result = fixture.Start({"north.762S", argument});
+    const ui::StartResult result = sandbox.Start({"north.762S", argument});
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(result.program, nullptr);
     EXPECT_EQ(result.exitCode, 0);
@@ -150,11 +151,11 @@ TEST(ProgramStart, UsageBoxEndsTheProgram) {
 }
 
 TEST(ProgramStart, ModesFromTheCommandLine) {
-  uitest::ProgramFixture fixture;
+  uitest::ProgramSandbox sandbox;
   for (const auto& [arguments, system] :
        std::vector<std::pair<std::vector<std::string>, bool>>{
            {{}, true}, {{"/SINGLE"}, false}, {{"/Single"}, false}}) {
-    const ui::StartResult result = fixture.Start(arguments);
+    const ui::StartResult result = sandbox.Start(arguments);
     ASSERT_NE(result.program, nullptr);
     ui::TMainForm& window = result.program->Window();
     EXPECT_EQ(window.SystemMode(), system);
@@ -165,13 +166,13 @@ TEST(ProgramStart, ModesFromTheCommandLine) {
   }
 }
 
-TEST(ProgramStart, EveryUnitModelGetsTheFixturesTimings) {
-  uitest::ProgramFixture fixture;
-  const ui::StartResult result = fixture.Start({"/single"});
+TEST(ProgramStart, EveryUnitModelGetsTheSandboxTimings) {
+  uitest::ProgramSandbox sandbox;
+  const ui::StartResult result = sandbox.Start({"/single"});
   ASSERT_NE(result.program, nullptr);
   const auto unit = result.program->Services().NewUnit();
   const model::ProtocolTimings shortened =
-      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor);
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramSandbox::kTimingDivisor);
   EXPECT_EQ(unit->Timings.For(0).firstLine, shortened.For(0).firstLine);
   EXPECT_LT(unit->Timings.For(0).firstLine, model::ProtocolTimings::Production().For(0).firstLine);
 }
@@ -191,12 +192,12 @@ class HeldInstanceLock {
 };
 
 TEST(ProgramStart, SecondCopyInSystemModeWarns) {
-  uitest::ProgramFixture fixture;
+  uitest::ProgramSandbox sandbox;
   HeldInstanceLock another;
   {
     uitest::ModalScript script;
     script.Message(kAlreadyRunning, MessageAnswer::Cancel, MessageKind::Warning);
-    const ui::StartResult result = fixture.Start({});
+    const ui::StartResult result = sandbox.Start({});
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(result.program, nullptr);
     EXPECT_FALSE(AnyMainWindow());
@@ -204,13 +205,13 @@ TEST(ProgramStart, SecondCopyInSystemModeWarns) {
   {
     uitest::ModalScript script;
     script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
-    const ui::StartResult result = fixture.Start({});
+    const ui::StartResult result = sandbox.Start({});
     EXPECT_TRUE(script.Finished());
     ASSERT_NE(result.program, nullptr);
     EXPECT_TRUE(result.program->Window().SystemMode());
   }
   uitest::ModalScript script;
-  const ui::StartResult single = fixture.Start({"/single"});
+  const ui::StartResult single = sandbox.Start({"/single"});
   EXPECT_TRUE(script.Finished());
   EXPECT_NE(single.program, nullptr);
 }
@@ -218,14 +219,14 @@ TEST(ProgramStart, SecondCopyInSystemModeWarns) {
 // Asking for the usage while another copy holds the lock only shows the usage: never the
 // warning about a second copy, nor a window.
 TEST(ProgramStart, TheUsageBesideAnotherCopyIsShownWithoutTakingTheLock) {
-  uitest::ProgramFixture fixture;
+  uitest::ProgramSandbox sandbox;
   HeldInstanceLock another;
   for (const char* argument : {"/?", "/h"}) {
     SCOPED_TRACE(argument);
     uitest::ModalScript script;  // the usage box alone: a warning would be unexpected
     script.Message("A path/file name may be specified on the command line.", MessageAnswer::Ok,
                    MessageKind::Information);
-    const ui::StartResult result = fixture.Start({argument});
+    const ui::StartResult result = sandbox.Start({argument});
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(result.program, nullptr);
     EXPECT_EQ(result.exitCode, 0);
@@ -233,29 +234,38 @@ TEST(ProgramStart, TheUsageBesideAnotherCopyIsShownWithoutTakingTheLock) {
 }
 
 TEST(ProgramStart, FirstCopyHoldsTheLockForItsLife) {
-  uitest::ProgramFixture fixture;
-  const ui::StartResult first = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  const ui::StartResult first = sandbox.Start({});
   ASSERT_NE(first.program, nullptr);
   uitest::ModalScript script;
   script.Message(kAlreadyRunning, MessageAnswer::Cancel, MessageKind::Warning);
-  EXPECT_EQ(fixture.Start({}).program, nullptr);
+  EXPECT_EQ(sandbox.Start({}).program, nullptr);
   EXPECT_TRUE(script.Finished());
 }
 
-TEST(ProgramStart, LockFileThatCannotBeCreatedWarnsAsASecondCopyWould) {
-  uitest::ProgramFixture fixture;
+// A lock that cannot be taken says nothing about another copy: the start says what failed, and
+// the program starts.
+TEST(ProgramStart, ALockThatCannotBeTakenSaysWhyAndStarts) {
+  uitest::ProgramSandbox sandbox;
   // No runtime folder, and a file where the lock's other folder, the store's, would be.
   testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
-  std::ofstream(fixture.ConfigFolder() / "k762config") << "not a folder";
+  const std::filesystem::path storeFolder = sandbox.ConfigFolder() / "k762config";
+  std::ofstream(storeFolder) << "not a folder";
   uitest::ModalScript script;
-  script.Message(kAlreadyRunning, MessageAnswer::Ok, MessageKind::Warning);
-  EXPECT_NE(fixture.Start({}).program, nullptr);
+  script.Message(std::string("The ") + kTitle +
+                     " cannot check whether another copy of it is running: Cannot create " +
+                     storeFolder.string() +
+                     ": File exists\r\n\r\nThe program starts without this check.",
+                 MessageAnswer::Ok, MessageKind::Warning);
+  const ui::StartResult result = sandbox.Start({});
   EXPECT_TRUE(script.Finished());
+  ASSERT_NE(result.program, nullptr);
+  EXPECT_TRUE(result.program->Window().SystemMode());
 }
 
 // A per-user store that is no small regular file (a link to /dev/zero, a pipe) is neither read
-// nor written over: the program starts on its defaults and says so on its error stream; the
-// recent files it would keep there are not kept.
+// nor written over: the program starts on its defaults and says so on its error stream, once;
+// the recent files it would keep there are not kept.
 TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
   const auto pipe = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
   const struct {
@@ -271,19 +281,24 @@ TEST(ProgramStart, AStoreThatIsNoSmallRegularFileLeavesTheDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    uitest::ProgramFixture fixture;
+    uitest::ProgramSandbox sandbox;
     testsupport::ScopedEnv ports("K762_PORTS", std::nullopt);
-    const std::filesystem::path store = fixture.ConfigFolder() / "k762config" / c.store;
+    const std::filesystem::path store = sandbox.ConfigFolder() / "k762config" / c.store;
     std::filesystem::create_directories(store.parent_path());
     c.make(store);
     const auto kind = std::filesystem::symlink_status(store).type();
     testing::internal::CaptureStderr();
-    const ui::StartResult result = fixture.Start({});
+    const ui::StartResult result = sandbox.Start({});
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(result.program, nullptr);
     EXPECT_TRUE(result.program->Window().isVisible());
     EXPECT_NE(said.find(store.string()), std::string::npos) << said;
-    EXPECT_NE(said.find("starts with default settings"), std::string::npos) << said;
+    EXPECT_EQ(said.find(store.string()), said.rfind(store.string())) << said;
+    EXPECT_NE(said.find(c.holdsRecentFiles ? "starts with default settings"
+                                           : "the ports it maps are not used"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("as it is"), std::string::npos) << said;
     result.program->RecentFiles().AddRecentFile("/srv/north.762S");
     EXPECT_EQ(result.program->RecentFiles().Save(), !c.holdsRecentFiles);
     EXPECT_EQ(std::filesystem::symlink_status(store).type(), kind);
@@ -295,24 +310,25 @@ class CommandLineFileTest : public testing::Test {
  protected:
   ui::StartResult Start(const std::vector<std::string>& arguments) {
     target_.runs = {ui::Command::OpenFile};
-    fixture_.Options.installMode = [this](ui::TMainForm& window, ui::ProgramServices&) {
+    sandbox_.Options.installMode = [this](ui::TMainForm& window, ui::ProgramServices&) {
       window.SetCommandTarget(&target_);
     };
-    return fixture_.Start(arguments);
+    return sandbox_.Start(arguments);
   }
 
-  uitest::ProgramFixture fixture_;
+  uitest::ProgramSandbox sandbox_;
   uitest::ScriptedTarget target_;
 };
 
 TEST_F(CommandLineFileTest, AbsolutePathIsLoadedAfterTheFirstShow) {
-  const std::string file = (fixture_.Folder() / "plant" / "north.762S").string();
+  const std::string file = (sandbox_.Folder() / "plant" / "north.762S").string();
   const ui::StartResult result = Start({file, "/tmp/second.762S"});
   ASSERT_NE(result.program, nullptr);
   EXPECT_TRUE(result.program->Window().SystemMode());
   EXPECT_TRUE(target_.ran.empty());
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return !target_.ran.empty(); }));
-  uitest::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  // The second file is never loaded: a while later, the first is still the only one.
+  QTest::qWait(50);
   ASSERT_EQ(target_.ran.size(), 1u);
   EXPECT_EQ(target_.ran[0].command, ui::Command::OpenFile);
   EXPECT_EQ(target_.ran[0].args.file, file);
@@ -338,11 +354,11 @@ TEST_F(CommandLineFileTest, FileThatFailsToLoadLeavesTheProgramRunning) {
 // System mode loads the command line's file into its tree; one that is not there says so, and
 // the program runs on with a new system.
 TEST(ProgramStart, MissingCommandLineFileSaysSo) {
-  uitest::ProgramFixture fixture;
+  uitest::ProgramSandbox sandbox;
   uitest::ModalScript script;
   script.Message("Error Opening File: /srv/north.762S: No such file or directory",
                  MessageAnswer::Ok, MessageKind::Error);
-  const ui::StartResult result = fixture.Start({"/srv/north.762S"});
+  const ui::StartResult result = sandbox.Start({"/srv/north.762S"});
   EXPECT_TRUE(script.Finished());
   ASSERT_NE(result.program, nullptr);
   EXPECT_TRUE(result.program->Window().isVisible());

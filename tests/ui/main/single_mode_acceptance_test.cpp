@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 
@@ -210,7 +213,7 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
   ASSERT_NE(start_.program, nullptr);
   ChoosePort();
   Read();
-  const std::string file = (fixture_.Folder() / "other.762").string();
+  const std::string file = (sandbox_.Folder() / "other.762").string();
   page().Unit().StoredIdentity.SerialNumber = 9999999999;
   page().Unit().Edited.Configuration.UnitAddress = 42;
   ASSERT_TRUE(page().SaveToFile(file));
@@ -236,6 +239,45 @@ TEST_F(SingleModeProgram, OpenAFileOfAnotherUnit) {
   EXPECT_EQ(Caption(), "762RM " + file + " [09999999999]");
 }
 
+// A unit whose identification holds bytes that Windows-1252 leaves undefined is read without
+// them, as with line noise: its unit file saves with no word, holds the texts read, and opens
+// again as it was saved.
+TEST_F(SingleModeProgram, AUnitIdentifiedWithUndefinedBytesSavesItsFile) {
+  ASSERT_NE(start_.program, nullptr);
+  modem_->editLocal([](testsupport::FakeUnit& unit) {
+    unit.identity.firmware = "3.10\x9D";
+    unit.identity.date = "Date: 2011-03-14\x8D";
+    unit.identity.radioBoard = "Q310W\x81 V1.07\x8F\x90";
+  });
+  ChoosePort();
+  Read();
+  const model::TUnitIdentification read = page().Unit().StoredIdentity;
+  EXPECT_EQ(read.ModemFirmware, "-M V3.10");
+  EXPECT_EQ(read.Date, "Date: 2011-03-14");
+  EXPECT_EQ(read.RadioFirmware, " Q310W V1.07");
+  const std::string saved = page().Unit().ConfigurationText();
+
+  const std::filesystem::path file = sandbox_.Folder() / "noisy.762";
+  {
+    ModalScript script;
+    EXPECT_TRUE(page().SaveToFile(file.string()));
+    EXPECT_TRUE(script.Finished());
+  }
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("<DeviceDetails ModemFirmware=\"-M V3.10\" Date=\"Date: 2011-03-14\" "
+                      "RadioFirmware=\" Q310W V1.07\""),
+            std::string::npos)
+      << text;
+
+  page().Unit().Edited.Configuration.UnitAddress = 42;
+  ModalScript script;
+  EXPECT_TRUE(page().LoadConfigFile(false, true, file.string()));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(page().Unit().ConfigurationText(), saved);
+  EXPECT_EQ(page().Unit().StoredIdentity.SerialNumber, read.SerialNumber);
+}
+
 // A value typed just before a tool button is saved with the file, and one typed just before the
 // close box makes the close ask.
 TEST_F(SingleModeProgram, PendingEditsCountForSaveAndClose) {
@@ -243,7 +285,7 @@ TEST_F(SingleModeProgram, PendingEditsCountForSaveAndClose) {
   ChoosePort();
   Read();
   Action("ToolButton_Advanced")->trigger();
-  const std::string file = (fixture_.Folder() / "u.762").string();
+  const std::string file = (sandbox_.Folder() / "u.762").string();
   ASSERT_TRUE(page().SaveToFile(file));
   auto* tabs = Control<QTabWidget>("PageControl");
   tabs->setCurrentWidget(Control<QWidget>("TabSheet_SRegs"));
@@ -448,7 +490,7 @@ TEST_F(SingleModeProgram, ReadUnitAgainstAModemThatTalksOnEndsWithTheUsualError)
   // on the cable (the most lines the model lets them bring), for every try.
   constexpr int kCheckLines = 4, kSettingsLines = 16;
   const model::ChannelTimings t =
-      model::ProtocolTimings::Production().Scaled(uitest::ProgramFixture::kTimingDivisor).For(0);
+      model::ProtocolTimings::Production().Scaled(uitest::ProgramSandbox::kTimingDivisor).For(0);
   const auto bound = std::chrono::milliseconds(t.firstLine) * 2 +
                      std::chrono::milliseconds(t.furtherLine) * (kCheckLines + kSettingsLines);
   {

@@ -55,7 +55,7 @@ class SingleModeRadio : public uitest::ProgramTest {
     });
     // The remote unit takes its time to connect after its password, more than the short waits
     // of the other answers.
-    fixture_.Options.unitTimings->passwordConnect.firstCharacter = std::chrono::seconds(2);
+    sandbox_.Options.unitTimings->passwordConnect.firstCharacter = std::chrono::seconds(2);
   }
   void SetUp() override {
     ProgramTest::SetUp();

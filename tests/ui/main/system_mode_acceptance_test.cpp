@@ -10,16 +10,20 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -29,7 +33,7 @@
 #include "modal_script.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "program_test.h"
 #include "scoped_env.h"
 #include "ui/main/main_form.h"
@@ -80,11 +84,11 @@ class SystemModeProgram : public uitest::SystemProgramTest {
   SystemModeProgram() {
     modem.editLocal([](testsupport::FakeUnit& unit) {
       unit.settings.set("&U", 5);
-      uitest::JoinSystem(unit, kSystemAddress);
+      testsupport::JoinSystem(unit, kSystemAddress);
     });
   }
 
-  std::filesystem::path File(const char* name) { return fixture_.Folder() / name; }
+  std::filesystem::path File(const char* name) { return sandbox_.Folder() / name; }
 
   using SystemProgramTest::Control;
   template <typename Widget>
@@ -477,7 +481,7 @@ TEST_F(SystemModeProgram, AChangedCOMPortAloneIsWorkTheCloseAsksAbout) {
   ASSERT_NE(start_.program, nullptr);
   ChoosePort(kPort);
   tree().AddUnitNode();
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   {
     ModalScript script;
     script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
@@ -570,7 +574,7 @@ TEST_F(SystemModeProgram, APastedConfigurationShowsOnTheTargetUnderTheSystemsAdd
   // The copied text carries another system address than the system's.
   PageOf(unit1).Unit().SetSystemAddress(24, 7);
   PageOf(unit1).RefreshControls();
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
   window().findChild<QAction*>("Menu_FileSaveAs")->trigger();
   ASSERT_TRUE(script.Finished());
@@ -646,7 +650,7 @@ TEST_F(SystemModeProgram, AConnectionsCaptionFollowsThePageOfTheUnitItReaches) {
 class SessionDrop : public uitest::SystemProgramTest {
  protected:
   static constexpr int kRemote = 12;
-  SessionDrop() { uitest::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
+  SessionDrop() { testsupport::AddRemoteInSystem(modem, kRemote, kSystemAddress); }
 
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
@@ -661,7 +665,7 @@ TEST_F(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
   PageOf(unit2).RefreshControls();
 
   ModalScript script;
-  const std::filesystem::path file = fixture_.Folder() / "plant.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "plant.762S";
   script.Dialog("SaveDialog", uitest::ChooseFile(QString::fromStdString(file.string())));
   Action("Menu_FileSaveAs")->trigger();
   ASSERT_TRUE(script.Finished());
@@ -705,9 +709,9 @@ TEST_F(SessionDrop, ADropDuringASessionHangsUpBeforeItLoads) {
 }
 
 // A run of the program that saves a system of two units as the file, and leaves no recent file.
-void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem::path& file) {
+void SaveSystemOfTwoUnits(uitest::ProgramSandbox& sandbox, const std::filesystem::path& file) {
   {
-    ui::StartResult first = fixture.Start({});
+    ui::StartResult first = sandbox.Start({});
     ASSERT_NE(first.program, nullptr);
     auto* tree = first.program->Window().findChild<ui::TFrame_Connections*>();
     for (int i = 0; i < 2; ++i) tree->AddUnitNode();
@@ -716,16 +720,16 @@ void SaveSystemOfTwoUnits(uitest::ProgramFixture& fixture, const std::filesystem
     ASSERT_TRUE(tree->SaveSystemFileAs());
     ASSERT_TRUE(script.Finished());
   }
-  fixture.WriteRecentFiles({});
+  sandbox.WriteRecentFiles({});
 }
 
 // A system file named on the command line is opened at the start, into the tree, and becomes
 // the first recent file.
 TEST(SystemModeStart, OpensTheCommandLineFile) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
-  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
-  ui::StartResult started = fixture.Start({file.string()});
+  uitest::ProgramSandbox sandbox;
+  const std::filesystem::path file = sandbox.Folder() / "plant.762S";
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(sandbox, file));
+  ui::StartResult started = sandbox.Start({file.string()});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
@@ -753,19 +757,19 @@ class CurrentFolder {
 // the recent files with its whole path: started from elsewhere later, the File menu still
 // opens it.
 TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
-  uitest::ProgramFixture fixture;
-  const std::filesystem::path folder = fixture.Folder() / "work";
+  uitest::ProgramSandbox sandbox;
+  const std::filesystem::path folder = sandbox.Folder() / "work";
   const std::filesystem::path file = folder / "plant.762S";
   std::filesystem::create_directories(folder);
-  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(fixture, file));
+  ASSERT_NO_FATAL_FAILURE(SaveSystemOfTwoUnits(sandbox, file));
   const CurrentFolder startedIn(folder);
-  ui::StartResult started = fixture.Start({"plant.762S"});
+  ui::StartResult started = sandbox.Start({"plant.762S"});
   ASSERT_NE(started.program, nullptr);
   auto* tree = started.program->Window().findChild<ui::TFrame_Connections*>();
   ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return tree->UnitCount() == 2; }));
   EXPECT_EQ(started.program->RecentFiles().RecentFiles, (std::vector<std::string>{file.string()}));
 
-  const CurrentFolder elsewhere(fixture.Folder());
+  const CurrentFolder elsewhere(sandbox.Folder());
   ASSERT_TRUE(tree->NewSystem());
   ASSERT_EQ(tree->UnitCount(), 0);
   QAction* recent = started.program->Window().findChild<QAction*>("MenuFileName1");
@@ -776,6 +780,62 @@ TEST(SystemModeStart, ARelativeCommandLineFileIsRecentWithItsWholePath) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(tree->UnitCount(), 2);
   EXPECT_EQ(tree->GetSystemFileName(), file.string());
+}
+
+// The window's width follows the page shown, within the screen: a unit's page, wider than this
+// screen, takes the screen's width, the tree keeping its own; the system's settings, and a system
+// file opened, give it back. A width the user gave the window stays whichever page shows.
+TEST_F(SystemModeProgram, TheWindowsWidthFollowsThePageShownUntilTheUserResizesIt) {
+  ASSERT_NE(start_.program, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  auto* splitter = window().findChild<QSplitter*>("Splitter1");
+  const int room = window().screen()->availableGeometry().width() -
+                   (window().frameGeometry().width() - window().width());
+  const int start = window().width();
+  const int treeWidth = splitter->sizes().value(0);
+  ASSERT_LT(start, room) << "the settings need less than the screen";
+  tree().AddUnitNode();
+  SaveAs(File("plant.762S"));
+  QTreeWidgetItem* unit = tree().GetUnitNodes()[0];
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int width;
+    bool unitPage;  // a unit's page is shown, else the system's settings
+  };
+  const auto select = [this](QTreeWidgetItem* node) {
+    return [this, node] { ASSERT_TRUE(uitest::ClickRow(tree().Tree(), node)); };
+  };
+  const auto open = [this] {
+    ModalScript script;
+    script.Dialog("OpenDialog",
+                  uitest::ChooseFile(QString::fromStdString(File("plant.762S").string())));
+    Action("Menu_FileOpen")->trigger();
+    EXPECT_TRUE(script.Finished());
+  };
+  const int chosen = start - 30;
+  const Step steps[] = {
+      {"a_units_page", select(unit), room, true},
+      {"the_systems_settings", select(tree().RootNode()), start, false},
+      {"a_units_page_again", select(unit), room, true},
+      {"a_system_file_opened", open, start, false},
+      {"a_width_the_user_chose",
+       [&] { window().windowHandle()->resize(chosen, window().height()); }, chosen, false},
+      // The system opened holds a unit node of its own.
+      {"a_units_page_in_it", [&] { select(tree().GetUnitNodes()[0])(); }, chosen, true},
+      {"the_settings_in_it", select(tree().RootNode()), chosen, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    uitest::SettleLayouts();
+    EXPECT_EQ(window().width(), step.width);
+    EXPECT_EQ(page() != nullptr, step.unitPage);
+    if (step.width != chosen) {
+      EXPECT_EQ(splitter->sizes().value(0), treeWidth) << "the tree keeps its width";
+    }
+  }
 }
 
 }  // namespace

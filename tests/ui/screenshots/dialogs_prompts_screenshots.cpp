@@ -108,6 +108,11 @@ void SaveEntries(uitest::ScreenshotSink& sink) {
   Type(field, "Edit_PassWord", "advanced");
   Type(field, "Edit_Field", "2000012345");
   sink.Save(&field, "enter_field_serial_number_typed");
+  field.findChild<QLineEdit*>("Edit_Field")->clear();
+  Type(field, "Edit_Field", "98765432101");
+  sink.Save(&field, "enter_field_serial_number_out_of_range");
+  field.Prepare("Set Modem Hardware Revision", "Hardware Rev", ui::TForm_EnterField::kText);
+  sink.Save(&field, "enter_field_hardware_revision");
 
   ui::TForm_FilterByUnitAddr filter;
   sink.Save(&filter, "filter_by_unit_address");

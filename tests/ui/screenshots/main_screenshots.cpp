@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "screenshots.h"
 #include "scripted_target.h"
 #include "ui/dialogs/about_form.h"
@@ -28,11 +28,11 @@ void SaveMenus(uitest::ScreenshotSink& sink, ui::TMainForm& window, const QStrin
 }
 
 // A mode that runs every command, with a unit selected: the menus as a user mostly sees them.
-void RunEverything(uitest::ScriptedTarget& target, uitest::ProgramFixture& fixture) {
+void RunEverything(uitest::ScriptedTarget& target, uitest::ProgramSandbox& sandbox) {
   for (int c = 0; c <= static_cast<int>(ui::Command::OpenFile); ++c)
     target.runs.insert(static_cast<ui::Command>(c));
   target.selected = ui::NodeKind::Unit;
-  fixture.Options.installMode = [&target](ui::TMainForm& window, ui::ProgramServices&) {
+  sandbox.Options.installMode = [&target](ui::TMainForm& window, ui::ProgramServices&) {
     window.SetCommandTarget(&target);
     window.SetTerminalOpener([](int) {});
   };
@@ -43,16 +43,16 @@ void RunEverything(uitest::ScriptedTarget& target, uitest::ProgramFixture& fixtu
 K762_SCREENSHOTS(main) {
   {
     // The program in system mode as it starts: a new system.
-    uitest::ProgramFixture fixture;
-    ui::StartResult system = fixture.Start({});
+    uitest::ProgramSandbox sandbox;
+    ui::StartResult system = sandbox.Start({});
     sink.Save(&system.program->Window(), "main_system_empty");
   }
   {
-    uitest::ProgramFixture fixture;
+    uitest::ProgramSandbox sandbox;
     uitest::ScriptedTarget target;
-    RunEverything(target, fixture);
-    fixture.WriteRecentFiles({"/srv/plant/north.762S", "/srv/plant/south & east.762S"});
-    ui::StartResult system = fixture.Start({});
+    RunEverything(target, sandbox);
+    sandbox.WriteRecentFiles({"/srv/plant/north.762S", "/srv/plant/south & east.762S"});
+    ui::StartResult system = sandbox.Start({});
     sink.Save(&system.program->Window(), "main_system");
     SaveMenus(sink, system.program->Window(), "main_system_menu_");
 
@@ -60,10 +60,10 @@ K762_SCREENSHOTS(main) {
     sink.Save(&about, "about");
   }
   {
-    uitest::ProgramFixture fixture;
+    uitest::ProgramSandbox sandbox;
     uitest::ScriptedTarget target;
-    RunEverything(target, fixture);
-    ui::StartResult single = fixture.Start({"/single"});
+    RunEverything(target, sandbox);
+    ui::StartResult single = sandbox.Start({"/single"});
     sink.Save(&single.program->Window(), "main_single");
     SaveMenus(sink, single.program->Window(), "main_single_menu_");
   }

@@ -12,7 +12,7 @@
 #include "fake_modem.h"
 #include "model/link/serial_link.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "ui/dialogs/comms_settings_form.h"
@@ -104,8 +104,8 @@ K762_SCREENSHOTS(single) {
   testsupport::FakeModem modem;
   SetUpUnit(modem);
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult single = fixture.Start({"/single"});
+  uitest::ProgramSandbox sandbox;
+  ui::StartResult single = sandbox.Start({"/single"});
   ui::TMainForm& window = single.program->Window();
   auto* page = window.findChild<ui::TFrame_Modem*>("Frame");
   sink.Save(&window, "single_mode_new");

@@ -8,13 +8,12 @@
 
 #include "modal_script.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
 #include "screenshots.h"
+#include "system_with_units.h"
 #include "ui/dialogs/aes_form.h"
 #include "ui/dialogs/text_report_form.h"
 #include "ui/dialogs/unit_list_form.h"
 #include "ui/main/main_form.h"
-#include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_connections.h"
@@ -77,12 +76,10 @@ K762_SCREENSHOTS(reports) {
 // The system window with connections: their captions (one to a unit without remote access), the
 // connection dialog as the tree opens it, and the context menu of a connection.
 K762_SCREENSHOTS(connections) {
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
-  ui::TMainForm& window = started.program->Window();
-  auto* tree = window.findChild<ui::TFrame_Connections*>();
+  uitest::SystemWithUnits program(3);
+  ui::TMainForm& window = program.Window();
+  ui::TFrame_Connections* tree = program.Tree();
   if (tree == nullptr) return;
-  for (int i = 0; i < 3; ++i) tree->AddUnitNode();
   const std::vector<QTreeWidgetItem*> units = tree->GetUnitNodes();
   tree->UnitFrameOfNode(units[1])->Unit().Edited.Configuration.RemoteAccess = 1;
   for (const char* target : {"Unit_2", "Unit_3"}) {

@@ -13,7 +13,7 @@ namespace uitest {
 
 SingleModeRadio::SingleModeRadio(testsupport::RadioNetwork network)
     : modem_(std::move(network)), ports_("K762_PORTS", modem_.portsEntry(kPort)) {
-  started_ = fixture_.Start({"/single"});
+  started_ = sandbox_.Start({"/single"});
   Local().SetComPort(kPort);
 }
 

@@ -4,7 +4,7 @@
 // with the path typed in "Routing" and the connection acknowledged.
 
 #include "fake_modem.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scoped_env.h"
 
 namespace ui {
@@ -31,7 +31,7 @@ class SingleModeRadio {
  private:
   testsupport::FakeModem modem_;
   testsupport::ScopedEnv ports_;
-  ProgramFixture fixture_;
+  ProgramSandbox sandbox_;
   ui::StartResult started_;
 };
 

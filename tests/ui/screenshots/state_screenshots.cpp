@@ -7,18 +7,19 @@
 #include <QButtonGroup>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTest>
 #include <QTreeWidget>
 
 #include <string>
 
 #include "fake_modem.h"
+#include "fake_system.h"
 #include "modal_script.h"
 #include "model/unit/unit_model.h"
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "scoped_env.h"
 #include "screenshots.h"
 #include "single_mode_radio.h"
+#include "splitter_drag.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/pages/modem_page.h"
@@ -58,21 +59,8 @@ void WalkModes(uitest::ScreenshotSink& sink, ui::TMainForm& window, ui::TFrame_M
 // A remote unit to dial, both units on the system address.
 testsupport::RadioNetwork Network() {
   testsupport::RadioNetwork network;
-  network.addRemote(kRemote);
-  for (testsupport::FakeUnit* unit : {&network.local(), network.remote(kRemote)}) {
-    unit->settings.registers[24] = kSystemAddress / 256;
-    unit->settings.registers[25] = kSystemAddress % 256;
-  }
+  testsupport::AddRemoteInSystem(network, kRemote, kSystemAddress);
   return network;
-}
-
-// Drags the splitter's handle to the right, as a user widening the tree.
-void DragSplitter(QSplitter* splitter, int distance) {
-  QSplitterHandle* handle = splitter->handle(1);
-  const QPoint grip = handle->rect().center();
-  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-  QTest::mouseMove(handle, grip + QPoint(distance, 0));
-  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(distance, 0));
 }
 
 }  // namespace
@@ -97,8 +85,8 @@ K762_SCREENSHOTS(single_states) {
 K762_SCREENSHOTS(system_states) {
   testsupport::FakeModem modem(Network());
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
+  uitest::ProgramSandbox sandbox;
+  ui::StartResult started = sandbox.Start({});
   ui::TMainForm& window = started.program->Window();
   auto* tree = window.findChild<ui::TFrame_Connections*>();
   tree->SystemPage().findChild<QSpinBox*>("SpinEdit_SystemAddr")->setValue(kSystemAddress);
@@ -142,7 +130,7 @@ K762_SCREENSHOTS(system_states) {
   tree->RenameUnit(unit1, std::string(300, 'N'));
   tree->SelectNode(unit1);
   sink.Save(&window, "system_long_name");
-  DragSplitter(window.findChild<QSplitter*>("Splitter1"), 400);
+  uitest::DragSplitter(window.findChild<QSplitter*>("Splitter1"), 400);
   sink.Save(&window, "system_long_name_splitter_dragged");
   tree->RenameUnit(unit1, std::string(32767, 'W'));
   sink.Check(&window, "system_longest_name");

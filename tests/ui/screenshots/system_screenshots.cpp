@@ -8,20 +8,18 @@
 #include <algorithm>
 #include <fstream>
 
-#include "program_fixture.h"
 #include "screenshots.h"
+#include "system_with_units.h"
 #include "xml_test_support.h"
 #include "ui/main/system_mode.h"
 #include "ui/pages/system_settings_page.h"
 #include "ui/system/system_tree.h"
 
 K762_SCREENSHOTS(system) {
-  uitest::ProgramFixture fixture;
-  ui::StartResult started = fixture.Start({});
-  ui::TMainForm& window = started.program->Window();
-  auto* tree = window.findChild<ui::TFrame_Connections*>();
+  uitest::SystemWithUnits program(3);
+  ui::TMainForm& window = program.Window();
+  ui::TFrame_Connections* tree = program.Tree();
   if (tree == nullptr) return;
-  for (int i = 0; i < 3; ++i) tree->AddUnitNode();
   tree->SelectNode(tree->RootNode());
   sink.Save(&window, "system_settings_page");
   sink.Save(&tree->SystemPage(), "system_settings_page_alone");
@@ -38,7 +36,7 @@ K762_SCREENSHOTS(system) {
   tree->PopupMenu()->hide();
 
   // A system opened from its file: a unit with a connection to another, whose caption names it.
-  const std::filesystem::path file = fixture.Folder() / "plant.762S";
+  const std::filesystem::path file = program.Sandbox().Folder() / "plant.762S";
   std::ofstream(file, std::ios::binary) << filestest::Sample("mode0.762S");
   if (!tree->LoadSystemFile(file.string())) return;
   tree->Tree()->expandAll();

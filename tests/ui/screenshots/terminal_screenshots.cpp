@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,20 @@ K762_SCREENSHOTS(terminal) {
   testsupport::FakeModem modem;
   testsupport::ScopedEnv ports("K762_PORTS", modem.portsEntry(kPort));
   testsupport::TempDir folder;
-  auto* form = new terminal::TForm_Terminal;
+  const auto form = std::make_unique<terminal::TForm_Terminal>();
   form->OpenTerminal(kPort, 9600, 8, 2, portlib::TParity::pNone, false, false);
   terminal::TZlTerminal& control = *form->Terminal();
-  uitest::ProcessEventsUntil([&] { return form->ComPort().Open() && control.hasFocus(); },
-                             std::chrono::seconds(5));
+  // A terminal that never connects shows no picture, which the layout check of the group tells.
+  if (!uitest::ProcessEventsUntil([&] { return form->ComPort().Open() && control.hasFocus(); },
+                                  std::chrono::seconds(5)))
+    return;
   int answers = 0;
   for (const char* line : {"ATI", "AT&V", "AT"}) {
     terminal::testing::TypeLine(control, line);
     ++answers;
-    uitest::ProcessEventsUntil([&] { return AnswerEnded(control, answers); });
+    if (!uitest::ProcessEventsUntil([&] { return AnswerEnded(control, answers); })) return;
   }
-  sink.Save(form, "terminal");
+  sink.Save(form.get(), "terminal");
   // Logging to a file, as the status bar tells.
   {
     uitest::ModalScript script;
@@ -63,6 +66,5 @@ K762_SCREENSHOTS(terminal) {
   QTest::mousePress(control.viewport(), Qt::LeftButton, {}, from);
   QTest::mouseMove(control.viewport(), to);
   QTest::mouseRelease(control.viewport(), Qt::LeftButton, {}, to);
-  sink.Save(form, "terminal_selection_logging");
-  delete form;
+  sink.Save(form.get(), "terminal_selection_logging");
 }

@@ -119,7 +119,7 @@ class LayoutCheck : public testing::Test {
 
   static void Show(QWidget& window) {
     window.show();
-    ProcessEventsUntil([&] { return window.isVisible(); });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return window.isVisible(); }));
   }
 
  private:
@@ -211,12 +211,6 @@ TEST_F(LayoutCheck, FirstSizeFitsTheScreenAndScrollsOnlyWithoutRoom) {
         c.found);
   }
 }
-
-}  // namespace
-}  // namespace uitest
-
-namespace uitest {
-namespace {
 
 struct InViewCase {
   const char* name;

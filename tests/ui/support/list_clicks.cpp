@@ -9,7 +9,8 @@ namespace uitest {
 testing::AssertionResult RowCentre(QTreeWidget* list, QTreeWidgetItem* row, QPoint& centre) {
   if (row == nullptr) return testing::AssertionFailure() << "no row to click";
   list->scrollToItem(row);
-  centre = list->visualItemRect(row).center();
+  // A row wider than the list is drawn only as far as the list shows it.
+  centre = list->visualItemRect(row).intersected(list->viewport()->rect()).center();
   if (list->itemAt(centre) != row)
     return testing::AssertionFailure()
            << "the middle of row '" << row->text(0).toStdString() << "' is not drawn in the list";

@@ -17,8 +17,8 @@ namespace uitest {
 // or more than one.
 QTreeWidgetItem* RowWithText(QTreeWidget* list, const QString& text);
 
-// The middle of the row, once the row is scrolled into view (its parents expanded), checked to
-// be the row's own point.
+// The middle of the row as the list shows it, once the row is scrolled into view (its parents
+// expanded), checked to be the row's own point.
 [[nodiscard]] testing::AssertionResult RowCentre(QTreeWidget* list, QTreeWidgetItem* row,
                                                  QPoint& centre);
 

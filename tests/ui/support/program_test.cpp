@@ -12,7 +12,7 @@ namespace uitest {
 ProgramTest::ProgramTest(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
 void ProgramTest::SetUp() {
-  start_ = fixture_.Start(arguments_);
+  start_ = sandbox_.Start(arguments_);
   ASSERT_NE(start_.program, nullptr) << "the program stopped: " << start_.stopMessage;
   window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));

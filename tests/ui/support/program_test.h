@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of a test that drives the whole program: before the body runs, the program started
-// as main() starts it (ProgramFixture: temporary folders, the INI set, short unit timings) with
+// as main() starts it (ProgramSandbox: temporary folders, the INI set, short unit timings) with
 // the test's arguments, and its main window shown and exposed; after the body, the program ends,
 // before a deriving test's own members (the fake modems its ports reach, the port map naming
 // them) go.
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "program_fixture.h"
+#include "program_sandbox.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
@@ -27,7 +27,7 @@ namespace uitest {
 class ProgramTest : public ::testing::Test {
  protected:
   // The arguments after the program's name: none for system mode, {"/single"} for single mode.
-  // A deriving test sets up what the program meets at its start (fake modems, fixture_.Options)
+  // A deriving test sets up what the program meets at its start (fake modems, sandbox_.Options)
   // in its constructor.
   explicit ProgramTest(std::vector<std::string> arguments = {});
 
@@ -42,7 +42,7 @@ class ProgramTest : public ::testing::Test {
   // given, and OK; a failure when the dialog did not show or anything else did.
   testing::AssertionResult SetPortInSettings(int comNumber, const QString& retries = {});
 
-  ProgramFixture fixture_;
+  ProgramSandbox sandbox_;
   ui::StartResult start_;
 
  private:

@@ -7,22 +7,29 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <utility>
 
+#include "wait_until.h"
+
 namespace uitest {
 
-// Runs the event loop until the condition holds or the (generous) time is up; the result is the
-// condition's last value.
+// Runs the event loop until the condition holds or the (generous) time is up: WaitUntil with the
+// posted events handled before each check but the first. The result is the condition's last
+// value, which the caller checks.
 template <class Condition>
-bool ProcessEventsUntil(Condition done,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return done();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+[[nodiscard]] bool ProcessEventsUntil(
+    Condition done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  bool first = true;
+  return testsupport::WaitUntil(
+      [&] {
+        if (!std::exchange(first, false))
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+      },
+      timeout);
 }
 
 // Counts the layout events (a layout asked for, a widget moved or resized) the application sees
@@ -49,7 +56,8 @@ inline void RunPostedEvents() {
   bool reached = false;
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; },
                             Qt::QueuedConnection);
-  ProcessEventsUntil([&reached] { return reached; });
+  if (!ProcessEventsUntil([&reached] { return reached; }))
+    ADD_FAILURE() << "the event loop did not come to a call posted last";
 }
 
 // Handles the posted events, and those they post in turn, until a round of them lays nothing out:

@@ -55,13 +55,15 @@ constexpr int kPort = 3;
 constexpr int kRemoteAddress = 12;
 constexpr int kSystemAddress = 18 * 256 + 52;
 const char kIdenticalPath[] = "An identical path allready exists";
+const char kLeaveSession[] =
+    "Currently configuring over the radio\r\n\r\nWould you like to disconnect ?";
 
 class ConnectionsProgram : public uitest::SystemProgramTest {
  protected:
   ConnectionsProgram() {
-    uitest::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
+    testsupport::AddRemoteInSystem(modem, kRemoteAddress, kSystemAddress);
     // Waits long enough for a machine under load: every exchange here is answered at once.
-    fixture_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
+    sandbox_.Options.unitTimings = model::ProtocolTimings::Production().Scaled(5);
   }
   void SetUp() override {
     SystemProgramTest::SetUp();
@@ -226,8 +228,7 @@ TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
   EXPECT_EQ(Panel(PageOf(unit2), "Panel_DeviceSerialNumber"), " SN: 10000000012");
 
   // Another node: No keeps the session and its connection.
-  script.Message("Currently configuring over the radio\r\n\r\nWould you like to disconnect ?",
-                 MessageAnswer::No, MessageKind::Information);
+  script.Message(kLeaveSession, MessageAnswer::No, MessageKind::Information);
   tree().Tree()->setCurrentItem(tree().RootNode());
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(tree().Connections().Session().Active());
@@ -245,14 +246,41 @@ TEST_F(ConnectionsProgram, ASessionFromTheMenusHoldsItsUnitsUntilDisconnected) {
 
   // Yes ends the session and shows the node chosen.
   StartSession(connection, true);
-  script.Message("Currently configuring over the radio\r\n\r\nWould you like to disconnect ?",
-                 MessageAnswer::Yes, MessageKind::Information);
+  script.Message(kLeaveSession, MessageAnswer::Yes, MessageKind::Information);
   tree().Tree()->setCurrentItem(tree().RootNode());
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(tree().Connections().Session().Active());
   EXPECT_FALSE(modem.inSession());
   EXPECT_EQ(tree().SelectedNode(), tree().RootNode());
   EXPECT_EQ(window().CurrentPage(), nullptr);
+}
+
+// Clicks on other nodes during a session: No leaves the session's connection both current and
+// highlighted, beside the remote page it shows; Yes ends the session on the node clicked.
+TEST_F(ConnectionsProgram, ClickingAnotherNodeAndAnsweringNoKeepsTheConnectionHighlighted) {
+  QTreeWidgetItem* connection = SessionToUnit2();
+  QTreeWidget* view = tree().Tree();
+  const auto clickAnswering = [&](QTreeWidgetItem* node, MessageAnswer answer) {
+    script.Message(kLeaveSession, answer, MessageKind::Information);
+    ASSERT_TRUE(ClickRow(view, node));
+    ASSERT_TRUE(script.Finished());
+    uitest::RunPostedEvents();
+  };
+  for (QTreeWidgetItem* node : {tree().RootNode(), unit1, unit2}) {
+    SCOPED_TRACE(node->text(0).toStdString());
+    clickAnswering(node, MessageAnswer::No);
+    EXPECT_TRUE(SessionActive());
+    EXPECT_EQ(tree().SelectedNode(), connection);
+    EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{connection});
+    EXPECT_EQ(page(), &PageOf(unit2));
+    EXPECT_TRUE(Action("Menu_Disconnect")->isEnabled());
+  }
+
+  clickAnswering(unit1, MessageAnswer::Yes);
+  EXPECT_FALSE(SessionActive());
+  EXPECT_EQ(tree().SelectedNode(), unit1);
+  EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{unit1});
+  EXPECT_EQ(page(), &PageOf(unit1));
 }
 
 // BER on a connection runs on its unit along its path; a modem on the cable that is not the

@@ -1,6 +1,7 @@
 // System security through the settings page, end to end: chosen with units in the system (which
 // asks first), a system string and a password, saved protected, and opened again only with the
-// right password; every unit page follows the system's encryption.
+// right password; every unit page follows the system's encryption. A file whose system string
+// gives no key opens, and a unit's write then sends no key.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fake_modem.h"
 #include "modal_script.h"
+#include "model/operations/write_errors.h"
 #include "model/text/windows1252.h"
 #include "model/unit/unit_aes.h"
 #include "program_test.h"
+#include "scoped_env.h"
 #include "ui/main/main_form.h"
 #include "ui/main/program_start.h"
 #include "ui/pages/modem_page.h"
@@ -145,7 +154,7 @@ TEST_F(SecurityProgram, ASystemStringAndPasswordSavedProtectedAndOpenedWithThePa
   ASSERT_TRUE(script.Finished());
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
-  const std::filesystem::path file = fixture_.Folder() / "s.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "s.762S";
   SaveAs(file);
   ASSERT_TRUE(script.Finished());
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -197,7 +206,7 @@ TEST_F(SecurityProgram, APasswordTheFileCannotHoldIsRefusedWhereItIsTyped) {
   ASSERT_TRUE(script.Finished());
   EXPECT_TRUE(Control<QCheckBox>("CheckBox_PasswordProtection")->isChecked());
 
-  const std::filesystem::path file = fixture_.Folder() / "accented.762S";
+  const std::filesystem::path file = sandbox_.Folder() / "accented.762S";
   SaveAs(file);
   ASSERT_TRUE(script.Finished()) << "no error: the save succeeds";
   EXPECT_TRUE(tree().IsSaved());
@@ -300,6 +309,61 @@ TEST_F(SecurityProgram, AWrongPasswordKeepsTheSecurityAndTheBox) {
   QTest::mouseClick(Control<QPushButton>("BitBtn_EditAESKey"), Qt::LeftButton);
   ASSERT_TRUE(script.Finished());
   EXPECT_EQ(settings().GetAESKey(), typed);
+}
+
+// A system file whose system string, stored without a password, gives no key (empty here) opens
+// with its units and one warning; a unit's write then refuses to send the key of zero bytes it
+// would give, and sends no "AT#S".
+class SecurityOnFakeModem : public SecurityProgram {
+ protected:
+  static constexpr int kPort = 3;
+  testsupport::FakeModem modem;
+  testsupport::ScopedEnv ports{"K762_PORTS", modem.portsEntry(kPort)};
+};
+
+TEST_F(SecurityOnFakeModem, AFileWhoseSystemStringGivesNoKeyOpensAndWritesNoKey) {
+  // One unit, the fake's, in a system with a system string and no password; saved, and the string
+  // then emptied in the file.
+  script.Dialog("Form_SecurityChoice", [](QWidget* w) { ClickButton(w, "Enter System String"); })
+      .Dialog("Form_SystemString", SystemString("abcdef"));
+  ClickIndicator("RadioButton_SystemSecurity");
+  QTreeWidgetItem* unit = tree().AddUnitNode();
+  PageOf(unit).SetComPort(kPort);
+  PageOf(unit).Unit().StoredIdentity.SerialNumber = 1234567890;  // the fake's
+  const std::filesystem::path file = sandbox_.Folder() / "no-key.762S";
+  SaveAs(file);
+  ASSERT_TRUE(script.Finished());
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string stored = "SS=\"abcdef\"";
+  ASSERT_NE(text.find(stored), std::string::npos) << text;
+  text.replace(text.find(stored), stored.size(), "SS=\"\"");
+  std::ofstream(file) << text;
+  Action("Menu_New")->trigger();
+  ASSERT_TRUE(script.Finished());
+
+  script.Dialog("OpenDialog", uitest::ChooseFile(QString::fromStdString(file.string())))
+      .Dialog("Form_Password", [](QWidget* w) { ClickButton(w, "OK"); })
+      .Message("The system string in the file gives no encryption key. A system string or key "
+               "must be entered before units are written.\r\n\r\nThe system string must be 6 "
+               "to 34 characters long",
+               MessageAnswer::Ok, MessageKind::Warning);
+  Action("Menu_FileOpen")->trigger();
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(tree().UnitCount(), 1);
+  EXPECT_EQ(tree().GetSystemFileName(), file.string());
+  EXPECT_EQ(settings().GetSecurityMode(), 1);
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton_SystemSecurity")->isChecked());
+
+  tree().SelectNode(tree().GetUnitNodes().front());
+  modem.transcript().clear();
+  script.Message(model::kZeroKeyRefused, MessageAnswer::Ok, MessageKind::Error);
+  Action("Menu_WriteUnitAll")->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(modem.transcript().count("AT#S\r"), 0) << modem.transcript().received();
 }
 
 }  // namespace

@@ -169,6 +169,22 @@ class SystemOnFakeModem : public ::testing::Test {
   ui::SystemUnitCommands commands{system};
 };
 
+// The entry dialog of a serial number or hardware revision, filled in with the password and the
+// value and confirmed.
+uitest::WindowAct EnterWithPassword(const char* password) {
+  return [password](QWidget* w) {
+    uitest::TypeInto(w, "Edit_PassWord", password);
+    uitest::TypeInto(w, "Edit_Field", "2000012345");
+    uitest::ClickButton(w, "OK");
+  };
+}
+
+// The entry dialog confirmed with a password the unit refuses, and the refusal told.
+void ExpectRefusedPassword(ModalScript& script) {
+  script.Dialog("Form_EnterField", EnterWithPassword("wrong"))
+      .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+}
+
 void ClickNamed(QWidget* window, const char* name) {
   auto* button = window->findChild<QAbstractButton*>(name);
   ASSERT_NE(button, nullptr) << name;
@@ -225,11 +241,7 @@ TEST_F(SystemOnFakeModem, AModemWithoutSerialNumberIsOfferedOneThenRead) {
 
   ModalScript script;
   script.Message(question, MessageAnswer::Yes, MessageKind::Error)
-      .Dialog("Form_EnterField", [](QWidget* w) {
-        uitest::TypeInto(w, "Edit_PassWord", "advanced");
-        uitest::TypeInto(w, "Edit_Field", "2000012345");
-        uitest::ClickButton(w, "OK");
-      });
+      .Dialog("Form_EnterField", EnterWithPassword("advanced"));
   EXPECT_TRUE(commands.ReadUnit());
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(Count("02000012345\r"), 1);
@@ -243,16 +255,11 @@ TEST_F(SystemOnFakeModem, ARefusedPasswordForTheSerialNumberIsTold) {
   FakeSerial("EMPTY");
   Selected("Unit_1", 1, 0);
   ModalScript script;
-  script.Message("The connected unit has not had it serial number initialised!\nWould you like "
-                 "to initialise it now?",
-                 MessageAnswer::Yes)
-      .Dialog("Form_EnterField",
-              [](QWidget* w) {
-                uitest::TypeInto(w, "Edit_PassWord", "wrong");
-                uitest::TypeInto(w, "Edit_Field", "2000012345");
-                uitest::ClickButton(w, "OK");
-              })
-      .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+  script.Message(
+      "The connected unit has not had it serial number initialised!\nWould you like to "
+      "initialise it now?",
+      MessageAnswer::Yes);
+  ExpectRefusedPassword(script);
   EXPECT_FALSE(commands.ReadUnit());
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(Count("AT#N\r"), 0);
@@ -721,14 +728,7 @@ TEST_F(SystemOnFakeModem, AnEntryCancelledOrRefusedSendsNothing) {
       EXPECT_TRUE(script.Finished());
     }
     ModalScript script;
-    script
-        .Dialog("Form_EnterField",
-                [](QWidget* w) {
-                  uitest::TypeInto(w, "Edit_PassWord", "wrong");
-                  uitest::TypeInto(w, "Edit_Field", "2000012345");
-                  uitest::ClickButton(w, "OK");
-                })
-        .Message("Invalid password", MessageAnswer::Ok, MessageKind::Error);
+    ExpectRefusedPassword(script);
     EXPECT_FALSE(c.command());
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(Count(c.value), 0);

@@ -1,5 +1,5 @@
 // The terminal control on its own, without a port: text written to it, the mouse selection and
-// its copy, the keys it keeps from the window, and painting.
+// its copy, the keys it keeps from the window, scrolling, and painting.
 #include "ui/terminal/terminal_control.h"
 
 #include <QApplication>
@@ -7,11 +7,14 @@
 #include <QDialog>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "temp_dir.h"
@@ -189,7 +192,7 @@ TEST_F(TerminalControlTest, CapturesWhatPassesThroughTheQueue) {
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
   control->WriteString(bytes);
   control->WriteString("\r\nend");
-  uitest::ProcessEventsUntil([&] { return ScreenShows(*control, "end"); });
+  ASSERT_TRUE(uitest::ProcessEventsUntil([&] { return ScreenShows(*control, "end"); }));
   control->SetCapture(TZlCaptureMode::cmOff);
   std::ifstream in(name, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes + "\r\nend");
@@ -215,6 +218,92 @@ TEST_F(TerminalControlTest, ScrollsBackOverOldLinesAndFollowsNewOutput) {
   };
   EXPECT_TRUE(uitest::ProcessEventsUntil(cursorInView, std::chrono::seconds(2)));
   EXPECT_EQ(bar->value(), control->Viewport().OriginRow() - 1);
+}
+
+// The number of cells lit from the left of the view's row (0 the top row) as drawn: cells in
+// which the text colour, smoothed at a glyph's edges, stands out from the black background.
+int DrawnLength(const TZlTerminal& control, int viewRow) {
+  const QImage shot = control.viewport()->grab().toImage();
+  const TZlTerminalViewport& view = control.Viewport();
+  const auto lit = [&](int col) {
+    const QPoint origin((col - 1) * view.CellWidth(), viewRow * view.CellHeight());
+    for (int y = 0; y < view.CellHeight(); ++y)
+      for (int x = 0; x < view.CellWidth(); ++x)
+        if (qGray(shot.pixel(origin + QPoint(x, y))) > 0x40) return true;
+    return false;
+  };
+  int length = 0;
+  while (length < view.WholeCols() && lit(length + 1)) ++length;
+  return length;
+}
+
+void TurnWheel(QWidget* widget, int angle) {
+  const QPointF point(widget->width() / 2.0, widget->height() / 2.0);
+  QWheelEvent event(point, widget->mapToGlobal(point), {}, {0, angle}, Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+void ClickUpArrow(QScrollBar* bar) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+}
+
+// A notch of the wheel turns three lines here, each the line step of the scroll bar's arrow: up
+// from the screen's first row it goes on into the scroll-back, and down out of it again. Line k of
+// the output is k cells long, so the top row drawn tells which line it shows.
+TEST_F(TerminalControlTest, TheWheelStepsAsTheScrollBarsArrowsIntoTheScrollback) {
+  struct WheelLines {
+    int before = QApplication::wheelScrollLines();
+    WheelLines() { QApplication::setWheelScrollLines(3); }
+    ~WheelLines() { QApplication::setWheelScrollLines(before); }
+  } threeLines;
+  control->SetUseLazyDisplay(false);
+  ShowRows(12);
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += std::string(line, '#') + "\r\n";
+  Show(text);  // lines 38 to 60 on the screen's rows 1 to 23, the cursor on row 24
+  control->repaint();
+  ASSERT_EQ(DrawnLength(*control, 0), 50) << "the view follows the cursor";
+
+  const auto wheel = [this](int angle) {
+    return [this, angle] { TurnWheel(control->viewport(), angle); };
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int topLine;  // the line drawn at the view's top
+    bool scrollback;
+  };
+  const Step steps[] = {
+      {"four_notches_up_reach_the_screens_top", wheel(4 * 120), 38, false},
+      {"a_notch_up_goes_on_into_the_scrollback", wheel(120), 35, true},
+      {"the_arrow_is_one_line_up", [this] { ClickUpArrow(control->verticalScrollBar()); }, 34,
+       true},
+      {"a_third_of_a_notch_is_one_line", wheel(40), 33, true},
+      {"over_the_scroll_bar_alike", [this] { TurnWheel(control->verticalScrollBar(), 120); }, 30,
+       true},
+      {"a_notch_down", wheel(-120), 33, true},
+      {"further_down_leaves_the_scrollback", wheel(-4 * 120), 45, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    control->repaint();
+    EXPECT_EQ(DrawnLength(*control, 0), step.topLine);
+    EXPECT_EQ(DrawnLength(*control, 11), step.topLine + 11);
+    EXPECT_EQ(control->Scrollback(), step.scrollback);
+  }
 }
 
 TEST_F(TerminalControlTest, PastesTheClipboardToTheScreen) {

@@ -308,7 +308,8 @@ TEST_F(TerminalWindowTest, AFloodWhileTheWindowIsBusyWaitsAtThePortAndIsLoggedWh
     return queue.Count() == queue.Limit() &&
            dispatcher->InputCount() == portlib::TZlBaseDispatcher::kDispatchRingSize;
   };
-  testsupport::WaitUntil([&] { return portHoldsBack() || queue.Count() > queue.Limit(); }, 20s);
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] { return portHoldsBack() || queue.Count() > queue.Limit(); }, 20s));
   EXPECT_EQ(queue.Count(), queue.Limit()) << "full, and no more";
   ASSERT_TRUE(portHoldsBack());
 

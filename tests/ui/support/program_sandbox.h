@@ -1,8 +1,9 @@
 #pragma once
-// The program as a test starts it: a temporary XDG_CONFIG_HOME (the per-user store with the
-// recent files) and XDG_RUNTIME_DIR (the single-instance lock), a copy of the built INI set that a
-// test may break, and the same start-up function main() runs, with short protocol timings for
-// every unit model the windows create.
+// The program as a test starts it, in a sandbox of its own: a temporary XDG_CONFIG_HOME (the
+// per-user store with the recent files) and XDG_RUNTIME_DIR (the single-instance lock), a copy of
+// the built INI set that a test may break, and the same start-up function main() runs, with short
+// protocol timings for every unit model the windows create. A test or a picture makes one where
+// it needs it; the test fixture that starts the program before each test is ProgramTest.
 
 #include <filesystem>
 #include <optional>
@@ -16,14 +17,14 @@
 
 namespace uitest {
 
-class ProgramFixture {
+class ProgramSandbox {
  public:
   // The units' waits in window tests: a quarter of the program's own. Every answer the fake gives
   // must still come within them while an AddressSanitizer build shares a loaded machine, where
   // the program may stall for hundreds of milliseconds inside one line of an answer.
   static constexpr int kTimingDivisor = 4;
 
-  ProgramFixture();
+  ProgramSandbox();
 
   // The folder with the copied INI set, and the program file the start reads it for.
   std::filesystem::path AppFolder() const { return temp_.path() / "app"; }

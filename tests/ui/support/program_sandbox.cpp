@@ -1,4 +1,4 @@
-#include "program_fixture.h"
+#include "program_sandbox.h"
 
 #include <fstream>
 #include <sstream>
@@ -65,7 +65,7 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
   return out;
 }
 
-ProgramFixture::ProgramFixture()
+ProgramSandbox::ProgramSandbox()
     : config_("XDG_CONFIG_HOME", (temp_.path() / "config").string()),
       runtime_("XDG_RUNTIME_DIR", (temp_.path() / "runtime").string()) {
   fs::create_directories(ConfigFolder());
@@ -77,22 +77,22 @@ ProgramFixture::ProgramFixture()
   Options.unitTimings = model::ProtocolTimings::Production().Scaled(kTimingDivisor);
 }
 
-void ProgramFixture::SetIniValue(const std::string& file, std::string_view section,
+void ProgramSandbox::SetIniValue(const std::string& file, std::string_view section,
                                  std::string_view key, const std::optional<std::string>& value) {
   const fs::path path = AppFolder() / file;
   WriteFile(path, WithIniValue(ReadFile(path), section, key, value));
 }
 
-void ProgramFixture::RemoveAppFile(const std::string& file) { fs::remove(AppFolder() / file); }
+void ProgramSandbox::RemoveAppFile(const std::string& file) { fs::remove(AppFolder() / file); }
 
-void ProgramFixture::WriteRecentFiles(const std::vector<std::string>& paths) {
+void ProgramSandbox::WriteRecentFiles(const std::vector<std::string>& paths) {
   std::string text = "[RecientFiles]\n";
   for (std::size_t i = 0; i < paths.size(); ++i)
     text += "File" + std::to_string(i) + "=" + paths[i] + "\n";
   WriteFile(ConfigFolder() / "k762config" / "Software.KARVO.762RM Configuration.ini", text);
 }
 
-ui::StartResult ProgramFixture::Start(const std::vector<std::string>& arguments) {
+ui::StartResult ProgramSandbox::Start(const std::vector<std::string>& arguments) {
   return ui::StartProgram(arguments, Options);
 }
 
