@@ -22,6 +22,16 @@ using ::testing::IsEmpty;
 
 class ResultCodes : public UnitOnFakeModem {
  protected:
+  // `remote` over the radio, in the fake's session, or `local` on its cable, as the unit
+  // operations find them.
+  model::TK762Runit& useUnit(bool radio) {
+    if (radio) {
+      useRemote(ShortTimings());
+      return remote;
+    }
+    useLocal(ShortTimings());
+    return local;
+  }
   testsupport::FakeUnit fakeUnit(bool radio) const {
     return radio ? *modem.network().remote(kRemoteAddress) : modem.local();
   }
@@ -76,12 +86,8 @@ TEST_F(ResultCodes, NumberedResultsAndNoEchoAreAnswers) {
 TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
   for (const bool radio : {false, true}) {
     SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
-    if (radio) {
-      ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
-    } else {
-      useLocal(ShortTimings());
-    }
-    model::TK762Runit& unit = radio ? remote : local;
+    model::TK762Runit& unit = useUnit(radio);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(unit.ReadConnectedFull());
     unit.Edited.ResultCodes.Echo = 0;
     unit.Edited.ResultCodes.Verbose = 0;
@@ -299,12 +305,8 @@ TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
   testsupport::TempDir logs;
   for (const bool radio : {false, true}) {
     SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
-    if (radio) {
-      ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
-    } else {
-      useLocal(ShortTimings());
-    }
-    model::TK762Runit& unit = radio ? remote : local;
+    model::TK762Runit& unit = useUnit(radio);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(unit.ReadConnectedFull());
     modem.edit([radio](testsupport::RadioNetwork& network) {
       testsupport::FakeUnit& fake = radio ? *network.remote(kRemoteAddress) : network.local();
