@@ -52,9 +52,9 @@ class AnswerReader {
   // The whole answer to one try after its command went out: lines up to the result, the first
   // one told apart as the echo or the answer, the lines fitting the shape.
   TryEnd ReadAnswer(const std::string& command, AnswerShape shape, CommandAnswer& answer);
-  // The first line after the command went out, trimmed into echo when it is the command's echo;
-  // a line of the answer (a unit with echo off) is held for the next line read, and echo is
-  // left empty.
+  // The first line after the command went out, as read, into echo when it is the command's echo;
+  // a line of the answer (a unit with echo off) is held for the next line read, and echo is left
+  // empty.
   TryEnd ReadFirstLine(const std::string& command, std::string& echo);
   // The first line of the answer after the echo, trimmed: for commands answered by one line.
   TryEnd ReadAnswerLine(const std::string& command, std::string& line);
@@ -68,7 +68,6 @@ class AnswerReader {
 
   // Reads one line up to its LF (not kept), the line held by ReadFirstLine first.
   bool ReadLine(std::string& line, int max, std::chrono::milliseconds deadline);
-  bool TakeHeldLine(std::string& line);
 
   // A command went out whose answer is not read: what it sets of the unit's echo and results.
   void NoteSent(std::string_view command);
@@ -77,12 +76,13 @@ class AnswerReader {
   // Whether the unit is known to send no echo.
   bool EchoOff() const { return echo_ == Echo::Off; }
 
+ private:
   // Whether a trimmed line is a result of the unit awaited, or of another (the result of a unit
   // that is not the one over the radio is noted in the unit's PlainAnswerSeen).
   enum class Result { None, Ok, Error, Plain };
   Result ResultOf(std::string_view line);
-
- private:
+  // The line ReadFirstLine held, once.
+  bool TakeHeldLine(std::string& line);
   // When a try must have its answer (never, over the radio) and the bytes it may take.
   struct Bounds {
     std::chrono::steady_clock::time_point end;
