@@ -7,6 +7,7 @@
 #include "model/engine/write_item_table.h"
 #include "model/link/serial_link.h"
 #include "model/operations/write_errors.h"
+#include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
 
 namespace model {
@@ -44,6 +45,15 @@ bool IsRadio(const TK762Runit& unit) {
 std::string ThreeDigits(std::uint8_t byte) {
   std::string text = std::to_string(byte);
   return std::string(3 - text.size(), '0') + text;
+}
+
+// A unit answers "AES Key Saved" and its result on one line or on two: the rest of the "Saved"
+// line holds the result, or else the next line does.
+bool KeySavedResult(TK762Runit& unit, std::string_view restOfLine) {
+  const std::string_view rest = TextFields::TrimControls(restOfLine);
+  if (unit.WaitForOK(rest)) return true;
+  if (unit.WaitForError(rest)) return false;
+  return unit.ExpectOK();
 }
 
 // Older firmware has no version-3 items and no S36; what the model holds of them is dropped.
@@ -154,7 +164,7 @@ bool TK762Runit::WriteAESKey() {
     ok = Link->Write(ThreeDigits(byte)) && Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
   }
   ok = ok && Link->ReadUntilString(text, "Saved", kMaxPromptLength, further) &&
-       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && ExpectOK();
+       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && KeySavedResult(*this, text);
   if (ok) UnitAES::CopyKey(Edited.Configuration.AESKey, Read.Configuration.AESKey);
   return ok;
 }

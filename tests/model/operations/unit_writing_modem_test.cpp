@@ -247,6 +247,24 @@ TEST_F(Writing, SystemKeyAndAddressBeforeTheWrite) {
   EXPECT_THAT(modem.transcript().commandLines(), ElementsAre("AT\r", "AT&W\r", "ATZ\r"));
 }
 
+// A unit says "AES Key Saved" with its result on the next line or at the end of the same line:
+// either way the key is written, and the next command is answered in step.
+TEST_F(Writing, KeySavedWithItsResultOnEitherLine) {
+  using Layout = testsupport::FakeUnit::KeySavedResult;
+  openLocal(ShortTimings());
+  for (const Layout layout : {Layout::NextLine, Layout::SameLine}) {
+    SCOPED_TRACE(layout == Layout::SameLine ? "same_line" : "next_line");
+    modem.editLocal([layout](testsupport::FakeUnit& unit) { unit.keySavedResult = layout; });
+    const model::TAESKey key{7, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15,
+                             static_cast<std::uint8_t>(layout == Layout::SameLine ? 200 : 100)};
+    local.Edited.Configuration.AESKey = key;
+    ASSERT_TRUE(local.WriteAESKey());
+    EXPECT_EQ(modem.local().settings.aesKey, key);
+    EXPECT_EQ(local.Read.Configuration.AESKey, key);
+    EXPECT_TRUE(local.ResetUnit());
+  }
+}
+
 // A key of sixteen zero bytes (a system string or key never set, or one a file could not give) is
 // never sent: the write that would send it, and the key write of its own, are refused before
 // "AT#S" goes out, whatever the system's security mode.
