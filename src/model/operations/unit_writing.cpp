@@ -85,13 +85,15 @@ bool SendWriteLines(TK762Runit& unit) {
   return send(unit.LastWriteGroup);
 }
 
-// The unit holds what was written: the read block takes the edited one, and the unit restarts
-// with its new settings. Over the radio the last group has already put them in force. The
-// settings are stored with "&W" by then, so a reset that fails only delays them.
+// The unit holds what was written: the read block takes the edited one, the version-3 items
+// included when its firmware took them, and the unit restarts with its new settings. Over the
+// radio the last group has already put them in force. The settings are stored with "&W" by then,
+// so a reset that fails only delays them.
 void FinishWrite(TK762Runit& unit, bool forgetVersion3) {
   unit.MarkWritten();
   unit.NoteSettingsOnUnit();
   if (forgetVersion3) ForgetVersion3Reads(unit);
+  if (unit.LinkIdentity.FirmwareVersion >= kFirmware3Version) unit.Firmware3Features = true;
   if (!IsRadio(unit)) unit.ResetUnit();
 }
 

@@ -657,7 +657,7 @@ class TK762Runit {
   // (a configuration loaded from a file says nothing of what the modem holds).
   std::optional<TLinkSettings> SettingsOnUnit;
   bool ConfigurationRead = false;
-  bool Firmware3Features = false;  // firmware 768 or later, and its items were read
+  bool Firmware3Features = false;  // firmware 768 or later, and its items read or written
   TUnitIdentification LinkIdentity;    // whatever answered on the link last
   TUnitIdentification StoredIdentity;  // the unit the configuration belongs to
   bool DifferentUnit = false;

@@ -16,6 +16,7 @@ namespace modeltest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
@@ -263,6 +264,24 @@ TEST_F(Writing, KeySavedWithItsResultOnEitherLine) {
     EXPECT_EQ(local.Read.Configuration.AESKey, key);
     EXPECT_TRUE(local.ResetUnit());
   }
+}
+
+// A unit that was never read is written whole with the version-3 items, since the firmware
+// identified for the write (V3.10) has them; the unit holds them and a read gives them back.
+TEST_F(Writing, VersionThreeItemsOfAUnitNeverRead) {
+  openLocal();
+  local.SetDefaults();
+  local.Firmware3Features = false;
+  local.Edited.Configuration.DutyCycle = 50;
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.transcript().clear();
+  ASSERT_TRUE(local.WriteConfiguration());
+  EXPECT_THAT(modem.transcript().commandLines()[0], HasSubstr(" #D50 #T60 "));
+  EXPECT_EQ(modem.local().settings.get("#D"), 50);
+  EXPECT_TRUE(local.Firmware3Features);
+  local.Read.Configuration.DutyCycle = 100;
+  ASSERT_TRUE(local.ReadConfiguration());
+  EXPECT_EQ(local.Edited.Configuration.DutyCycle, 50);
 }
 
 // A key of sixteen zero bytes (a system string or key never set, or one a file could not give) is
