@@ -214,6 +214,12 @@ void TVVComm2::AppendToMonitor(const std::string& text) {
                    monitorKeep_, monitorMax_);
 }
 
+void TVVComm2::LogNote(const std::string& text) {
+  if (debugger_) debugger_->Log(text);
+  if (monitor_ == nullptr) return;
+  AppendToMonitor((monitor_->column() != 0 ? "\r\n" : "") + text + "\r\n");
+}
+
 // Bytes dropped unread were received all the same: the end of an answer nobody awaited, or a late
 // one, keeps its place in the monitor, so that the next echo starts on a line of its own.
 void TVVComm2::ShowUnreadInMonitor() {

@@ -144,6 +144,9 @@ class TVVComm2 {
   void AttachMonitor(LineMonitor* memo, int keep, bool normalise, int max);
   void ClearMonitor();
   void AppendToMonitor(const std::string& text);
+  // A line of the program's own (what it could not take of an answer) in the log, when the port
+  // is open, and in the monitor on a line of its own.
+  void LogNote(const std::string& text);
 
  private:
   static constexpr int kReceiveBufferSize = 255;

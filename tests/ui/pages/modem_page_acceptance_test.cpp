@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
@@ -214,6 +215,40 @@ TEST_F(PageOnFakeModem, AReadThatFailsMidWayLosesNothing) {
     EXPECT_EQ(Panel("Panel_Sychronised"), "  Not Connected");
     EXPECT_EQ(page.Unit().StoredIdentity.SerialNumber, 1234567890);
     EXPECT_EQ(Panel("Panel_DeviceSerialNumber"), " SN: 01234567890");
+  }
+}
+
+// What a read could not take is told once, after the read, and listed in the page's log: a
+// register value beyond what a register holds, and a transmit range that does not read, in the
+// words of its error. The register keeps the value the unit gave before in the same answer.
+TEST_F(PageOnFakeModem, ItemsAReadCouldNotTakeAreToldOnce) {
+  const std::string notUnderstood =
+      "Items of the unit's answer not understood (their settings keep their previous values):";
+  SetFake({{"S7", 9}});
+  std::string configuration;
+  for (const std::string& line : modem.local().configurationLines()) configuration += line + "\r\n";
+  const struct {
+    const char* name;
+    const char* extra;  // a line of the answer to "AT&V"
+    MessageKind kind;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"value_beyond_a_register", "S07:300", MessageKind::Warning, {notUnderstood + " S07:300"}},
+      {"transmit_range", "FT=460.0000 (450.0-47O.0)", MessageKind::Error,
+       {"Error loading valid TX frequency Range", notUnderstood + " (450.0-47O.0)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modem.answerWith(configuration + c.extra + "\r\nOK\r\n", 3);  // after "\r", "ATI", "ATI4"
+    ModalScript script;
+    script.Message(c.told.size() == 1 ? c.told[0] : c.told[0] + "\r\n\r\n" + c.told[1],
+                   MessageAnswer::Ok, c.kind);
+    EXPECT_TRUE(page.ReadUnit(false));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Control<QSpinBox>("SpinEdit_S7")->value(), 9);
+    const QString log = Control<QPlainTextEdit>("Memo_SerialComms")->toPlainText();
+    for (const std::string& line : c.told)
+      EXPECT_TRUE(log.contains(QString::fromStdString(line))) << log.toStdString();
   }
 }
 
