@@ -163,7 +163,8 @@ bool TK762Runit::WriteAESKey() {
       Link->Write("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
   for (const std::uint8_t byte : Edited.Configuration.AESKey) {
     if (!ok) break;
-    ok = Link->Write(ThreeDigits(byte)) && Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
+    ok = Link->WriteSecret(ThreeDigits(byte)) &&
+         Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
   }
   ok = ok && Link->ReadUntilString(text, "Saved", kMaxPromptLength, further) &&
        Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && KeySavedResult(*this, text);
