@@ -403,11 +403,20 @@ TEST_F(PageOnFakeModem, AnotherUnitOnTheLink) {
     EXPECT_FALSE(page.WriteUnit(false, true, false));
     EXPECT_TRUE(script.Finished());
   }
+  // A configuration that holds no version-3 items (as one of a unit never read) gives them to the
+  // modem all the same, since its firmware (V3.10) takes them, and shows them as known after.
+  page.Unit().Firmware3Features = false;
+  page.Unit().Edited.Configuration.DutyCycle = 50;
+  page.RefreshControls();
+  auto* dutyCycle = Control<QSpinBox>("SpinEdit_DutyCycleLimit");
+  EXPECT_FALSE(dutyCycle->isEnabled());
   ModalScript script;
   script.Message(offer, MessageAnswer::Ok, MessageKind::Warning);
   EXPECT_TRUE(page.WriteUnit(false, true, true));
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(FakeSetting("&U"), 5);
+  EXPECT_EQ(FakeSetting("#D"), 50);
+  EXPECT_TRUE(dutyCycle->isEnabled());
 }
 
 // A write the unit's firmware cannot take is refused with the model's message before anything
