@@ -28,10 +28,17 @@ void FuzzReply(std::string_view text, bool overRadio) {
   unit.ReplyPrefix = overRadio ? "<12>" : "";
   unit.UnknownTokenText.clear();
   unit.ClampedTokenText.clear();
+  unit.UnreadRanges = 0;
   TReadBlock block;
   unit.ParseReplyText(text, block);
   Check(modeltest::FieldOutOfBounds(block).empty());
   Check(unit.RangeExpected <= 2);
+  // A range that did not read is listed with the tokens not understood, and what a read would tell
+  // is empty exactly when every item was taken.
+  Check(unit.UnreadRanges <= 3 && (unit.UnreadRanges == 0 || !unit.UnknownTokenText.empty()));
+  const bool allTaken = unit.UnreadRanges == 0 && unit.UnknownTokenText.empty() &&
+                        unit.ClampedTokenText.empty();
+  Check(unit.ItemsNotTakenText().empty() == allTaken);
 }
 
 // A text of the identification is kept as the program shows it and stores it in files: text of

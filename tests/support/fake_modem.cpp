@@ -494,12 +494,23 @@ void FakeModem::endChatter() {
 void FakeModem::addStep(AnswerBuilder& answer, const InteractionStep& step) {
   answer.raw(step.text);
   answer.pause(step.pause);
-  for (const std::string& text : step.lines) answer.line(text);
-  addResult(answer, step.result);
+  std::vector<std::string> lines = step.lines;
+  std::optional<std::string> result = resultLine(step.result);
+  if (step.resultOnLastLine && result && !lines.empty()) {
+    lines.back() += " " + *result;
+    result.reset();
+  }
+  for (const std::string& text : lines) answer.line(text);
+  if (result) answer.line(*result);
 }
 
-// The result line of the answering unit's Q and V state, prefixed "<d>" in a radio session.
 void FakeModem::addResult(AnswerBuilder& answer, InteractionResult result) {
+  if (auto line = resultLine(result)) answer.line(*line);
+}
+
+// The result line of the answering unit's Q and V state, prefixed "<d>" in a radio session; none
+// with Quiet Response on.
+std::optional<std::string> FakeModem::resultLine(InteractionResult result) {
   struct ResultText {
     InteractionResult result;
     const char* verbose;
@@ -512,16 +523,17 @@ void FakeModem::addResult(AnswerBuilder& answer, InteractionResult result) {
       {InteractionResult::NoCarrier, "NO CARRIER", "3", false},
   };
   const FakeUnit& unit = network_.answering();
-  if (unit.settings.get("Q") != 0) return;
+  if (unit.settings.get("Q") != 0) return std::nullopt;
   bool verbose = unit.settings.get("V") == 1;
   std::string prefix;
   if (network_.inSession() && !knobs_.unprefixed) {
     prefix = "<" + std::to_string(network_.sessionAddress()) + ">";
   }
   for (const ResultText& text : kResults) {
-    if (text.result != result) continue;
-    answer.line((text.prefixed ? prefix : "") + (verbose ? text.verbose : text.numeric));
+    if (text.result == result)
+      return (text.prefixed ? prefix : "") + (verbose ? text.verbose : text.numeric);
   }
+  return std::nullopt;
 }
 
 // While a prompt, stream or dial has the line, every byte goes to it.

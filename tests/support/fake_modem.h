@@ -183,6 +183,7 @@ class FakeModem {
   void dropLinkWhenDue();
   void addStep(AnswerBuilder& answer, const InteractionStep& step);
   void addResult(AnswerBuilder& answer, InteractionResult result);
+  std::optional<std::string> resultLine(InteractionResult result);
   void startInteraction(std::unique_ptr<Interaction> interaction);
   bool chatters(const std::string& line) const;
   void endChatter();

@@ -107,6 +107,14 @@ void setTypedEcho(FakeUnit& unit, std::string_view value) {
   unit.typedEcho = value == "plain" ? Echo::Plain : (value == "masked" ? Echo::Masked : Echo::None);
 }
 
+void setKeySavedResult(FakeUnit& unit, std::string_view value) {
+  using Result = FakeUnit::KeySavedResult;
+  if (value != "next-line" && value != "same-line") {
+    throw std::invalid_argument("takes next-line or same-line, not '" + std::string(value) + "'");
+  }
+  unit.keySavedResult = value == "same-line" ? Result::SameLine : Result::NextLine;
+}
+
 // "by-kind", "items:N" (N items a line) or "width:N" (lines of N characters).
 void setSettingsLayout(FakeUnit& unit, std::string_view value) {
   using Kind = SettingsLayout::Kind;
@@ -198,6 +206,10 @@ constexpr Control kControls[] = {
      [](FakeUnit& u, std::string_view v) { u.remotePassword = v; }},
     {"typed-echo", "none|plain|masked", ControlValue::Value, ControlUse::Both,
      "how the unit shows what is typed at its prompts (default none)", nullptr, setTypedEcho},
+    {"key-saved", "next-line|same-line", ControlValue::Value, ControlUse::Both,
+     "where the key prompt's result follows \"AES Key Saved\": on a line of its own (default) "
+     "or on the same line",
+     nullptr, setKeySavedResult},
     {"settings-layout", "by-kind|items:N|width:N", ControlValue::Value, ControlUse::Both,
      "how AT&V lists the settings: a line for each kind (default), N items a line, or lines "
      "of N characters",

@@ -110,17 +110,30 @@ TEST_F(FakeModemPrompts, TypedEchoAtPrompts) {
   }
 }
 
+// The result after "AES Key Saved" comes on a line of its own or at the end of that line.
 TEST_F(FakeModemPrompts, KeyOfSixteenGroups) {
-  EXPECT_EQ(prompt("AT#S\r", ":"), "AT#S\r\nNew AES Key:");
+  const struct {
+    std::string_view name;
+    FakeUnit::KeySavedResult layout;
+    std::string_view end;
+  } layouts[] = {
+      {"next_line", FakeUnit::KeySavedResult::NextLine, "\r\nAES Key Saved\r\nOK\r\n"},
+      {"same_line", FakeUnit::KeySavedResult::SameLine, "\r\nAES Key Saved OK\r\n"},
+  };
   std::array<std::uint8_t, 16> key{};
-  for (int i = 0; i < 16; ++i) {
-    key[i] = static_cast<std::uint8_t>(i * 17);
-    std::string group = std::to_string(1000 + key[i]).substr(1);
-    port.write(group);
-    EXPECT_EQ(port.readUntil(":"), group + ":");
+  for (const auto& c : layouts) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.editLocal([&](FakeUnit& unit) { unit.keySavedResult = c.layout; });
+    EXPECT_EQ(prompt("AT#S\r", ":"), "AT#S\r\nNew AES Key:");
+    for (int i = 0; i < 16; ++i) {
+      key[i] = static_cast<std::uint8_t>(i * 17 + (c.layout == FakeUnit::KeySavedResult::SameLine));
+      std::string group = std::to_string(1000 + key[i]).substr(1);
+      port.write(group);
+      EXPECT_EQ(port.readUntil(":"), group + ":");
+    }
+    EXPECT_EQ(port.readUntil("OK\r\n"), c.end);
+    EXPECT_EQ(modem.local().settings.aesKey, key);
   }
-  EXPECT_EQ(readToResult(), "\r\nAES Key Saved\r\nOK\r\n");
-  EXPECT_EQ(modem.local().settings.aesKey, key);
 
   prompt("AT#S\r", ":");
   port.write("005256");

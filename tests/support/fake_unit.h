@@ -69,6 +69,10 @@ struct FakeUnit {
   // all, as typed, or each character as "*".
   enum class TypedEcho { None, Plain, Masked };
   TypedEcho typedEcho = TypedEcho::None;
+  // Where the key prompt puts its result after "AES Key Saved": on a line of its own, or at the
+  // end of that line ("AES Key Saved OK").
+  enum class KeySavedResult { NextLine, SameLine };
+  KeySavedResult keySavedResult = KeySavedResult::NextLine;
   bool protectedMode = false;
   int testMode = 0;
   std::array<int, 7> calibration{128, 128, 128, 128, 128, 128, 128};  // steps 0..6 of AT#C

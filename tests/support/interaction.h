@@ -14,12 +14,14 @@ enum class InteractionResult { None, Ok, Error, NoCarrier };
 
 // What the modem sends at one step of an interaction, in this order: raw text (a prompt, echoed
 // key digits, a bare line end), a pause, information lines framed like any answer line, then the
-// result line ("OK", "<d>OK", "ERROR", "NO CARRIER") unless None.
+// result line ("OK", "<d>OK", "ERROR", "NO CARRIER") unless None; with resultOnLastLine the
+// result ends the last information line after a blank instead ("AES Key Saved OK").
 struct InteractionStep {
   std::string text;
   std::chrono::milliseconds pause{0};
   std::vector<std::string> lines;
   InteractionResult result = InteractionResult::None;
+  bool resultOnLastLine = false;
 };
 
 // A step that only sends text (a prompt, an echoed digit); nothing ends.

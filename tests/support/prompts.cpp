@@ -103,8 +103,10 @@ class KeyEntry : public Interaction {
     if (value > 255) return {std::string(1, byte) + "\r\n", {}, {}, Result::Error};
     key_[received_++] = static_cast<std::uint8_t>(value);
     if (received_ < kKeyBytes) return say(std::string(1, byte) + ":");
-    network.answering().settings.aesKey = key_;
-    return {std::string(1, byte) + ":\r\n", {}, {"AES Key Saved"}, Result::Ok};
+    FakeUnit& unit = network.answering();
+    unit.settings.aesKey = key_;
+    return {std::string(1, byte) + ":\r\n", {}, {"AES Key Saved"}, Result::Ok,
+            unit.keySavedResult == FakeUnit::KeySavedResult::SameLine};
   }
 
  private:

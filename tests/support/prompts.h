@@ -21,7 +21,8 @@ std::unique_ptr<Interaction> hardwareRevisionPrompt();
 std::unique_ptr<Interaction> remotePasswordPrompt();
 
 // "AT#S": "New AES Key:", then 16 groups of three digits, each echoed and followed by ":";
-// after the last "AES Key Saved". A group above 255 is an error.
+// after the last "AES Key Saved" and its result, on the next line or the same one as the unit's
+// keySavedResult says. A group above 255 is an error.
 std::unique_ptr<Interaction> keyPrompt();
 
 // "AT#C0".."AT#C6" in protected mode: "Calibrating PL<n>:" (PF, PD, PM for steps 4 to 6), the

@@ -576,6 +576,7 @@ TK762Runit::ReplyTokenKind TK762Runit::ReplyTokenKindOf(std::string_view token) 
 // Every token that was not taken as it stood is kept, never dropped without a trace; the caller
 // decides what to tell the user.
 TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, TReadBlock& block) {
+  const std::uint8_t range = RangeExpected;
   const Result result = ParseToken(token, block, RangeExpected);
   switch (result) {
     case Result::Unknown:
@@ -595,6 +596,9 @@ TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, T
     case Result::Skipped:
       break;
   }
+  // A range after "FT=" or "FR=" that was taken for one and did not read.
+  const bool unreadRange = result == Result::Unknown || result == Result::OutOfRange;
+  if (range != 0 && unreadRange && IsRangeToken(token)) UnreadRanges |= range;
   return result;
 }
 

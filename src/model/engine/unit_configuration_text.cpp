@@ -118,6 +118,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   // The reply's lists of odd tokens describe the last reply, not a file.
   const std::string unknown = UnknownTokenText;
   const std::string clamped = ClampedTokenText;
+  const std::uint8_t unreadRanges = UnreadRanges;
   TReadBlock loaded = Read;
   // The text lists only the entries in use: entries left from before would be kept otherwise.
   loaded.Configuration.RoutingPaths.Clear();
@@ -139,6 +140,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   RangeExpected = 0;
   UnknownTokenText = unknown;
   ClampedTokenText = clamped;
+  UnreadRanges = unreadRanges;
   if (ok) Read = std::move(loaded);
   return ok;
 }

@@ -74,7 +74,8 @@ bool ItemGoesOut(const TK762Runit& unit, const WriteItemInfo& item) {
     case WriteCondition::Always:
       return true;
     case WriteCondition::Firmware3:
-      return unit.Firmware3Features && unit.LinkIdentity.FirmwareVersion >= kFirmware3Version;
+      // The firmware identified for this write decides, whether or not the unit was ever read.
+      return unit.LinkIdentity.FirmwareVersion >= kFirmware3Version;
     case WriteCondition::LinkSetting:
       return !IsRadio(unit);
   }

@@ -23,7 +23,7 @@ enum class WriteGroup : std::uint8_t { Main, RS232, RS485, ResultCodes };
 // When an item of the main group goes out.
 enum class WriteCondition : std::uint8_t {
   Always,
-  Firmware3,    // only to firmware 768 or later whose version-3 items were read
+  Firmware3,    // only to firmware 768 or later, as identified for the write
   LinkSetting,  // over the radio it waits for the last group, since it can cut the link
 };
 

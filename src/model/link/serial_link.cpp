@@ -135,6 +135,7 @@ void TVVComm2::applyLineState(const std::string& deviceName, platform::SerialDev
 }
 
 void TVVComm2::Close() {
+  secretEcho_.clear();
   if (!IsOpen()) return;
   debugger_->Log("Closing the communications port.");
   device_.close();
@@ -146,8 +147,20 @@ void TVVComm2::Log(const std::string& message) {
 }
 
 bool TVVComm2::Write(const std::string& text) {
+  // What the unit echoes from here on is no echo of a secret.
+  secretEcho_.clear();
+  return writeShown(text, text);
+}
+
+bool TVVComm2::WriteSecret(const std::string& secret, const std::string& suffix) {
+  const bool ok = writeShown(secret + suffix, std::string(secret.size(), kSecretMask) + suffix);
+  secretEcho_ = secret;
+  return ok;
+}
+
+bool TVVComm2::writeShown(const std::string& text, const std::string& shown) {
   if (!IsOpen()) return false;
-  debugger_->Log("Writing to communications port - " + text);
+  debugger_->Log("Writing to communications port - " + shown);
   const platform::IoResult result =
       platform::writeWithTimeouts(device_, text, activeTimeouts_, pumpHook());
   if (result.status == platform::IoStatus::Done) return true;
@@ -218,6 +231,12 @@ void TVVComm2::AppendToMonitor(const std::string& text) {
                    monitorKeep_, monitorMax_);
 }
 
+void TVVComm2::LogNote(const std::string& text) {
+  if (debugger_) debugger_->Log(text);
+  if (monitor_ == nullptr) return;
+  AppendToMonitor((monitor_->column() != 0 ? "\r\n" : "") + text + "\r\n");
+}
+
 // Bytes dropped unread were received all the same: the end of an answer nobody awaited, or a late
 // one, keeps its place in the monitor, so that the next echo starts on a line of its own.
 void TVVComm2::ShowUnreadInMonitor() {
@@ -228,13 +247,29 @@ void TVVComm2::ShowUnreadInMonitor() {
     before = unread.size();
     if (!readAvailable(unread, kMaxUnreadShown - before)) break;
   } while (unread.size() > before && unread.size() < kMaxUnreadShown);
-  if (!unread.empty()) AppendToMonitor(unread);
+  if (!unread.empty()) AppendToMonitor(maskEcho(unread));
 }
 
 void TVVComm2::DataReceived(const std::string& text) {
-  AppendToMonitor(text);
+  const std::string shown = maskEcho(text);
+  AppendToMonitor(shown);
   if (OnReceiveData) OnReceiveData(text, static_cast<std::uint16_t>(text.size()));
-  if (debugger_) debugger_->Log("Data received from read thread : " + text);
+  if (debugger_) debugger_->Log("Data received from read thread : " + shown);
+}
+
+// A unit that shows what is typed echoes the secret at once, before anything else; the first
+// byte that differs (a masked echo, a line end, no echo at all) ends the masking.
+std::string TVVComm2::maskEcho(std::string text) {
+  for (char& c : text) {
+    if (secretEcho_.empty()) break;
+    if (c != secretEcho_.front()) {
+      secretEcho_.clear();
+      break;
+    }
+    c = kSecretMask;
+    secretEcho_.erase(0, 1);
+  }
+  return text;
 }
 
 platform::IdleHook TVVComm2::pumpHook() {

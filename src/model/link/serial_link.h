@@ -91,6 +91,10 @@ class TVVComm2 {
   // Writes all bytes in one call under the write time-outs. False, after logging the error
   // code, when the write failed or was cut short (a short write is a failure here).
   bool Write(const std::string& text);
+  // Writes a secret (a key byte, a password) and then the suffix, as Write does. The log shows
+  // each byte of the secret as "*", and so do the log and the monitor when the unit echoes the
+  // secret back, as the key prompt echoes each digit.
+  bool WriteSecret(const std::string& secret, const std::string& suffix = {});
   // One read of up to n bytes (at most 255) with the time-outs in force; the bytes are handed
   // to DataReceived and, when received is given, stored there. Returns the number read; 0 when
   // nothing came or the device has gone.
@@ -146,14 +150,23 @@ class TVVComm2 {
   void AttachMonitor(LineMonitor* memo, int keep, bool normalise, int max);
   void ClearMonitor();
   void AppendToMonitor(const std::string& text);
+  // A line of the program's own (what it could not take of an answer) in the log, when the port
+  // is open, and in the monitor on a line of its own.
+  void LogNote(const std::string& text);
 
  private:
   static constexpr int kReceiveBufferSize = 255;
   static constexpr std::chrono::milliseconds kPumpInterval{10};
   // The most of what a purge drops that the monitor shows: a unit flooding the line fills no more.
   static constexpr std::size_t kMaxUnreadShown = 4096;
+  // How the log and the monitor show each byte of a secret.
+  static constexpr char kSecretMask = '*';
 
   void DataReceived(const std::string& text);
+  bool writeShown(const std::string& text, const std::string& shown);
+  // The received bytes as the log and the monitor show them: the echo of a secret just written
+  // masked, byte by byte, for as long as the bytes match it.
+  std::string maskEcho(std::string text);
   void ShowUnreadInMonitor();
   // Notes a device that has gone and logs the error of a failed read.
   void noteReadFailure(const platform::IoResult& result);
@@ -177,6 +190,8 @@ class TVVComm2 {
   std::unique_ptr<TCommsDebugger> debugger_;
   std::uint32_t dcbFlags_;
   bool lost_ = false;
+  // What the unit may still echo of the last secret written.
+  std::string secretEcho_;
   TCommTimeouts storedTimeouts_{50, 1, 300, 0, 0};
   TCommTimeouts activeTimeouts_{};
   LineMonitor* monitor_ = nullptr;

@@ -130,7 +130,7 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
     PasswordCancelled = password.cancelled;
     return false;
   }
-  if (!Link->Write(password.text + "\r")) return false;
+  if (!Link->WriteSecret(password.text, "\r")) return false;
   const SilenceRead& lineEnd = Timings.passwordLineEnd;
   const SilenceRead& connect = Timings.passwordConnect;
   Link->AllowAppProcessMessages = false;

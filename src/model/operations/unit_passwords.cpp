@@ -31,7 +31,7 @@ bool TK762Runit::SendProtectedModePassword(const std::string& password) {
   std::string answer;
   const bool answered = Link->Write("AT#R\r") &&
                         Expect(*Link, "Password : ", kMaxPromptText, FirstLineTimeout()) &&
-                        Link->Write(password + "\r") &&
+                        Link->WriteSecret(password, "\r") &&
                         ReadLine(line, kMaxPromptText, FirstLineTimeout()) && NextLine(answer);
   RestorePortTimeouts();
   const bool ok = answered && WaitForOK(answer);
@@ -72,11 +72,11 @@ bool TK762Runit::SendPassword() {
       Link->Write("AT#P\r") &&
       Expect(*Link, "Password", kMaxPromptText, FirstLineTimeout()) &&
       Expect(*Link, ":", kMaxPromptText, FurtherLineTimeout()) &&
-      Link->Write(RemotePassword + "\r") &&
+      Link->WriteSecret(RemotePassword, "\r") &&
       ReadLine(line, kMaxFirstAnswerLine, FirstLineTimeout()) &&
       Expect(*Link, "Password", kMaxPromptText, FurtherLineTimeout()) &&
       Expect(*Link, ":", kMaxPromptText, FurtherLineTimeout()) &&
-      Link->Write(RemotePassword + "\r") &&
+      Link->WriteSecret(RemotePassword, "\r") &&
       ReadLine(line, kMaxPromptText, FurtherLineTimeout() + kPasswordStoreWait) &&
       ReadLine(line, kMaxPromptText, FurtherLineTimeout()) &&
       // Two entries that differ are refused at once; no "OK" is to be waited for then.

@@ -1,8 +1,12 @@
 // Reading a unit: its whole configuration ("AT&V", "AT&P?"), the short read of the radio and
 // status items, the status registers, and the checks after a read.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "model/link/serial_link.h"
 #include "model/routing/routing_tables.h"
 #include "model/text/text_fields.h"
 #include "model/unit/frequency_model.h"
@@ -38,12 +42,62 @@ std::string EntryLines(std::string_view answer) {
   return entries;
 }
 
+// The words that tell a frequency range did not read, by its value in UnreadRanges.
+struct RangeWords {
+  std::uint8_t bit;
+  std::string_view words;
+};
+constexpr RangeWords kUnreadRangeWords[] = {
+    {1, "Error loading valid TX frequency Range"},
+    {2, "Error loading valid RX frequency Range"},
+};
+constexpr std::string_view kNotUnderstood =
+    "Items of the unit's answer not understood (their settings keep their previous values):";
+constexpr std::string_view kOutOfBounds =
+    "Items of the unit's answer out of bounds (set to the nearest allowed value or the default):";
+
+// One line each: the ranges that did not read, then the tokens not understood (a value beyond
+// what its item holds among them), then those clamped or replaced by their default.
+std::vector<std::string> ItemsNotTaken(const TK762Runit& unit) {
+  std::vector<std::string> lines;
+  for (const RangeWords& range : kUnreadRangeWords)
+    if ((unit.UnreadRanges & range.bit) != 0) lines.emplace_back(range.words);
+  if (!unit.UnknownTokenText.empty())
+    lines.push_back(std::string(kNotUnderstood) + unit.UnknownTokenText);
+  if (!unit.ClampedTokenText.empty())
+    lines.push_back(std::string(kOutOfBounds) + unit.ClampedTokenText);
+  return lines;
+}
+
+void ForgetItemsNotTaken(TK762Runit& unit) {
+  unit.UnknownTokenText.clear();
+  unit.ClampedTokenText.clear();
+  unit.UnreadRanges = 0;
+}
+
+// Once after a read: what its replies held that was not taken as it stood, in the link's log a
+// line each, and in one message to the user (an error when a frequency range did not read, as
+// its words say).
+void TellItemsNotTaken(TK762Runit& unit) {
+  const std::vector<std::string> lines = ItemsNotTaken(unit);
+  if (lines.empty()) return;
+  for (const std::string& line : lines) unit.Link->LogNote(line);
+  const MessageKind kind = unit.UnreadRanges != 0 ? MessageKind::Error : MessageKind::Warning;
+  unit.Host.message(kind, MessageButtons::Ok, unit.ItemsNotTakenText());
+}
+
 }  // namespace
+
+std::string TK762Runit::ItemsNotTakenText() const {
+  std::string text;
+  for (const std::string& line : ItemsNotTaken(*this))
+    text += (text.empty() ? "" : "\r\n\r\n") + line;
+  return text;
+}
 
 bool TK762Runit::ReadConfiguration() {
   ProductIndex = ProductIndexOf(LinkIdentity);
-  UnknownTokenText.clear();
-  ClampedTokenText.clear();
+  ForgetItemsNotTaken(*this);
   std::string settings;
   if (!QueryLines("AT&V\r", settings, AnswerShape::Settings)) return false;
   ReplyText = settings;
@@ -66,6 +120,7 @@ bool TK762Runit::ReadConfiguration() {
   ConfigurationRead = true;
   Firmware3Features = firmware3;
   ApplyRegisterMinimums();
+  TellItemsNotTaken(*this);
   if (CheckSecurityOnRead) {
     CheckSystemAddress();
     CheckEncryptionSetting();
@@ -90,6 +145,7 @@ bool TK762Runit::ReadConfigurationFresh() {
 
 bool TK762Runit::ReadRadioAndStatus() {
   ProductIndex = ProductIndexOf(LinkIdentity);
+  ForgetItemsNotTaken(*this);
   std::string settings;
   // Only a whole configuration that ended on "OK" is parsed: a reply cut short is a failure.
   if (!QueryLines("AT&V\r", settings, AnswerShape::Settings)) return false;
@@ -113,6 +169,7 @@ bool TK762Runit::ReadRadioAndStatus() {
   for (int r = kFirstStatusRegister; r <= last; ++r)
     read.SRegisters[r] = scratch.Configuration.SRegisters[r];
   AdjustRadioFrequencies();
+  TellItemsNotTaken(*this);
   return true;
 }
 

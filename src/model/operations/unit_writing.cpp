@@ -7,6 +7,7 @@
 #include "model/engine/write_item_table.h"
 #include "model/link/serial_link.h"
 #include "model/operations/write_errors.h"
+#include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
 
 namespace model {
@@ -46,6 +47,15 @@ std::string ThreeDigits(std::uint8_t byte) {
   return std::string(3 - text.size(), '0') + text;
 }
 
+// A unit answers "AES Key Saved" and its result on one line or on two: the rest of the "Saved"
+// line holds the result, or else the next line does.
+bool KeySavedResult(TK762Runit& unit, std::string_view restOfLine) {
+  const std::string_view rest = TextFields::TrimControls(restOfLine);
+  if (unit.WaitForOK(rest)) return true;
+  if (unit.WaitForError(rest)) return false;
+  return unit.ExpectOK();
+}
+
 // Older firmware has no version-3 items and no S36; what the model holds of them is dropped.
 void ForgetVersion3Reads(TK762Runit& unit) {
   if (unit.LinkIdentity.FirmwareVersion >= kFirmware3Version) return;
@@ -75,13 +85,15 @@ bool SendWriteLines(TK762Runit& unit) {
   return send(unit.LastWriteGroup);
 }
 
-// The unit holds what was written: the read block takes the edited one, and the unit restarts
-// with its new settings. Over the radio the last group has already put them in force. The
-// settings are stored with "&W" by then, so a reset that fails only delays them.
+// The unit holds what was written: the read block takes the edited one, the version-3 items
+// included when its firmware took them, and the unit restarts with its new settings. Over the
+// radio the last group has already put them in force. The settings are stored with "&W" by then,
+// so a reset that fails only delays them.
 void FinishWrite(TK762Runit& unit, bool forgetVersion3) {
   unit.MarkWritten();
   unit.NoteSettingsOnUnit();
   if (forgetVersion3) ForgetVersion3Reads(unit);
+  if (unit.LinkIdentity.FirmwareVersion >= kFirmware3Version) unit.Firmware3Features = true;
   if (!IsRadio(unit)) unit.ResetUnit();
 }
 
@@ -151,10 +163,11 @@ bool TK762Runit::WriteAESKey() {
       Link->Write("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
   for (const std::uint8_t byte : Edited.Configuration.AESKey) {
     if (!ok) break;
-    ok = Link->Write(ThreeDigits(byte)) && Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
+    ok = Link->WriteSecret(ThreeDigits(byte)) &&
+         Link->ReadUntilChar(text, ':', kMaxPromptLength, first);
   }
   ok = ok && Link->ReadUntilString(text, "Saved", kMaxPromptLength, further) &&
-       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && ExpectOK();
+       Link->ReadUntilChar(text, '\n', kMaxPromptLength, further) && KeySavedResult(*this, text);
   if (ok) UnitAES::CopyKey(Edited.Configuration.AESKey, Read.Configuration.AESKey);
   return ok;
 }

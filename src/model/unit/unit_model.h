@@ -572,6 +572,10 @@ class TK762Runit {
   // setting, with their dialogs and messages.
   void CheckSystemAddress();
   void CheckEncryptionSetting();
+  // What the replies of the last read held that was not taken as it stood (a frequency range
+  // that did not read, tokens not understood, values out of bounds), a paragraph each: the
+  // message a read tells the user once, after it; empty when every item was taken.
+  std::string ItemsNotTakenText() const;
 
   // --- Reply grammar (reply_parser.cpp) ---
 
@@ -658,6 +662,9 @@ class TK762Runit {
   std::string UnknownTokenText;  // reply tokens the parser did not know, each after a blank
   std::string ClampedTokenText;  // reply tokens out of bounds or not numbers, each after a blank
   std::uint8_t RangeExpected = 0;  // 1 after "FT=", 2 after "FR="
+  // The frequency ranges of the last reply that did not read: 1 (after "FT=") or'ed with 2
+  // (after "FR=").
+  std::uint8_t UnreadRanges = 0;
   std::string LastUnknownToken;    // of the last ParseReplyText
   std::string LastBadValueToken;   // clamped, a fall-back, or beyond what its field holds
   TK762Runit* ViaUnit = nullptr;   // the unit through which this one is reached; not owned
@@ -676,7 +683,7 @@ class TK762Runit {
   // (a configuration loaded from a file says nothing of what the modem holds).
   std::optional<TLinkSettings> SettingsOnUnit;
   bool ConfigurationRead = false;
-  bool Firmware3Features = false;  // firmware 768 or later, and its items were read
+  bool Firmware3Features = false;  // firmware 768 or later, and its items read or written
   TUnitIdentification LinkIdentity;    // whatever answered on the link last
   TUnitIdentification StoredIdentity;  // the unit the configuration belongs to
   bool DifferentUnit = false;

@@ -80,6 +80,8 @@ bool TFrame_Modem::WriteUnit(bool writeAll, bool verifySerial, bool offerReplace
   } else {
     ShowError(this, DifferentSerialText() + "\r\n\r\n" + PageMessage(page::kWriteAborted));
   }
+  // A unit whose firmware took the version-3 items holds them now: their controls are enabled.
+  if (ok) ShowRadioParameters();
   UpdateButtonStates();
   return ok;
 }

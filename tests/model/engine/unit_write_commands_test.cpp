@@ -81,7 +81,8 @@ TEST_F(WriteCommands, WholeWriteOfADefaultUnitByChannel) {
   }
 }
 
-// #D and #T need firmware 3.0 and their items read from the unit.
+// #D and #T go to firmware 3.0 and later as identified for the write, whether or not their items
+// were ever read from the unit.
 TEST_F(WriteCommands, VersionThreeItemsOnlyToVersionThreeFirmware) {
   const struct {
     int firmware;
@@ -90,7 +91,7 @@ TEST_F(WriteCommands, VersionThreeItemsOnlyToVersionThreeFirmware) {
   } cases[] = {{kFirmware310, true, true},
                {768, true, true},
                {767, true, false},
-               {kFirmware310, false, false}};
+               {kFirmware310, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.firmware);
     unit_.LinkIdentity.FirmwareVersion = c.firmware;

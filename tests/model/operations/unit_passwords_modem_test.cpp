@@ -1,19 +1,27 @@
 // Protected mode, passwords, serial number and hardware revision against the fake modem: the
 // password dialogs, the typed password whether the unit shows it or not, the calibration probe,
-// and the values sent only at the unit's prompt.
+// the values sent only at the unit's prompt, and logs that show no key byte and no password.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/link/line_monitor.h"
+#include "temp_dir.h"
 #include "unit_on_fake_modem.h"
 
 namespace modeltest {
 namespace {
 
 using testsupport::FakeUnit;
+using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 class Passwords : public UnitOnFakeModem {
@@ -204,6 +212,81 @@ TEST_F(Passwords, SerialNumberNotSent) {
   EXPECT_EQ(modem.transcript().received(), "");
   EXPECT_EQ(modem.local().identity.serialNumber, "01234567890");
   EXPECT_EQ(local.StoredIdentity, stored) << "the unit model's serial number stays";
+}
+
+// The bytes a serial log shows as received, joined as they came, and then those it shows as
+// written, a line each; without the records' date, time and words. A record is "date  time -
+// message" and CR LF; the bytes of a message may hold line ends of their own.
+std::string LoggedTraffic(const std::string& log) {
+  static const std::regex kRecordStart("\r\n[^ \r\n]+  [^ \r\n]+ - ");
+  constexpr char kMark = '\x01';
+  constexpr std::string_view kReceived = "Data received from read thread : ";
+  constexpr std::string_view kWritten = "Writing to communications port - ";
+  const std::string marked =
+      std::regex_replace("\r\n" + log, kRecordStart, std::string(1, kMark));
+  std::string received;
+  std::string written;
+  std::size_t at = marked.find(kMark);
+  while (at != std::string::npos) {
+    const std::size_t next = marked.find(kMark, at + 1);
+    std::string_view record(marked.data() + at + 1,
+                            (next == std::string::npos ? marked.size() : next) - at - 1);
+    if (record.ends_with("\r\n")) record.remove_suffix(2);
+    if (record.starts_with(kReceived)) received += record.substr(kReceived.size());
+    if (record.starts_with(kWritten)) written += std::string(record.substr(kWritten.size())) + "\n";
+    at = next;
+  }
+  return received + "\n" + written;
+}
+
+// Neither the page's log (the link's monitor) nor the serial log shows a byte of a key or a
+// password, whichever side sends it: what is written of them shows as "*" for each byte, and so
+// does the unit's echo of them (the key prompt echoes each digit; this unit shows typed passwords
+// as typed). Key bytes, the remote-access password, the advanced password and a dial's password.
+TEST_F(Passwords, TheLogsHoldNoKeyByteAndNoPassword) {
+  constexpr const char* kRemoteAccess = "Quetzal7";
+  constexpr const char* kAdvanced = "advanced";
+  constexpr const char* kDial = "Zebra99";
+  const model::TAESKey key{173, 179, 181, 191, 193, 197, 199, 211,
+                           223, 227, 229, 233, 239, 241, 251, 253};
+  modem.edit([&](testsupport::RadioNetwork& network) {
+    network.local().typedEcho = FakeUnit::TypedEcho::Plain;
+    network.remote(kRemoteAddress)->remotePassword = kDial;
+  });
+  testsupport::TempDir folder;
+  local.OwnLink->CommsLogFileName = (folder.path() / "serial.log").string();
+  model::LineMonitor monitor;
+  local.OwnLink->AttachMonitor(&monitor, 1000, false, 1000);
+  // Each opening of the link starts its log file anew.
+  std::string logs;
+  auto run = [&](const char* step, bool ok) {
+    EXPECT_TRUE(ok) << step;
+    logs += folder.read("serial.log");
+  };
+  local.Edited.Configuration.AESKey = key;
+  run("key", local.WriteAESKeyVerified());
+  host.passwordAnswers = {{false, kRemoteAccess}, {false, kAdvanced}, {false, kDial}};
+  run("remote access", local.RemoteAccess());
+  run("advanced access", local.AdvancedAccess());
+  ASSERT_TRUE(local.DialPath.SetText(kDialPath));
+  run("dial", local.Connect());
+  EXPECT_EQ(modem.local().settings.aesKey, key);
+  EXPECT_EQ(modem.local().remotePassword, kRemoteAccess);
+  EXPECT_TRUE(modem.inSession());
+
+  std::string keyShown = "New AES Key:";
+  for (int i = 0; i < 16; ++i) keyShown += "***:";
+  EXPECT_THAT(monitor.lines(), Contains(keyShown));
+  EXPECT_THAT(monitor.lines(), Contains("Enter Password:********"));
+  EXPECT_THAT(monitor.lines(), Contains("Password : ********"));
+  const std::string traffic = LoggedTraffic(logs);
+  EXPECT_THAT(traffic, HasSubstr("\n*******\r\n"));  // the dial's password as written
+  std::vector<std::string> secrets = {kRemoteAccess, kAdvanced, kDial};
+  for (const std::uint8_t byte : key) secrets.push_back(std::to_string(byte));
+  for (const std::string& secret : secrets) {
+    EXPECT_THAT(monitor.text(), Not(HasSubstr(secret)));
+    EXPECT_THAT(traffic, Not(HasSubstr(secret)));
+  }
 }
 
 // "ERROR" in place of the unit's ":" prompt fails the command; the value is not sent.

@@ -16,6 +16,7 @@ namespace modeltest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
@@ -245,6 +246,42 @@ TEST_F(Writing, SystemKeyAndAddressBeforeTheWrite) {
   modem.transcript().clear();
   ASSERT_TRUE(local.WriteChanges());
   EXPECT_THAT(modem.transcript().commandLines(), ElementsAre("AT\r", "AT&W\r", "ATZ\r"));
+}
+
+// A unit says "AES Key Saved" with its result on the next line or at the end of the same line:
+// either way the key is written, and the next command is answered in step.
+TEST_F(Writing, KeySavedWithItsResultOnEitherLine) {
+  using Layout = testsupport::FakeUnit::KeySavedResult;
+  openLocal(ShortTimings());
+  for (const Layout layout : {Layout::NextLine, Layout::SameLine}) {
+    SCOPED_TRACE(layout == Layout::SameLine ? "same_line" : "next_line");
+    modem.editLocal([layout](testsupport::FakeUnit& unit) { unit.keySavedResult = layout; });
+    const model::TAESKey key{7, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15,
+                             static_cast<std::uint8_t>(layout == Layout::SameLine ? 200 : 100)};
+    local.Edited.Configuration.AESKey = key;
+    ASSERT_TRUE(local.WriteAESKey());
+    EXPECT_EQ(modem.local().settings.aesKey, key);
+    EXPECT_EQ(local.Read.Configuration.AESKey, key);
+    EXPECT_TRUE(local.ResetUnit());
+  }
+}
+
+// A unit that was never read is written whole with the version-3 items, since the firmware
+// identified for the write (V3.10) has them; the unit holds them and a read gives them back.
+TEST_F(Writing, VersionThreeItemsOfAUnitNeverRead) {
+  openLocal();
+  local.SetDefaults();
+  local.Firmware3Features = false;
+  local.Edited.Configuration.DutyCycle = 50;
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.transcript().clear();
+  ASSERT_TRUE(local.WriteConfiguration());
+  EXPECT_THAT(modem.transcript().commandLines()[0], HasSubstr(" #D50 #T60 "));
+  EXPECT_EQ(modem.local().settings.get("#D"), 50);
+  EXPECT_TRUE(local.Firmware3Features);
+  local.Read.Configuration.DutyCycle = 100;
+  ASSERT_TRUE(local.ReadConfiguration());
+  EXPECT_EQ(local.Edited.Configuration.DutyCycle, 50);
 }
 
 // A key of sixteen zero bytes (a system string or key never set, or one a file could not give) is

@@ -638,9 +638,13 @@ TEST_F(SingleModeRadio, AnInitialisedSerialNumberIsThePagesAtOnce) {
 }
 
 // "AES Key" gives the unit a key typed twice, "Set Password" a remote-access password typed
-// twice, "SystemString" a key derived from a string typed twice.
+// twice, "SystemString" a key derived from a string typed twice. The page's log shows the unit's
+// echo of the key and of the password masked, as the dialogs mask them.
 TEST_F(SingleModeRadio, SecurityButtons) {
   ASSERT_NE(start_.program, nullptr);
+  modem.editLocal([](testsupport::FakeUnit& unit) {
+    unit.typedEcho = testsupport::FakeUnit::TypedEcho::Plain;
+  });
   Read();
   // The key typed twice, 1 to 16, goes to the unit.
   EXPECT_TRUE(GiveKeyOneToSixteen());
@@ -658,6 +662,10 @@ TEST_F(SingleModeRadio, SecurityButtons) {
     EXPECT_TRUE(script.Finished());
   }
   EXPECT_EQ(modem.local().remotePassword, "abcdef");
+  const QString log = Control<QPlainTextEdit>(local(), "Memo_SerialComms")->toPlainText();
+  EXPECT_TRUE(log.contains("New AES Key:" + QString("***:").repeated(16))) << log.toStdString();
+  EXPECT_TRUE(log.contains("Enter Password:******")) << log.toStdString();
+  EXPECT_FALSE(log.contains("abcdef")) << log.toStdString();
   ModalScript script;
   script.Dialog("Form_SystemString", [](QWidget* dialog) {
     uitest::TypeInto(dialog, "Edit_SystemString", "abcdef");

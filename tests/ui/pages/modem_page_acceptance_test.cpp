@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
@@ -217,6 +218,40 @@ TEST_F(PageOnFakeModem, AReadThatFailsMidWayLosesNothing) {
   }
 }
 
+// What a read could not take is told once, after the read, and listed in the page's log: a
+// register value beyond what a register holds, and a transmit range that does not read, in the
+// words of its error. The register keeps the value the unit gave before in the same answer.
+TEST_F(PageOnFakeModem, ItemsAReadCouldNotTakeAreToldOnce) {
+  const std::string notUnderstood =
+      "Items of the unit's answer not understood (their settings keep their previous values):";
+  SetFake({{"S7", 9}});
+  std::string configuration;
+  for (const std::string& line : modem.local().configurationLines()) configuration += line + "\r\n";
+  const struct {
+    const char* name;
+    const char* extra;  // a line of the answer to "AT&V"
+    MessageKind kind;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"value_beyond_a_register", "S07:300", MessageKind::Warning, {notUnderstood + " S07:300"}},
+      {"transmit_range", "FT=460.0000 (450.0-47O.0)", MessageKind::Error,
+       {"Error loading valid TX frequency Range", notUnderstood + " (450.0-47O.0)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modem.answerWith(configuration + c.extra + "\r\nOK\r\n", 3);  // after "\r", "ATI", "ATI4"
+    ModalScript script;
+    script.Message(c.told.size() == 1 ? c.told[0] : c.told[0] + "\r\n\r\n" + c.told[1],
+                   MessageAnswer::Ok, c.kind);
+    EXPECT_TRUE(page.ReadUnit(false));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Control<QSpinBox>("SpinEdit_S7")->value(), 9);
+    const QString log = Control<QPlainTextEdit>("Memo_SerialComms")->toPlainText();
+    for (const std::string& line : c.told)
+      EXPECT_TRUE(log.contains(QString::fromStdString(line))) << log.toStdString();
+  }
+}
+
 // Save As, New, Open, Save: the file holds the unit, comes back whole and is written again with
 // the same bytes but the date.
 TEST_F(PageOnFakeModem, UnitFileRoundTrip) {
@@ -368,11 +403,20 @@ TEST_F(PageOnFakeModem, AnotherUnitOnTheLink) {
     EXPECT_FALSE(page.WriteUnit(false, true, false));
     EXPECT_TRUE(script.Finished());
   }
+  // A configuration that holds no version-3 items (as one of a unit never read) gives them to the
+  // modem all the same, since its firmware (V3.10) takes them, and shows them as known after.
+  page.Unit().Firmware3Features = false;
+  page.Unit().Edited.Configuration.DutyCycle = 50;
+  page.RefreshControls();
+  auto* dutyCycle = Control<QSpinBox>("SpinEdit_DutyCycleLimit");
+  EXPECT_FALSE(dutyCycle->isEnabled());
   ModalScript script;
   script.Message(offer, MessageAnswer::Ok, MessageKind::Warning);
   EXPECT_TRUE(page.WriteUnit(false, true, true));
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(FakeSetting("&U"), 5);
+  EXPECT_EQ(FakeSetting("#D"), 50);
+  EXPECT_TRUE(dutyCycle->isEnabled());
 }
 
 // A write the unit's firmware cannot take is refused with the model's message before anything

@@ -1,8 +1,10 @@
-// The shared controls and boxes: a message box of each kind and the port selection dialog.
+// The shared controls and boxes: a message box of each kind, the one that tells what a read could
+// not take, and the port selection dialog.
 #include <QMessageBox>
 
 #include <memory>
 
+#include "model/unit/unit_model.h"
 #include "screenshots.h"
 #include "ui/widgets/bubble_hint.h"
 #include "ui/widgets/com_select_form.h"
@@ -18,6 +20,15 @@ K762_SCREENSHOTS(widgets) {
   std::unique_ptr<QMessageBox> error(
       ui::CreateMessageBox(nullptr, MessageKind::Error, MessageButtons::Ok, "Registry key error"));
   sink.Save(error.get(), "message_box_error");
+  // What a read could not take, as it tells it after the read.
+  model::NullUnitHost host;
+  model::TK762Runit unit(host);
+  model::TReadBlock block;
+  unit.ParseReplyText("FT=460.0000 (450.0-47O.0) S07:300 Zork &U200 R0 OK", block);
+  std::unique_ptr<QMessageBox> items(ui::CreateMessageBox(nullptr, MessageKind::Error,
+                                                          MessageButtons::Ok,
+                                                          unit.ItemsNotTakenText()));
+  sink.Save(items.get(), "message_box_read_items");
 
   ui::TForm_BubbleHint bubble;
   bubble.SetHint("Valid range 1 to 65534\nThe system address is shared by every unit", 200, 40);

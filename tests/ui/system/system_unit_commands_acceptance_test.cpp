@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -524,7 +526,9 @@ TEST_F(SystemOnFakeModem, AConfigurationWithoutSerialNumberIsWrittenAndTakesTheM
 
 // A modem new to the system and another modem's configuration: the user writes the configuration
 // into the modem (the configuration then is the modem's) or adds the modem as a new unit with a
-// copy of the configuration; Cancel writes nothing.
+// copy of the configuration; Cancel writes nothing. The configuration's duty cycle limit goes with
+// the rest, since the write identified firmware V3.10, though the modem was never read, and a
+// read gives it back.
 TEST_F(SystemOnFakeModem, WritingToAModemNewToTheSystem) {
   struct Case {
     const char* name;
@@ -543,6 +547,9 @@ TEST_F(SystemOnFakeModem, WritingToAModemNewToTheSystem) {
     ui::SystemUnitCommands write{units};
     ui::TFrame_Modem& page = units.Add("Unit_1", 1, 1111111111);
     page.Unit().OwnLink->CommPort = kPort;
+    page.Unit().Firmware3Features = true;  // as read from its own modem before
+    page.Unit().Edited.Configuration.DutyCycle = 50;
+    page.RefreshControls();
     units.current = &page;
 
     ModalScript script;
@@ -554,7 +561,12 @@ TEST_F(SystemOnFakeModem, WritingToAModemNewToTheSystem) {
     write.WriteUnit(false);
     EXPECT_TRUE(script.Finished());
     ASSERT_EQ(units.Count(), c.units);
+    const Lines sent = fresh.transcript().commandLines();
+    const bool dutyCycleSent = std::any_of(sent.begin(), sent.end(), [](const std::string& line) {
+      return line.find(" #D50 ") != std::string::npos;
+    });
     if (c.radio == nullptr) {
+      EXPECT_FALSE(dutyCycleSent);
       EXPECT_EQ(fresh.local().settings.get("&U"), 9);
       EXPECT_EQ(Serial(page), 1111111111);
       continue;
@@ -571,6 +583,16 @@ TEST_F(SystemOnFakeModem, WritingToAModemNewToTheSystem) {
       EXPECT_EQ(target.Unit().OwnLink->CommPort, kPort);
       EXPECT_EQ(Serial(page), 1111111111);
     }
+    EXPECT_TRUE(dutyCycleSent);
+    EXPECT_EQ(fresh.local().settings.get("#D"), 50);
+    auto* dutyCycle = target.findChild<QSpinBox*>("SpinEdit_DutyCycleLimit");
+    EXPECT_TRUE(dutyCycle->isEnabled());
+    ModalScript read;
+    target.Unit().Edited.Configuration.DutyCycle = 100;
+    target.RefreshControls();
+    EXPECT_TRUE(write.ReadUnit());
+    EXPECT_TRUE(read.Finished());
+    EXPECT_EQ(dutyCycle->value(), 50);
   }
 }
 
