@@ -122,7 +122,7 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
 
 // Within the try that found Quiet Response on, so that the try's retries window and abort hold.
 bool TK762Runit::SwitchResultsOn() {
-  Link->Log(
+  Link->LogNote(
       "The unit echoed a command and sent no result: Quiet Response is on. Results are switched "
       "on for this session (ATQ0, not stored).");
   Reader.NoteResultsOn();

@@ -142,10 +142,6 @@ void TVVComm2::Close() {
   debugger_.reset();
 }
 
-void TVVComm2::Log(const std::string& message) {
-  if (IsOpen()) debugger_->Log(message);
-}
-
 bool TVVComm2::Write(const std::string& text) {
   // What the unit echoes from here on is no echo of a secret.
   secretEcho_.clear();

@@ -86,8 +86,6 @@ class TVVComm2 {
   // such a device reads as empty at once for ever, so waits on it must end.
   bool IsLost() const { return lost_; }
 
-  // A line of the unit model's own in the log, while the port is open.
-  void Log(const std::string& message);
   // Writes all bytes in one call under the write time-outs. False, after logging the error
   // code, when the write failed or was cut short (a short write is a failure here).
   bool Write(const std::string& text);
