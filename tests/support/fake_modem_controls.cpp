@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "command_table.h"
@@ -213,6 +214,31 @@ constexpr Control kControls[] = {
      "how AT&V lists the settings: a line for each kind (default), N items a line, or lines "
      "of N characters",
      nullptr, setSettingsLayout},
+    {"date", "TEXT", ControlValue::Value, ControlUse::Both,
+     "the date line of ATI4 (default \"Date: 2011-03-14\"; empty: an empty line)", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.identity.date = v; }},
+    {"zero-registers", "", ControlValue::Switch, ControlUse::Both,
+     "AT&V lists registers and their values with leading zeros: S07:009", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.dialect.zeroPaddedRegisters = switchedOn(v); }},
+    {"padded-values", "", ControlValue::Switch, ControlUse::Both,
+     "AT&V lists numbers in three digits: &U012 \\T060 (flags stay E1)", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.dialect.paddedValues = switchedOn(v); }},
+    {"leave-out", "ITEMS", ControlValue::Value, ControlUse::Both,
+     "items AT&V does not list, e.g. \"\\K #O S7\"", nullptr,
+     [](FakeUnit& u, std::string_view v) {
+       u.dialect.leftOut.clear();
+       std::istringstream items{std::string(v)};
+       for (std::string item; items >> item;) u.dialect.leftOut.push_back(item);
+     }},
+    {"extra-items", "TEXT", ControlValue::Value, ControlUse::Both,
+     "tokens AT&V lists after the settings, e.g. \"&Q1 Zork\"", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.dialect.extraItems = v; }},
+    {"cr-between-items", "", ControlValue::Switch, ControlUse::Both,
+     "AT&V puts a CR, not a blank, between the items of a line", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.dialect.crBetweenItems = switchedOn(v); }},
+    {"routing-header", "TEXT", ControlValue::Value, ControlUse::Both,
+     "a line AT&P? sends before its entries, e.g. \"Routing Table\"", nullptr,
+     [](FakeUnit& u, std::string_view v) { u.dialect.routingHeader = v; }},
     {"set", "ITEMS", ControlValue::Value, ControlUse::Both,
      "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\"", nullptr, setItems},
     {"status", "ITEMS", ControlValue::Value, ControlUse::Both,

@@ -83,6 +83,51 @@ TEST(FakeModemControlCommands, SettingsLayoutOfAUnit) {
   EXPECT_NE(answer.find("S36:0"), std::string::npos);
 }
 
+// The spellings a unit may use where the grammar leaves it open, each set by its control: what
+// the answer holds, and what it no longer holds.
+TEST(FakeModemControlCommands, DialectsOfAUnit) {
+  const struct {
+    std::string_view name;
+    std::vector<std::string_view> commands;
+    std::string_view command;
+    std::vector<std::string_view> holds, lacks;
+  } cases[] = {
+      {"registers_with_leading_zeros",
+       {"zero-registers"},
+       "AT&V\r",
+       {"\r\nS00:001 S01:050 S02:043 ", " S36:000\r\nOK\r\n"},
+       {"S0:1 "}},
+      {"values_in_three_digits",
+       {"padded-values"},
+       "AT&V\r",
+       {"\r\nE1 Q0 V1 X000 B002 C007 R005\r\n", " &U001\r\n", "\\C6 \\K000 \\N1 ", "\\T060"},
+       {"S0:001"}},
+      {"items_left_out", {"leave-out \\K #O S7"}, "AT&V\r", {"\\C6 \\N1 \\P0", " S8:0"},
+       {"\\K", "#O", "S7:"}},
+      {"items_of_its_own", {"extra-items &Q1 Zork"}, "AT&V\r", {"\r\n&Q1 Zork\r\nOK\r\n"}, {}},
+      {"items_apart_by_a_cr", {"cr-between-items"}, "AT&V\r",
+       {"AT&V\r\nE1\rQ0\rV1\rX0\rB2\rC7\rR5\r\n"}, {"E1 Q0"}},
+      {"routing_header",
+       {"routing-header Routing Table", "set &P3=5:3,12"},
+       "AT&P?\r",
+       {"AT&P?\r\nRouting Table\r\n&P3=5:3,12\r\nOK\r\n"},
+       {}},
+      {"empty_date_line", {"date"}, "ATI4\r", {"V3.10\r\n\r\nSerial Number: "}, {"Date"}},
+      {"remote_unit", {"remote 12", "remote-zero-registers 12", "session 12"}, "AT&V\r",
+       {" S36:000\r\n<12>OK\r\n"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlledLine line;
+    for (auto command : c.commands) {
+      ASSERT_EQ(runControlLine(line.target, command), "ok") << command;
+    }
+    const std::string answer = line.exchange(c.command);
+    for (auto part : c.holds) EXPECT_NE(answer.find(part), std::string::npos) << part << answer;
+    for (auto part : c.lacks) EXPECT_EQ(answer.find(part), std::string::npos) << part << answer;
+  }
+}
+
 struct RefusalCase {
   std::string_view name;
   std::string_view command;

@@ -42,6 +42,19 @@ struct SettingsLayout {
   std::size_t count = 0;  // items a line, or characters a line
 };
 
+// How a unit spells its answers where the grammar of AT&V, AT&P? and ATI4 leaves it open, as
+// units of other firmware may: registers and values with leading zeros, items left out, items of
+// its own, items of a line apart by a CR, a header line before the routing entries. Every
+// spelling here reads as the same settings (an item left out reads as nothing).
+struct Dialect {
+  bool zeroPaddedRegisters = false;  // "S07:009" for "S7:9"
+  bool paddedValues = false;         // numbers in three digits: "&U012", "\T060" (flags stay "E1")
+  std::vector<std::string> leftOut;  // items AT&V does not list: "\K", "#O", "S7"
+  std::string extraItems;            // tokens AT&V lists after the settings: "&Q1 Zork"
+  bool crBetweenItems = false;       // the items of a line apart by a CR, not a blank
+  std::string routingHeader;         // a line AT&P? sends before its entries: "Routing Table"
+};
+
 // One simulated unit: identity, the settings in force and those saved with &W, live status
 // registers (kept in settings.registers), passwords and run-time modes.
 struct FakeUnit {
@@ -64,13 +77,15 @@ struct FakeUnit {
   int testMode = 0;
   std::array<int, 7> calibration{128, 128, 128, 128, 128, 128, 128};  // steps 0..6 of AT#C
   SettingsLayout settingsLayout;
+  Dialect dialect;
 
   int address() const { return settings.get("&U"); }
   bool hasFirmware3() const { return identity.firmwareNumber() >= kFirmware3; }
 
-  // The lines of the AT&V reply: the settings in force as tokens, no prose, in the unit's layout.
+  // The lines of the AT&V reply: the settings in force as tokens, no prose, in the unit's layout
+  // and dialect.
   std::vector<std::string> configurationLines() const;
-  // The lines of the AT&P? reply: one "&Pn=entry" line per used entry.
+  // The lines of the AT&P? reply: one "&Pn=entry" line per used entry, after the dialect's header.
   std::vector<std::string> routingLines() const;
 
   // A frequency item's value ("460.0063") on this unit's channel grid: truncated to 100 Hz and

@@ -1,10 +1,8 @@
 #include "model/engine/answer_shape.h"
 
 #include <algorithm>
-#include <array>
-#include <string>
 
-#include "model/engine/write_item_table.h"
+#include "model/engine/result_words.h"
 #include "model/routing/routing_tables.h"
 #include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
@@ -12,93 +10,78 @@
 namespace model {
 namespace {
 
-// A line's end and the empty line some units put before it.
-constexpr std::size_t kLineEnds = 4;
+using TokenKind = TK762Runit::ReplyTokenKind;
+
 // The settings listed one item a line, with an empty line before each: about 900 bytes; the
-// rest is room for items a later firmware adds.
+// rest is room for spellings with leading zeros, header lines and items a later firmware adds.
 constexpr std::size_t kLongestSettings = 2048;
-// "&P99=255-255:" and seven hops of "255,".
+// "&P99=255-255:" and seven hops of "255,", and room for a header line.
 constexpr std::size_t kLongestRoutingLine = 5 + 8 + 7 * 4;
-// The settings of the radio that the write table does not carry, and the frequencies.
-constexpr std::string_view kRadioItems[] = {"\\C", "\\N", "\\P", "FT", "FR"};
-// S0 to S35; S36 only from firmware V3.0.
-constexpr int kListedRegisters = 36;
+constexpr std::size_t kRoutingHeaderLines = 2;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-
-// The token's first characters up to the end of the digits from position `from`.
-std::string_view WithDigits(std::string_view token, std::size_t from) {
-  std::size_t end = from;
-  while (end < token.size() && IsDigit(token[end])) ++end;
-  return end == from ? std::string_view() : token.substr(0, end);
-}
-
-template <typename Take>
-void ForEachToken(const std::vector<std::string>& lines, Take take) {
-  for (const std::string& line : lines) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-      const std::size_t start = line.find_first_not_of(" \t", at);
-      if (start == std::string::npos) break;
-      const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-      take(std::string_view(line).substr(start, end - start));
-      at = end;
-    }
+// Whether any token of the line, cut as the reply grammar cuts it, is of the kind.
+bool HoldsToken(std::string_view line, TokenKind kind) {
+  while (!line.empty()) {
+    const auto end = std::find_if(line.begin(), line.end(), TextFields::IsTokenDelimiter);
+    const std::string_view token(line.begin(), end);
+    if (!token.empty() && TK762Runit::ReplyTokenKindOf(token) == kind) return true;
+    line = std::string_view(end, line.end());
+    if (!line.empty()) line.remove_prefix(1);
   }
+  return false;
 }
 
-// The items every unit lists in answer to "AT&V", whatever its firmware.
-const std::vector<std::string>& ListedSettings() {
-  static const std::vector<std::string> listed = [] {
-    std::vector<std::string> items;
-    for (const WriteItemInfo& item : kWriteItems) {
-      if (item.condition == WriteCondition::Firmware3) continue;
-      const std::string_view prefix(item.prefix.text.data(), item.prefix.size);
-      items.emplace_back(prefix.substr(prefix.front() == ' ' ? 1 : 0));
-    }
-    items.insert(items.end(), std::begin(kRadioItems), std::end(kRadioItems));
-    for (int i = 0; i < TStoredNumbersObj::kCount; ++i) items.push_back("&Z" + std::to_string(i));
-    for (int r = 0; r < kListedRegisters; ++r) items.push_back("S" + std::to_string(r));
-    return items;
-  }();
-  return listed;
+bool HoldsToken(const std::vector<std::string>& lines, TokenKind kind) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [kind](const std::string& line) { return HoldsToken(line, kind); });
 }
 
-bool ListsEverySetting(const std::vector<std::string>& lines) {
-  std::vector<std::string_view> keys;
-  ForEachToken(lines, [&keys](std::string_view token) { keys.push_back(ReplyItemKey(token)); });
-  std::sort(keys.begin(), keys.end());
-  return std::all_of(ListedSettings().begin(), ListedSettings().end(), [&keys](const auto& item) {
-    return std::binary_search(keys.begin(), keys.end(), std::string_view(item));
+bool IsIdentificationLine(std::string_view line) {
+  return line.find(kModelMarker) != std::string_view::npos ||
+         TK762Runit::IsIdentificationKeyLine(line);
+}
+
+// Lines that are no information line of any answer: another command's echo, a result of another
+// unit (the answer's own result ends it before it is looked at).
+bool HoldsForeignLine(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return IsCommandEcho(line) || IsAnyResultLine(line);
   });
 }
 
-bool OnlyRoutingEntries(const std::vector<std::string>& lines) {
-  bool entries = true;
-  ForEachToken(lines, [&entries](std::string_view token) {
-    const std::string_view key = ReplyItemKey(token);
-    entries = entries && key.starts_with("&P") && key.size() > 2;
-  });
-  return entries;
+bool HoldsIdentificationLine(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return IsIdentificationLine(line); });
+}
+
+bool IsIdentification(const std::vector<std::string>& lines) {
+  if (lines.empty() || lines.front().find(kModelMarker) == std::string::npos) return false;
+  return lines.size() == kIdentificationLines || LacksDateLine(lines);
 }
 
 }  // namespace
 
+bool HoldsRoutingEntry(std::string_view line) { return HoldsToken(line, TokenKind::RoutingEntry); }
+
+bool LacksDateLine(const std::vector<std::string>& lines) {
+  return lines.size() == kIdentificationLines - 1 && TK762Runit::IsIdentificationKeyLine(lines[1]);
+}
+
 bool AnswerFits(AnswerShape shape, const std::vector<std::string>& lines) {
-  auto first = [&lines] { return lines.empty() ? std::string_view() : lines.front(); };
+  if (HoldsForeignLine(lines)) return false;
   switch (shape) {
     case AnswerShape::Result:
       return lines.empty();
     case AnswerShape::ModelLine:
-      return lines.size() == 1 && first().find(kModelMarker) != std::string_view::npos;
+      return lines.size() == 1 && lines.front().find(kModelMarker) != std::string::npos;
     case AnswerShape::Identification:
-      return lines.size() == kIdentificationLines &&
-             first().find(kModelMarker) != std::string_view::npos;
+      return IsIdentification(lines);
     case AnswerShape::Settings:
-      return ListsEverySetting(lines);
+      // An answer without a single setting is a set command's, or a late one's tail.
+      return HoldsToken(lines, TokenKind::Setting) && !HoldsToken(lines, TokenKind::RoutingEntry) &&
+             !HoldsIdentificationLine(lines);
     case AnswerShape::Routing:
-      return OnlyRoutingEntries(lines);
+      return !HoldsToken(lines, TokenKind::Setting) && !HoldsIdentificationLine(lines);
   }
   return false;
 }
@@ -114,7 +97,8 @@ std::size_t LongestAnswer(AnswerShape shape) {
     case AnswerShape::Settings:
       return kLongestSettings;
     case AnswerShape::Routing:
-      return TRoutingPathsObj::kCount * (kLongestRoutingLine + kLineEnds);
+      return TRoutingPathsObj::kCount * (kLongestRoutingLine + kLineEnds) +
+             kRoutingHeaderLines * (kMaxLineLength + kLineEnds);
   }
   return 0;
 }
@@ -131,17 +115,6 @@ bool CommandHoldsItem(std::string_view command, std::string_view item) {
     if (TextFields::TrimControls(piece) == item) return true;
   }
   return false;
-}
-
-std::string_view ReplyItemKey(std::string_view token) {
-  if (token.size() < 2) return {};
-  const char lead = token[0];
-  if (lead == '&' && (token[1] == 'P' || token[1] == 'Z')) return WithDigits(token, 2);
-  if (lead == '&' || lead == '\\' || lead == '#') return token.substr(0, 2);
-  if (token.starts_with("FT=") || token.starts_with("FR=")) return token.substr(0, 2);
-  if (lead == 'S') return WithDigits(token, 1);
-  if (IsUpper(lead) && IsDigit(token[1])) return token.substr(0, 1);
-  return {};
 }
 
 }  // namespace model

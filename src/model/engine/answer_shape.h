@@ -1,33 +1,43 @@
 #pragma once
 
+// What the answer to a command must look like to be that command's answer. A unit sends its echo,
+// information lines and a result, in any layout the reply grammar reads: items on as many lines
+// as it likes, items it does not list, words the grammar does not know. An answer is refused only
+// on evidence that it belongs to another command: another command's echo, a result of another
+// unit, routing entries where settings are due, settings where routing entries are due,
+// identification lines where either is due. A try that read such an answer has failed.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the answer to a command must look like to be that command's answer. A unit sends its echo,
-// information lines and a result; the information lines of a late answer to another command, of
-// another try's answer arriving now, or of a unit that talks on are not this command's, and a try
-// that read them has failed.
 namespace model {
 
 enum class AnswerShape {
   Result,          // a command that sets: the result alone
   ModelLine,       // "ATI": one line naming the model
-  Identification,  // "ATI4": the model line, the date and three key lines
-  Settings,        // "AT&V": a whole configuration, in any layout of lines
-  Routing,         // "AT&P?": routing entries only, none for an empty table
+  Identification,  // "ATI4": the model line, the date (may be an empty line), three key lines
+  Settings,        // "AT&V": settings, in any layout of lines
+  Routing,         // "AT&P?": routing entries, none for an empty table, and header lines
 };
 
 // Every 762R-M unit's model line holds this; its firmware text follows it.
 inline constexpr std::string_view kModelMarker = "KARVO K762R";
 // The lines of an identification after its model line: the date and three key lines.
 inline constexpr std::size_t kIdentificationLines = 5;
+// The bytes a line of an answer takes besides its text: its line end, and the empty line some
+// units put before it.
+inline constexpr std::size_t kLineEnds = 4;
 
-// Whether the information lines (trimmed, none empty) have the shape. A configuration must list
-// every setting that every unit lists (the items of version 3 aside); items it does not know may
-// come besides.
+// Whether the information lines (trimmed, none empty) are an answer of the shape.
 bool AnswerFits(AnswerShape shape, const std::vector<std::string>& lines);
+
+// Whether a line holds a routing entry, its tokens cut as the reply grammar cuts them.
+bool HoldsRoutingEntry(std::string_view line);
+
+// Whether the identification's lines leave its date line out: a unit whose date line is empty
+// sends its key lines right after the model line. The lines fit the Identification shape.
+bool LacksDateLine(const std::vector<std::string>& lines);
 
 // The most bytes the information lines of such an answer take, their line ends and the empty
 // lines some units put between them included: a unit still sending after as many is not
@@ -41,9 +51,5 @@ bool IsCommandEcho(std::string_view line);
 // Whether a command line sends the item as it stands ("E0" in "ATE0 Q0 V1", "Q1" in "ATQ1"):
 // items are separated by blanks, the first one after "AT".
 bool CommandHoldsItem(std::string_view command, std::string_view item);
-
-// The item a token of a reply reports: "&U" for "&U12", "S7" for "S7:9", "&P3" for "&P3=1:2",
-// "FT" for "FT=460.0", "E" for "E1"; empty for a token that is no item.
-std::string_view ReplyItemKey(std::string_view token);
 
 }  // namespace model

@@ -10,6 +10,9 @@ namespace model {
 // units, so its waits take 32 bits, which hold 24 days; they convert to milliseconds where used.
 using TimingMs = std::chrono::duration<std::int32_t, std::milli>;
 
+// A wait as the serial link's calls take it: whole milliseconds.
+constexpr int Ms(std::chrono::milliseconds wait) { return static_cast<int>(wait.count()); }
+
 // How long the AT command engine waits on one connection channel.
 struct ChannelTimings {
   TimingMs firstLine;         // a reply's first line must end within this

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "model/engine/result_words.h"
 #include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
 
@@ -205,7 +206,7 @@ bool IsRangeToken(std::string_view token) {
          token.back() == ')';
 }
 
-bool IsFailureAnswer(std::string_view rest) { return rest == "ERROR" || rest == "4"; }
+bool IsFailureAnswer(std::string_view rest) { return IsResultLine(rest, "", kErrorResult); }
 
 // "(<min>-<max>)" after "FT=" (which 1) or "FR=" (which 2). A range that does not read as two
 // numbers is a token not understood, left with the others for the caller to report; the limits
@@ -317,6 +318,30 @@ Result ParseByRule(const ReplyItemRule& rule, std::string_view token, TReadBlock
   const Result result = NumberValue(rule, value, number);
   if (result != Result::OutOfRange) rule.Store(block, number);
   return result;
+}
+
+// "S<n>:<v>" or "S<n>=<v>" naming a register, with a number for its value.
+bool IsRegisterToken(std::string_view token) {
+  const auto separator = std::find_if(token.begin(), token.end(), IsRegisterSeparator);
+  std::int32_t index = -1;
+  return separator != token.end() &&
+         TextFields::ParseDecimal(std::string_view(token.begin() + 1, separator), index) &&
+         index >= 0 && index < kSRegisterCount &&
+         IsSignedDigits(std::string_view(separator + 1, token.end()));
+}
+
+// "FT=<MHz>" or "FR=<MHz>" with a number.
+bool IsFrequencyToken(std::string_view token) {
+  const std::size_t equals = token.find('=');
+  double mhz = 0;
+  return equals != std::string_view::npos && FrequencyKey(token.substr(0, equals)) != 0 &&
+         (ParseMHz(token.substr(equals + 1), mhz) || IsBeyondDouble(token.substr(equals + 1)));
+}
+
+// Whether a value starts as a number does: a digit, or a sign and a digit.
+bool StartsAsNumber(std::string_view value) {
+  if (!value.empty() && (value.front() == '-' || value.front() == '+')) value.remove_prefix(1);
+  return !value.empty() && value.front() >= '0' && value.front() <= '9';
 }
 
 // One token of the grammar into the block, a range token when rangeExpected says so.
@@ -513,15 +538,39 @@ bool TK762Runit::ParseReplyText(std::string_view text, TReadBlock& block) {
   LastBadValueToken.clear();
   std::string_view rest = TextFields::TrimControls(text);
   if (IsFailureAnswer(rest)) return false;
-  const std::string ok = ReplyPrefix + "OK";
-  const std::string zero = ReplyPrefix + "0";
-  while (!rest.empty() && rest != ok && rest != zero) {
+  while (!rest.empty() && !IsResultLine(rest, ReplyPrefix, kOkResult)) {
     const auto end = std::find_if(rest.begin(), rest.end(), TextFields::IsTokenDelimiter);
     ParseReplyItem(std::string_view(rest.begin(), end), block);
     rest = TextFields::TrimControls(std::string_view(end, rest.end()));
     if (IsFailureAnswer(rest)) return false;
   }
   return true;
+}
+
+// A word of prose read as an item ("Routing" as R) has no number for its value; an item a unit
+// lists has one.
+TK762Runit::ReplyTokenKind TK762Runit::ReplyTokenKindOf(std::string_view token) {
+  if (token.size() <= 1) return ReplyTokenKind::Other;
+  if (token.front() == 'S')
+    return IsRegisterToken(token) ? ReplyTokenKind::Setting : ReplyTokenKind::Other;
+  if (token.front() == 'F')
+    return IsFrequencyToken(token) ? ReplyTokenKind::Setting : ReplyTokenKind::Other;
+  const ReplyItemRule* rule = FindRule(token.data(), token.data() + token.size());
+  if (rule == nullptr) return ReplyTokenKind::Other;
+  const std::string_view value = token.substr(rule->key.size());
+  int index = -1;
+  std::string_view text;
+  switch (rule->kind) {
+    case ValueKind::RoutingEntry:
+      return IndexedText(value, index, text) ? ReplyTokenKind::RoutingEntry : ReplyTokenKind::Other;
+    case ValueKind::StoredNumber:
+      return IndexedText(value, index, text) ? ReplyTokenKind::Setting : ReplyTokenKind::Other;
+    case ValueKind::Number:
+    case ValueKind::DigitNumber:
+    case ValueKind::Flag:
+      break;
+  }
+  return StartsAsNumber(value) ? ReplyTokenKind::Setting : ReplyTokenKind::Other;
 }
 
 // Every token that was not taken as it stood is kept, never dropped without a trace; the caller

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/engine/result_words.h"
 #include "model/engine/write_item_table.h"
 #include "model/text/text_builder.h"
 #include "model/text/text_fields.h"
@@ -83,8 +84,6 @@ const WriteItemInfo* AppendGroup(TextBuilder& text, WriteGroup group, const Writ
   return groupEnd;
 }
 
-bool IsFailureAnswer(std::string_view text) { return text == "ERROR" || text == "4"; }
-
 }  // namespace
 
 // The text is built item by item into one buffer, as a system file asks it of every unit.
@@ -115,7 +114,7 @@ bool TK762Runit::LoadConfigurationText(std::string_view text) {
   LastUnknownToken.clear();
   LastBadValueToken.clear();
   std::string_view rest = TextFields::TrimControls(text);
-  if (IsFailureAnswer(rest)) return false;
+  if (IsResultLine(rest, "", kErrorResult)) return false;
   // The reply's lists of odd tokens describe the last reply, not a file.
   const std::string unknown = UnknownTokenText;
   const std::string clamped = ClampedTokenText;

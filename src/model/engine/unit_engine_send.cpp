@@ -1,6 +1,5 @@
 // The AT command engine's sends: tries with the retries window, echoes, answers read by line and
 // by silence, and the steps a write is made of.
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -14,8 +13,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using TextFields::Trimmed;
 
-std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
+// Results on, for the session: not stored, as no "&W" follows it.
+const std::string kResultsOn = "ATQ0\r";
 
 }  // namespace
 
@@ -99,13 +100,16 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
     while (RetryCount <= limit && !dialog.aborted()) {
       // What the unit still sent for a failed try is no answer to this one: the line must fall
       // quiet first, and what waits unread then is purged.
-      DrainUnitTalk();
-      Link->PurgeInput();
-      HeldLine.reset();
+      Reader.PrepareTry();
       end = attempt();
-      // A try that ended on its result left nothing behind; any other may have.
-      DrainPending = end == TryEnd::Retry;
+      // The unit took the command and sent no result: with results on, the same try again.
+      if (end == TryEnd::Quiet) {
+        if (SwitchResultsOn()) continue;
+        end = TryEnd::Retry;
+      }
       if (end != TryEnd::Retry) break;
+      // A try that ended on its result left nothing behind; any other may have.
+      Reader.DrainBeforeNext();
       ++RetryCount;
       if (dialog.aborted()) break;
       dialog.failed(RetryCount);
@@ -116,22 +120,30 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
   return end == TryEnd::Answered;
 }
 
+// Within the try that found Quiet Response on, so that the try's retries window and abort hold.
+bool TK762Runit::SwitchResultsOn() {
+  Link->LogNote(
+      "The unit echoed a command and sent no result: Quiet Response is on. Results are switched "
+      "on for this session (ATQ0, not stored).");
+  Reader.NoteResultsOn();
+  Reader.PrepareTry();
+  CommandAnswer answer;
+  const TryEnd end = Link->Write(kResultsOn)
+                         ? Reader.ReadAnswer(kResultsOn, AnswerShape::Result, answer)
+                         : TryEnd::Retry;
+  if (end != TryEnd::Answered) Reader.DrainBeforeNext();
+  return end == TryEnd::Answered;
+}
+
 bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
-  const std::size_t maxEcho = command.size() + kMaxLineLength;
-  const std::string sent = Trimmed(command);
   return RunTries(limit, [&] {
-    echo.clear();
-    if (!Link->Write(command)) return TryEnd::Retry;
-    // A unit known to have its echo off sends none: what comes is the answer, read by the caller.
-    if (Echoing == UnitEcho::Off) return TryEnd::Answered;
-    AnswerBounds bounds = BoundsOf(command, kMaxLineLength);
-    const LineEnd end = ReadAnswerLine(echo, maxEcho, bounds);
-    if (end != LineEnd::Line) return TryEndOf(end);
-    const FirstLine first = ClassifyFirstLine(Trimmed(echo), sent);
-    if (first == FirstLine::Foreign) return TryEnd::Retry;
-    NoteAnswered(sent, first);
-    if (first == FirstLine::Answer) HeldLine = std::exchange(echo, std::string());
-    return TryEnd::Answered;
+    return Link->Write(command) ? Reader.ReadFirstLine(command, echo) : TryEnd::Retry;
+  });
+}
+
+bool TK762Runit::SendAndReadLine(const std::string& command, std::string& line, int limit) {
+  return RunTries(limit, [&] {
+    return Link->Write(command) ? Reader.ReadAnswerLine(command, line) : TryEnd::Retry;
   });
 }
 
@@ -141,43 +153,28 @@ bool TK762Runit::SendAndRead(const std::string& command, std::string& echo, std:
 
 bool TK762Runit::SendAndReadReply(const std::string& command, std::string& echo, int limit,
                                   std::string& reply) {
+  return SendAndReadLines(command, 0, limit, echo, reply);
+}
+
+bool TK762Runit::SendAndReadLines(const std::string& command, std::size_t lines, int limit,
+                                  std::string& echo, std::string& reply) {
   Link->SetNonBlocking();
   Link->AllowAppProcessMessages = true;
-  const std::string sent = Trimmed(command);
   return RunTries(limit, [&] {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + SilenceAnswerTimeout();
-    const Clock::time_point firstBy = start + EchoTimeout + LongerWait;
-    bool cut = false;
-    if (!Link->Write(command) || ReadBySilence(echo, Timings.echoGap, firstBy, end, cut) == 0 ||
-        cut)
-      return TryEnd::Retry;
-    // An echo that already holds the answer has its reply in it.
-    reply.clear();
-    if (!WaitForOK(echo) && !WaitForError(echo)) {
-      ReadBySilence(reply, ReplyGapTimeout, firstBy, end, cut);
-      if (cut) return TryEnd::Retry;
-    }
-    // Empty lines before the first are no echo: a unit may frame its lines so.
-    std::string joined = echo + reply;
-    joined.erase(0, std::min(joined.find_first_not_of("\r\n"), joined.size()));
-    const std::size_t cr = joined.find('\r');
-    echo = joined.substr(0, cr);
-    reply = cr == std::string::npos ? std::string() : joined.substr(cr + 1);
-    const FirstLine first = ClassifyFirstLine(Trimmed(echo), sent);
-    if (first == FirstLine::Foreign) return TryEnd::Retry;
-    if (first == FirstLine::Answer) {
-      // A unit with echo off: what came is all answer.
-      reply = joined;
-      echo.clear();
-    }
-    NoteAnswered(sent, first);
-    return TryEnd::Answered;
+    return Link->Write(command) ? Reader.ReadSilentAnswer(command, lines, echo, reply)
+                                : TryEnd::Retry;
+  });
+}
+
+bool TK762Runit::Exchange(const std::string& command, AnswerShape shape, int limit,
+                          CommandAnswer& answer) {
+  return RunTries(limit, [&] {
+    return Link->Write(command) ? Reader.ReadAnswer(command, shape, answer) : TryEnd::Retry;
   });
 }
 
 bool TK762Runit::QueryLines(const std::string& command, std::string& reply, AnswerShape shape) {
-  Answer answer;
+  CommandAnswer answer;
   const bool ok = Exchange(command, shape, RetryLimit, answer);
   reply = answer.text;
   return ok;
@@ -185,28 +182,31 @@ bool TK762Runit::QueryLines(const std::string& command, std::string& reply, Answ
 
 bool TK762Runit::SendAndExpectOK(const std::string& command) {
   LongerWaitScope wait(*this, command);
-  Answer answer;
+  CommandAnswer answer;
   return Exchange(command, AnswerShape::Result, RetryLimit, answer);
 }
 
 bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool wait) {
   LongerWaitScope longerWait(*this, command);
   if (wait) {
-    Answer answer;
+    CommandAnswer answer;
     return Exchange(command, AnswerShape::Result, limit, answer);
   }
   // The unit applies the new link settings at once and may answer on a changed link, or not;
   // an answer that comes is no answer to the next command.
-  DrainPending = true;
-  return SendCommandEchoed(Trimmed(command), "\r");
+  Reader.DrainBeforeNext();
+  const bool sent = SendCommandEchoed(Trimmed(command), "\r");
+  Reader.NoteSent(command);
+  return sent;
 }
 
 bool TK762Runit::SendUnanswered(const std::string& command) {
   LongerWaitScope wait(*this, command);
   const bool sent = Link->Write(command);
+  Reader.NoteSent(command);
   // The echo, if any, is read and dropped, and the line is quiet before the next command.
-  DrainPending = true;
-  DrainUnitTalk();
+  Reader.DrainBeforeNext();
+  Reader.DrainUnitTalk();
   RestorePortTimeouts();
   return sent;
 }
@@ -214,7 +214,7 @@ bool TK762Runit::SendUnanswered(const std::string& command) {
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
   bool ok = Link->Write(text);
   // A unit whose echo is off sends nothing back to compare.
-  const bool echoes = Echoing != UnitEcho::Off;
+  const bool echoes = !Reader.EchoOff();
   std::string echo;
   while (ok && echoes && echo.size() < text.size()) {
     std::string part;
@@ -237,7 +237,7 @@ bool TK762Runit::SendCommandList(const std::string& text) {
   for (const std::string_view piece : TextFields::SplitFields(text, ' ', text.size() + 1)) {
     const std::string item = Trimmed(piece);
     if (item.empty()) continue;
-    Answer answer;
+    CommandAnswer answer;
     if (!Exchange("AT" + item + "\r", AnswerShape::Result, RetryLimit, answer)) return false;
   }
   return true;

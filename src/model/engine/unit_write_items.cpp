@@ -202,19 +202,19 @@ std::string TK762Runit::ChangeSummary() const {
   if (ConnectionChannel == TConnectionChannel::OverRadio) {
     const bool narrow = Read.Radio.Bandwidth >= 1;
     const LinkSetting settings[] = {
-        {"System Addr High", s[kSystemAddressRegister], LinkSystemAddressHigh, 0},
-        {"System Addr Low", s[kSystemAddressRegister + 1], LinkSystemAddressLow, 0},
+        {"System Addr High", s[kSystemAddressRegister], LinkSettings.SystemAddressHigh, 0},
+        {"System Addr Low", s[kSystemAddressRegister + 1], LinkSettings.SystemAddressLow, 0},
         {"Unit Address", edited.UnitAddress, LinkUnitAddress, 0},
     };
     for (const LinkSetting& setting : settings) {
       if (setting.edited != setting.onLink)
         text += SummaryLine(setting.label, std::to_string(setting.edited));
     }
-    if (edited.RadioBaud != LinkRadioBaud)
+    if (edited.RadioBaud != LinkSettings.RadioBaud)
       text +=
           SummaryLine("Radio Baudrate", std::to_string(GetRadioBaudRate(narrow, edited.RadioBaud)));
     if (edited.RemoteAccess == 0) text += RemoteAccessLine();
-    if (edited.Encryption != LinkEncryption)
+    if (edited.Encryption != LinkSettings.Encryption)
       text += SummaryLine("Encryption", std::to_string(edited.Encryption));
   } else if (IsSerialChannel(ConnectionChannel)) {
     text += SummaryLine("Line Feed Char", std::to_string(s[kLineFeedRegister]));
@@ -232,9 +232,9 @@ std::string TK762Runit::ChangeSummaryDetailed() const {
   if (ConnectionChannel == TConnectionChannel::OverRadio) {
     const bool narrow = Read.Radio.Bandwidth >= 1;
     const LinkSetting settings[] = {
-        {"System Addr High", s[kSystemAddressRegister], LinkSystemAddressHigh,
+        {"System Addr High", s[kSystemAddressRegister], LinkSettings.SystemAddressHigh,
          r[kSystemAddressRegister]},
-        {"System Addr Low", s[kSystemAddressRegister + 1], LinkSystemAddressLow,
+        {"System Addr Low", s[kSystemAddressRegister + 1], LinkSettings.SystemAddressLow,
          r[kSystemAddressRegister + 1]},
         {"Unit Address", edited.UnitAddress, LinkUnitAddress, read.UnitAddress},
     };
@@ -243,12 +243,12 @@ std::string TK762Runit::ChangeSummaryDetailed() const {
         text += DetailedLine(setting.label, std::to_string(setting.read),
                              std::to_string(setting.edited));
     }
-    if (edited.RadioBaud != LinkRadioBaud)
+    if (edited.RadioBaud != LinkSettings.RadioBaud)
       text +=
           DetailedLine("Radio Board Rate", std::to_string(GetRadioBaudRate(narrow, read.RadioBaud)),
                        std::to_string(GetRadioBaudRate(narrow, edited.RadioBaud)));
     if (edited.RemoteAccess == 0 && read.RemoteAccess != 0) text += RemoteAccessLine();
-    if (edited.Encryption != LinkEncryption)
+    if (edited.Encryption != LinkSettings.Encryption)
       text += DetailedLine("Encryption", std::to_string(read.Encryption),
                            std::to_string(edited.Encryption));
   } else if (IsSerialChannel(ConnectionChannel)) {

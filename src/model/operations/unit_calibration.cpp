@@ -49,8 +49,6 @@ constexpr StepTexts kStepTexts[kLastCalibrationStep + 1] = {
     {"Calibrate Modualtion Balance", "Calibrating PM:"},
 };
 
-int Ms(milliseconds ms) { return static_cast<int>(ms.count()); }
-
 bool Expect(TVVComm2& link, std::string_view text, int max, milliseconds deadline) {
   std::string got;
   return link.ReadUntilString(got, std::string(text), max, Ms(deadline));

@@ -2,6 +2,7 @@
 // unit reached over the radio takes from the unit that reaches it, as that unit's modem holds them.
 #include <string>
 
+#include "model/engine/result_words.h"
 #include "model/link/serial_link.h"
 #include "model/operations/unit_link_session.h"
 #include "model/text/text_fields.h"
@@ -9,8 +10,6 @@
 
 namespace model {
 namespace {
-
-std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
 
 TK762Runit::TLinkSettings LinkSettingsOf(const TUnitConfiguration& configuration) {
   return {configuration.SRegisters[kSystemAddressRegister],
@@ -20,14 +19,11 @@ TK762Runit::TLinkSettings LinkSettingsOf(const TUnitConfiguration& configuration
 
 }  // namespace
 
+// The answer follows the echo of the CR, or comes alone from a unit with echo off.
 bool TK762Runit::QueryConnectionState() {
-  Link->PurgeInput();
   std::string line;
-  if (!SendLine("\r", line)) return false;
-  line = Trimmed(line);
-  // The answer follows the echo of the CR, or comes alone from a unit with echo off.
-  if (line.empty() && !NextLine(line)) return false;
-  if (line == "OK" || line == "0") {
+  if (!SendAndReadLine("\r", line, RetryLimit)) return false;
+  if (IsResultLine(line, "", kOkResult)) {
     ConnectedAddress = 0;
     return true;
   }
@@ -45,18 +41,14 @@ bool TK762Runit::HangUpIfConnected() {
   if (ConnectionChannel == TConnectionChannel::OverRadio) return true;
   if (!QueryConnectionState()) return false;
   if (ConnectedAddress <= 0) return true;
-  std::string echo;
-  return SendWithRetries("ATH\r", echo, 0) && ExpectOK();
+  std::string line;
+  return SendAndReadLine("ATH\r", line, 0) && WaitForOK(line);
 }
 
-// Purge first: a radio setting or write sent over the radio without waiting leaves its answer,
-// or what a link that changed brought, unread.
+// Over the radio the local unit answers once the call is down, without the remote unit's prefix.
 bool TK762Runit::HangUp() {
-  Link->PurgeInput();
-  std::string echo;
   std::string line;
-  return SendWithRetries("ATH\r", echo, 0) && NextLine(line) &&
-         (line.find("OK") != std::string::npos || line == "0");
+  return SendAndReadLine("ATH\r", line, 0) && HoldsResult(line, "", kOkResult);
 }
 
 bool TK762Runit::DisconnectOnce() {
@@ -76,13 +68,8 @@ bool TK762Runit::Disconnect() {
 // change summary measured against the page would miss that a write to the remote unit cuts it off.
 void TK762Runit::CopyRemoteLinkSettings() {
   if (ConnectionChannel != TConnectionChannel::OverRadio || ViaUnit == nullptr) return;
-  const TLinkSettings inForce =
-      ViaUnit->SettingsOnUnit.value_or(LinkSettingsOf(ViaUnit->Edited.Configuration));
   LinkUnitAddress = ViaUnit->DialPath.Destination();
-  LinkSystemAddressHigh = inForce.SystemAddressHigh;
-  LinkSystemAddressLow = inForce.SystemAddressLow;
-  LinkEncryption = inForce.Encryption;
-  LinkRadioBaud = inForce.RadioBaud;
+  LinkSettings = ViaUnit->SettingsOnUnit.value_or(LinkSettingsOf(ViaUnit->Edited.Configuration));
 }
 
 void TK762Runit::NoteSettingsOnUnit() { SettingsOnUnit = LinkSettingsOf(Read.Configuration); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "model/engine/result_words.h"
 #include "model/link/serial_link.h"
 #include "model/text/text_fields.h"
 #include "model/unit/unit_model.h"
@@ -15,21 +16,19 @@ constexpr int kMaxPasswordAnswer = 100;
 constexpr int kAnswerStart = 2;  // characters that tell the kind of answer
 constexpr std::string_view kConnect = "CONNECT";
 constexpr std::string_view kPasswordPrompt = "Password";
-constexpr std::string_view kRefusedPassword = "ERROR";
 constexpr std::string_view kNoCarrier = "NO CARRIER";
 constexpr const char* kPasswordCaption = "Remote Access";
 
-std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
-
-int Ms(std::chrono::milliseconds ms) { return static_cast<int>(ms.count()); }
+using TextFields::Trimmed;
 
 bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The remote unit's greeting: its address in angle brackets, then "OK".
+// The remote unit's greeting: its address in angle brackets, then "OK", or "0" from a unit whose
+// verbose results are off.
 bool HoldsGreeting(std::string_view answer, std::int32_t destination) {
-  return Holds(answer, "<" + std::to_string(destination) + ">OK");
+  return HoldsResult(answer, "<" + std::to_string(destination) + ">", kOkResult);
 }
 
 }  // namespace
@@ -66,20 +65,15 @@ bool TK762Runit::Dial() {
   return connected;
 }
 
+// The first characters of the answer tell its kind: a prompt for the password has no line end.
 bool TK762Runit::DialAndAnswer() {
   const std::int32_t destination = DialPath.Destination();
-  std::string echo;
+  const std::string command = "ATD" + DialPath.AsText() + "\r";
   std::string answer;
-  if (!SendWithRetries("ATD" + DialPath.AsText() + "\r", echo, 0)) return false;
-  // Where the echo was awaited the answer's first line came whole (a unit with echo off).
-  if (std::string held; TakeHeldLine(held)) {
-    std::string next;
-    if (held.starts_with('R') && !ReadLine(next, kMaxLineLength, FurtherLineTimeout()))
-      return false;
-    return AwaitGreeting(held, destination);
-  }
-  if (Link->ReadWithTimeouts(answer, kAnswerStart, Ms(FurtherLineTimeout()), Ms(FirstLineTimeout()),
-                             Ms(AnswerTimeout(1))) < kAnswerStart)
+  if (!RunTries(0, [&] {
+        return Link->Write(command) ? Reader.ReadAnswerStart(command, kAnswerStart, answer)
+                                    : TryEnd::Retry;
+      }))
     return false;
   std::string rest;
   switch (answer[0]) {
@@ -158,7 +152,7 @@ bool TK762Runit::DialPasswordExchange(std::int32_t destination) {
   const std::string answer = first + second;
   if (answered && HoldsGreeting(answer, destination)) return true;
   // The call ended after the password, or the unit said no: a refusal, not a silent link.
-  PasswordRefused = Holds(answer, kRefusedPassword) || Holds(answer, kNoCarrier);
+  PasswordRefused = HoldsResult(answer, "", kErrorResult) || Holds(answer, kNoCarrier);
   return false;
 }
 

@@ -81,15 +81,24 @@ bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
   return false;
 }
 
-// The lines of an identification (model line, date, key lines) into the record.
+// The key of a "key: value" line, trimmed and lower-cased; empty without ":".
+std::string KeyOf(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return {};
+  return Lower(TextFields::TrimControls(line.substr(0, colon)));
+}
+
+// The lines of an identification (model line, date, key lines) into the record. An empty date
+// line is no line of the answer: the key lines then follow the model line.
 void ReadIdentification(const std::vector<std::string>& lines, TUnitIdentification& record) {
   record.SerialEmpty = false;
   record.SerialInvalid = false;
   record.ModemFirmware =
       DeviceText(TextFields::TrimControls(std::string_view(lines[0]).substr(kModelMarker.size())));
   record.FirmwareVersion = TK762Runit::ParseFirmwareVersion(record.ModemFirmware);
-  record.Date = DeviceText(lines[1]);
-  for (std::size_t i = 2; i < lines.size(); ++i)
+  const bool dated = !LacksDateLine(lines);
+  record.Date = dated ? DeviceText(lines[1]) : std::string();
+  for (std::size_t i = dated ? 2 : 1; i < lines.size(); ++i)
     TK762Runit::ParseIdentificationLine(lines[i], record);
   TK762Runit::ClassifyRadioBoard(record);
 }
@@ -98,7 +107,7 @@ void ReadIdentification(const std::vector<std::string>& lines, TUnitIdentificati
 
 bool TK762Runit::Identify(TUnitIdentification& record) {
   PlainAnswerSerial.reset();
-  Answer answer;
+  CommandAnswer answer;
   const bool answered = Exchange("ATI4\r", AnswerShape::Identification, RetryLimit, answer);
   // Built aside and kept only when the whole answer came.
   TUnitIdentification identity = record;
@@ -136,7 +145,7 @@ int TK762Runit::ParseFirmwareVersion(std::string_view text) {
 bool TK762Runit::ParseIdentificationLine(std::string_view line, TUnitIdentification& record) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string key = Lower(TextFields::TrimControls(line.substr(0, colon)));
+  const std::string key = KeyOf(line);
   const std::string_view value = line.substr(colon + 1);
   for (const IdentificationKeyRule& rule : kIdentificationKeys) {
     if (rule.key != key) continue;
@@ -144,6 +153,12 @@ bool TK762Runit::ParseIdentificationLine(std::string_view line, TUnitIdentificat
     record.RadioFirmware = DeviceText(value);
   }
   return true;
+}
+
+bool TK762Runit::IsIdentificationKeyLine(std::string_view line) {
+  const std::string key = KeyOf(line);
+  return std::any_of(std::begin(kIdentificationKeys), std::end(kIdentificationKeys),
+                     [&key](const IdentificationKeyRule& rule) { return rule.key == key; });
 }
 
 void TK762Runit::ClassifyRadioBoard(TUnitIdentification& record) {
@@ -160,7 +175,7 @@ void TK762Runit::ClassifyRadioBoard(TUnitIdentification& record) {
 
 bool TK762Runit::CheckIdentity() {
   if (ConnectionChannel == TConnectionChannel::OverRadio) return true;
-  Answer answer;
+  CommandAnswer answer;
   return HangUpIfConnected() && Exchange("ATI\r", AnswerShape::ModelLine, RetryLimit, answer);
 }
 

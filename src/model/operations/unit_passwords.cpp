@@ -18,7 +18,7 @@ constexpr milliseconds kPasswordStoreWait{500};
 
 bool Expect(TVVComm2& link, std::string_view text, int max, milliseconds deadline) {
   std::string got;
-  return link.ReadUntilString(got, std::string(text), max, static_cast<int>(deadline.count()));
+  return link.ReadUntilString(got, std::string(text), max, Ms(deadline));
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ constexpr int kLastStatusRegisterBeforeV3 = 35;
 constexpr int kStatusQuery[] = {31, 9, 32, 34, 35, 33};
 constexpr int kUnknownBoardProduct = 2;
 
-std::string Trimmed(std::string_view text) { return std::string(TextFields::TrimControls(text)); }
-
 int ProductIndexOf(const TUnitIdentification& identity) {
   try {
     return Q310VGlobals::ProductOfName(identity.RadioFirmware);
@@ -34,12 +32,14 @@ int ProductIndexOf(const TUnitIdentification& identity) {
   }
 }
 
-// Cuts the text before the first CR off the reply; without a CR the whole reply.
-std::string CutLine(std::string& reply) {
-  const std::size_t cr = reply.find('\r');
-  std::string line = reply.substr(0, cr);
-  reply = cr == std::string::npos ? std::string() : reply.substr(cr + 1);
-  return line;
+// The lines of a routing answer that hold its entries: a header line ("Routing Table") is no
+// item of the grammar, and read as one its words would pass for settings ("Routing" for R).
+std::string EntryLines(std::string_view answer) {
+  std::string entries;
+  for (const std::string_view line : TextFields::NonEmptyLines(answer)) {
+    if (HoldsRoutingEntry(line)) (entries += line) += '\n';
+  }
+  return entries;
 }
 
 // The words that tell a frequency range did not read, by its value in UnreadRanges.
@@ -110,7 +110,7 @@ bool TK762Runit::ReadConfiguration() {
   std::string routing;
   if (!QueryLines("AT&P?\r", routing, AnswerShape::Routing)) return false;
   ReplyText += " " + routing;
-  if (!ParseReplyText(routing, block)) return false;
+  if (!ParseReplyText(EntryLines(routing), block)) return false;
 
   const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
   if (!firmware3) block.Configuration.SRegisters[kDutyCycleRegister] = 0;
@@ -191,19 +191,23 @@ bool TK762Runit::QuerySRegisters(const std::vector<int>& registers) {
   command += "\r";
   std::string echo;
   std::string reply;
-  // The values follow the echo, or come first from a unit with echo off.
-  if (!SendAndRead(command, echo, reply) || !WaitForOK(reply)) return false;
+  // The values follow the echo, or come first from a unit with echo off; the result is the line
+  // after them, so that a value "0" or "4" is never taken for one.
+  if (!SendAndReadLines(command, registers.size(), RetryLimit, echo, reply)) return false;
+  const std::vector<std::string_view> lines = TextFields::NonEmptyLines(reply);
+  if (lines.empty() || !WaitForOK(lines.back()) || lines.size() != registers.size() + 1)
+    return false;
   // Every value line must be a register's value, 0..255, before any is stored: a larger one is
   // no value the unit could hold, and cut to its low 8 bits it would pass for one.
-  std::vector<std::pair<int, std::uint8_t>> values;
-  for (const int r : registers) {
-    const std::string line = Trimmed(CutLine(reply));
-    if (line.empty()) continue;
+  std::vector<std::uint8_t> values(registers.size());
+  for (std::size_t i = 0; i < registers.size(); ++i) {
     std::int64_t value = 0;
-    if (!TextFields::ParseDecimal(line, value) || !std::in_range<std::uint8_t>(value)) return false;
-    values.emplace_back(r, static_cast<std::uint8_t>(value));
+    if (!TextFields::ParseDecimal(lines[i], value) || !std::in_range<std::uint8_t>(value))
+      return false;
+    values[i] = static_cast<std::uint8_t>(value);
   }
-  for (const auto& [r, value] : values) Read.Configuration.SRegisters[r] = value;
+  for (std::size_t i = 0; i < registers.size(); ++i)
+    Read.Configuration.SRegisters[registers[i]] = values[i];
   return true;
 }
 

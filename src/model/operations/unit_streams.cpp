@@ -29,7 +29,7 @@ bool TK762Runit::StreamToDisplay(const std::string& command, const std::string& 
   if (!started) {
     // A stream that may have started would run on into the next exchange: end it anyway.
     Link->Write("\r");
-    DrainPending = true;
+    Reader.DrainBeforeNext();
     RestorePortTimeouts();
     return false;
   }
@@ -50,7 +50,7 @@ bool TK762Runit::StreamLoop() {
     if (Link->Read(kStreamReadSize, &received) > 0) Host.addStreamText(received);
   }
   // What the unit sends as its stream ends is no answer to the next command.
-  DrainPending = true;
+  Reader.DrainBeforeNext();
   return !Link->IsLost() && Link->Write("\r");
 }
 

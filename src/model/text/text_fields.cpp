@@ -1,5 +1,6 @@
 #include "model/text/text_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -76,6 +77,17 @@ std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
     return true;
   });
   return fields;
+}
+
+std::vector<std::string_view> NonEmptyLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view line = TrimControls(text.substr(0, end));
+    if (!line.empty()) lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
 }
 
 bool ParseSignedDecimal(std::string_view text, std::int32_t& value) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -25,6 +26,8 @@ inline std::string_view TrimControls(std::string_view text) {
   while (!text.empty() && IsControlOrBlank(text.back())) text.remove_suffix(1);
   return text;
 }
+// TrimControls as a string of its own, for texts kept after the reply they came in.
+inline std::string Trimmed(std::string_view text) { return std::string(TrimControls(text)); }
 // The place of the first c in the text, or npos: a plain look at each character, which for the
 // short fields of paths and entries costs less than the library's search.
 inline std::size_t FindChar(std::string_view text, char c) {
@@ -37,6 +40,8 @@ inline std::size_t FindChar(std::string_view text, char c) {
 // keeps any further delimiters. An empty text is one empty field.
 std::vector<std::string_view> SplitFields(std::string_view text, char delimiter,
                                           std::size_t maxFields);
+// The lines of a text cut at CR and LF, each trimmed, those that hold nothing else left out.
+std::vector<std::string_view> NonEmptyLines(std::string_view text);
 // Hands the fields of SplitFields in turn to take, a callable taking a std::string_view and
 // returning bool, without building the list: texts of stored numbers and routing entries are read
 // by the hundred. False as soon as take refuses a field; the fields after it are not looked at.

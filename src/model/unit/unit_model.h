@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/engine/answer_reader.h"
 #include "model/engine/answer_shape.h"
 #include "model/engine/protocol_timings.h"
 #include "model/routing/routing_path_obj.h"
@@ -19,6 +20,7 @@ namespace model {
 
 class TVVComm2;
 class TextBuilder;
+struct ResultWords;
 class TSimpleReport;
 class TCompoundReport;
 
@@ -124,14 +126,15 @@ class TK762Runit {
   // The link must have been opened by the caller (after OpenPort). Waits pump the host's events.
 
   // Prepares Link for the channel: line settings, stored port time-outs, RetryLimit, EchoTimeout
-  // and ReplyGapTimeout. False only over the radio without a via-unit on the configuration port.
+  // and ReplyGapTimeout; nothing is known yet of the unit's echo and results on the link. False
+  // only over the radio without a via-unit on the configuration port.
   bool OpenPort(TConnectionChannel channel);
   // Sets ReplyPrefix for the channel ("<" + destination + ">" over the radio); over the radio
   // without a via-unit it shows an error message and fails.
   bool CheckDestination();
-  // Whether the text holds ReplyPrefix + "OK" (+ "ERROR"), or the number of that result on a line
-  // of its own ("0", "4": a unit whose verbose results are off); a plain one where a prefix is
-  // expected sets PlainAnswerSeen and gives false.
+  // Whether the text holds ReplyPrefix + "OK" (+ "ERROR"), or ends in the number of that result
+  // as its last line ("0", "4": a unit whose verbose results are off; a number on another line is
+  // a value); a plain one where a prefix is expected sets PlainAnswerSeen and gives false.
   bool WaitForOK(std::string_view line);
   bool WaitForError(std::string_view line);
   // The next non-empty reply line, trimmed; false when a read fails.
@@ -139,18 +142,21 @@ class TK762Runit {
   // The next non-empty line must hold the answer "OK".
   bool ExpectOK();
 
-  // --- AT command engine: sending (unit_engine_send.cpp, unit_engine_answer.cpp) ---
+  // --- AT command engine: sending (unit_engine_send.cpp; answers: answer_reader.h) ---
   //
   // Every command is tried with the retries window: it shows from the first failure of a command
   // that may be retried and, over the radio, once a command has run for
   // ProtocolTimings::retriesWindowAfter; its abort ends the command within a fraction of a second,
   // between tries and while the engine waits for the unit. Before each try the input is purged,
   // and after a failed try what the unit still sends for it is drained until the line falls
-  // quiet, so a late answer to an earlier command or try is never read as this one's.
+  // quiet, so a late answer to an earlier command or try is never read as this one's. Every
+  // exchange reads the first line of its answer and tells the echo from the answer. A unit that
+  // echoes a command and sends no result (Quiet Response on) is sent "ATQ0" once on the link,
+  // not stored, as the log says, and the try is made again.
 
   // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
-  // retries. Of a unit whose echo is off nothing is read; a first line that is not the echo (a
-  // unit found to have its echo off) leaves echo empty and is held for the next line read.
+  // retries; a first line that is not the echo (a unit with its echo off) leaves echo empty and
+  // is held for the next line read.
   bool SendLine(const std::string& command, std::string& echo);
   bool SendWithRetries(const std::string& command, std::string& echo, int limit);
   // Writes the command and reads its echo and reply by silence (EchoTimeout for the first
@@ -161,12 +167,15 @@ class TK762Runit {
   bool SendAndRead(const std::string& command, std::string& echo, std::string& reply);
   bool SendAndReadReply(const std::string& command, std::string& echo, int limit,
                         std::string& reply);
+  // Writes the command and reads the first line of its answer after the echo, trimmed, with the
+  // given limit of retries: for the commands a unit answers with one line ("\r", "ATH").
+  bool SendAndReadLine(const std::string& command, std::string& line, int limit);
   // Sends a query and collects its reply lines, joined by LF, up to and including its result
-  // line; true only when the reply ended on "OK" and its lines have the shape the query's answer
-  // has. A first line that is not the echo of the command is the reply's first line (echo off).
-  // An answer of another shape, another command's echo, a line past its length, an answer past
-  // the bytes or (on the cable) the time its command can take, and silence fail the try; "ERROR"
-  // and a plain result over the radio fail the query.
+  // line; true only when the reply ended on "OK" and its lines are the answer of the shape, in
+  // any layout (answer_shape.h). A first line that is not the echo of the command is the reply's
+  // first line (echo off). Lines of another command's answer, another command's echo, a line past
+  // its length, an answer past the bytes or (on the cable) the time its command can take, and
+  // silence fail the try; "ERROR" and a plain result over the radio fail the query.
   bool QueryLines(const std::string& command, std::string& reply, AnswerShape shape);
   // One line of a write: sent, then its result "OK" alone required, as QueryLines requires it. A
   // line holding "&P=" (clearing the routing table) is given the longer wait of
@@ -294,6 +303,9 @@ class TK762Runit {
   // One "key: value" line of the identification; false for a line without ":" and for a serial
   // number that is not a number.
   static bool ParseIdentificationLine(std::string_view line, TUnitIdentification& record);
+  // Whether a line is one of the identification's key lines ("Serial Number: ...", "Radio
+  // Firmware: ...", "Hardware Rev: ..."), in any letter case.
+  static bool IsIdentificationKeyLine(std::string_view line);
   // RadioBoardType and RadioVariant from RadioFirmware.
   static void ClassifyRadioBoard(TUnitIdentification& record);
   // The "ATI" model check; over the radio it succeeds without an exchange.
@@ -309,12 +321,12 @@ class TK762Runit {
   // anything is sent.
   bool Connect();
   // "ATD" + the dial path on an open link, and the answer: "CONNECT" (or an answer that is neither
-  // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" succeeds; a
-  // password prompt is answered through the "Remote Access" password dialog. A cancelled dialog
-  // sets PasswordCancelled, so that the caller can tell a cancel from a failure; an answer to the
-  // password that holds "ERROR" or "NO CARRIER" in place of the greeting sets PasswordRefused, so
-  // that it can tell a refused password from a lost link. The waits for the radio's answer are
-  // lengthened by ExtraRadioDelay.
+  // a password prompt nor a refusal) followed by the remote unit's greeting "<d>OK" ("<d>0" from
+  // a unit whose verbose results are off) succeeds; a password prompt is answered through the
+  // "Remote Access" password dialog. A cancelled dialog sets PasswordCancelled, so that the caller
+  // can tell a cancel from a failure; an answer to the password that holds "ERROR" or "NO
+  // CARRIER" in place of the greeting sets PasswordRefused, so that it can tell a refused password
+  // from a lost link. The waits for the radio's answer are lengthened by ExtraRadioDelay.
   bool Dial();
 
   // --- Radio connections: state and hanging up (unit_connection.cpp) ---
@@ -585,6 +597,12 @@ class TK762Runit {
   bool ParseReplyText(std::string_view text, TReadBlock& block);
   // One token of that grammar (a range token when RangeExpected says so).
   ReplyItemResult ParseReplyItem(std::string_view token, TReadBlock& block);
+  // What a token of an answer is to that grammar: a setting (a key it knows with a number for
+  // its value; a register by its number, whatever its spelling), a routing entry ("&P<n>=..."),
+  // or neither (a word it does not know, a header, a value line). The check of an answer's shape
+  // judges by it.
+  enum class ReplyTokenKind { Other, Setting, RoutingEntry };
+  static ReplyTokenKind ReplyTokenKindOf(std::string_view token);
   // The plainest tokens of a configuration text read in place, as ParseReplyItem would read
   // them, for texts of a hundred items each: from begin, in a text that ends in a printable
   // character (a trimmed text or its tail), each number item whose value is a few digits within
@@ -651,18 +669,16 @@ class TK762Runit {
   std::string LastBadValueToken;   // clamped, a fall-back, or beyond what its field holds
   TK762Runit* ViaUnit = nullptr;   // the unit through which this one is reached; not owned
   TConnectionChannel ConnectionChannel = TConnectionChannel::ConfigPort;
-  std::int32_t LinkUnitAddress = 0;  // settings in force on the radio link
-  std::uint8_t LinkSystemAddressHigh = 0;
-  std::uint8_t LinkSystemAddressLow = 0;
-  std::uint8_t LinkEncryption = 0;
-  std::int32_t LinkRadioBaud = 0;
-  // The settings a radio link depends on, as the unit's modem holds them.
+  // The settings a radio link depends on besides the unit's address.
   struct TLinkSettings {
     std::uint8_t SystemAddressHigh = 0;  // S24
     std::uint8_t SystemAddressLow = 0;   // S25
     std::uint8_t Encryption = 0;
     std::int32_t RadioBaud = 0;
   };
+  // Those in force on the radio link to this unit: the address dialled, and the via-unit's.
+  std::int32_t LinkUnitAddress = 0;
+  TLinkSettings LinkSettings;
   // Those of the configuration last read from the unit or written to it in this run; none before
   // (a configuration loaded from a file says nothing of what the modem holds).
   std::optional<TLinkSettings> SettingsOnUnit;
@@ -696,86 +712,46 @@ class TK762Runit {
   bool PasswordRefused = false;
 
  private:
+  friend class AnswerReader;
+
   // Engine internals (unit_engine.cpp).
+  // WaitForOK and WaitForError for the result.
+  bool HoldsAnswer(std::string_view text, const ResultWords& result);
   std::chrono::milliseconds FirstLineTimeout() const;
   std::chrono::milliseconds FurtherLineTimeout() const;
   // The overall time-out of an answer of up to `lines` lines: each line's wait, and the first
   // line's wait once more as a margin. An answer still coming then talks without end.
   std::chrono::milliseconds AnswerTimeout(int lines) const;
-  // Reads one line up to its LF (not kept) within the deadline, the held line first; false when a
-  // read fails, the line reaches max characters or the deadline passes.
+  // The port read time-out of the channel, or of the longer wait while it is in force.
+  std::chrono::milliseconds PortReadConstant() const;
+  // Reads one line up to its LF (not kept) within the deadline, the line held where an echo was
+  // awaited first; false when a read fails, the line reaches max characters or the deadline
+  // passes.
   bool ReadLine(std::string& line, int max, std::chrono::milliseconds deadline);
   // Puts back the port time-outs of the channel, or of the longer wait while it is in force.
   void RestorePortTimeouts();
   void BeginLongerWait(std::string_view command);
   void EndLongerWait();
   class LongerWaitScope;
+
+  // Engine tries (unit_engine_send.cpp).
   class RetriesDialog;
-  // How one try of a command ended: answered, failed for good, or to be tried again.
-  enum class TryEnd { Answered, Failed, Retry };
   // Runs tries until one does not ask to be tried again, at most limit + 1, with the retries
-  // window; before each the unit's talk is drained and the input purged. True when a try answered.
+  // window; before each the unit's talk is drained and the input purged. A try that found Quiet
+  // Response on is made again once results are switched on. True when a try answered.
   bool RunTries(int limit, const std::function<TryEnd()>& attempt);
+  // "ATQ0" in one try, noted in the link's log: the unit sends results again, for the session.
+  bool SwitchResultsOn();
   // While the engine waits for the unit: shows the retries window when the command has run long;
   // true when the user aborted.
   bool WaitAborted();
   RetriesDialog* Retries = nullptr;  // the window of the command under way
-  // A try failed: what the unit still sends for it is drained before the next command goes out.
-  bool DrainPending = false;
-  void DrainUnitTalk();
-  // The line read where a command's echo was awaited that was not its echo (a unit with echo
-  // off): the first line of the answer, which the next line read of the exchange takes.
-  std::optional<std::string> HeldLine;
-  bool TakeHeldLine(std::string& line);
-
-  // Engine answers (unit_engine.cpp, unit_engine_answer.cpp).
-  // Whether the unit on the link echoes commands, as its answers showed and as the commands that
-  // set it ("E0", "E1") left it. A unit that echoes never sends a result before its echo.
-  enum class UnitEcho { Unknown, On, Off };
-  UnitEcho Echoing = UnitEcho::Unknown;
-  // The first line of an answer, trimmed: the command's echo, a line of the answer (a unit with
-  // echo off), or a line of another command's answer (another echo; a result before the echo).
-  enum class FirstLine { Echo, Answer, Foreign };
-  FirstLine ClassifyFirstLine(std::string_view line, std::string_view sent);
-  // After a command was answered: what its answer and its items say of the unit's echo.
-  void NoteAnswered(std::string_view command, FirstLine first);
-  enum class ResultLine { None, Ok, Error, Plain };
-  // Whether a trimmed line is a result: prefixed as expected, or plain over the radio (noted in
-  // PlainAnswerSeen); as a word or its number.
-  ResultLine ResultOf(std::string_view line);
-  // The port read time-out of the channel, or of the longer wait while it is in force.
-  std::chrono::milliseconds PortReadConstant() const;
-  // The time the bytes take on the line at the link's settings.
-  std::chrono::milliseconds WireTime(std::size_t bytes) const;
-  // When a try of the command must have its answer (never, over the radio), and the bytes the
-  // answer may take, for an answer of at most `longest` bytes between echo and result.
-  struct AnswerBounds {
-    std::chrono::steady_clock::time_point end;
-    std::size_t bytesLeft;
-  };
-  AnswerBounds BoundsOf(const std::string& command, std::size_t longest) const;
-  // The overall time-out of an answer read by silence.
-  std::chrono::milliseconds SilenceAnswerTimeout() const;
-  enum class LineEnd { Line, Ended, Aborted, Lost };
-  // How a try ends on a line read that gave no line: for good when the link is lost, else it is
-  // tried again.
-  static TryEnd TryEndOf(LineEnd end);
-  // One line up to its LF (not kept), at most maxLength characters besides its CR.
-  LineEnd ReadAnswerLine(std::string& line, std::size_t maxLength, AnswerBounds& bounds);
-  // The information lines of an answer (trimmed, none empty) and the lines as read, LF-joined.
-  struct Answer {
-    std::vector<std::string> lines;
-    std::string text;
-  };
-  // One try's answer after its command went out.
-  TryEnd ReadAnswer(const std::string& command, AnswerShape shape, Answer& answer);
   // The command tried up to limit + 1 times until its answer came and fits the shape.
-  bool Exchange(const std::string& command, AnswerShape shape, int limit, Answer& answer);
-  // Bytes up to a silence of gap, the first by firstBy, all by end; the count. cut tells that
-  // bytes still came at the end or the cap.
-  int ReadBySilence(std::string& text, std::chrono::milliseconds gap,
-                    std::chrono::steady_clock::time_point firstBy,
-                    std::chrono::steady_clock::time_point end, bool& cut);
+  bool Exchange(const std::string& command, AnswerShape shape, int limit, CommandAnswer& answer);
+  // SendAndReadReply for an answer of `lines` lines before its result.
+  bool SendAndReadLines(const std::string& command, std::size_t lines, int limit, std::string& echo,
+                        std::string& reply);
+  AnswerReader Reader{*this};
 
   // Radio connection internals (unit_dialling.cpp, unit_radio_config.cpp).
   bool CheckDialPath();

@@ -146,26 +146,39 @@ TEST_F(Tries, LateAnswerOfAnEarlierCommandIsPurgedBeforeTheFirstTry) {
   EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
 }
 
-// A line that clears the routing table waits longer for its answer: the port's read time-out
-// and the line deadlines both grow, for the whole exchange, and only for such a line.
+// A line that clears the routing table waits longer for its answer, on every channel: the port's
+// read time-out and the line deadlines both grow, for the whole exchange, and only for such a
+// line. The unit takes past a line's wait on the channel, within the longer wait: on the cable
+// past 1000 and 1125 ms, within 2000 and 2125 ms; on RS232 and RS485 past 500 and 625 ms, within
+// 1500 and 1625 ms.
 TEST_F(Tries, RoutingTableClearWaitsLonger) {
   const struct {
-    std::string_view name, command;
-    bool routingClearDelay;
-    bool ok;
-  } cases[] = {
-      {"clear_gets_the_longer_wait", "ATS30=5 &P=\r", true, true},
-      {"other_lines_do_not", "ATS30=5\r", false, false},
+    model::TConnectionChannel channel;
+    milliseconds unitTakes;
+  } channels[] = {
+      {model::TConnectionChannel::ConfigPort, milliseconds(1500)},
+      {model::TConnectionChannel::RS232, milliseconds(1000)},
+      {model::TConnectionChannel::RS485, milliseconds(1000)},
   };
-  openLocal(ShortTimings());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name));
-    // Past the port's read time-out and the line deadline (1000 and 1125 ms), within the longer
-    // wait (2000 and 2125 ms).
-    modem.setRoutingClearDelay(c.routingClearDelay ? milliseconds(1500) : milliseconds(0));
-    modem.setReplyDelay(c.routingClearDelay ? milliseconds(0) : milliseconds(1500));
-    local.Link->PurgeInput();
-    EXPECT_EQ(local.SendAndExpectOK(std::string(c.command)), c.ok);
+  const struct {
+    std::string_view name, command;
+    bool clears;
+  } lines[] = {
+      {"clear_gets_the_longer_wait", "ATS30=5 &P=\r", true},
+      {"other_lines_do_not", "ATS30=5\r", false},
+  };
+  for (const auto& ch : channels) {
+    openLocal(ShortTimings(), ch.channel);
+    for (const auto& line : lines) {
+      SCOPED_TRACE(std::string(model::ConnectionChannelText(ch.channel)) + "/" +
+                   std::string(line.name));
+      modem.setRoutingClearDelay(line.clears ? ch.unitTakes : milliseconds(0));
+      modem.setReplyDelay(line.clears ? milliseconds(0) : ch.unitTakes);
+      EXPECT_EQ(local.SendAndExpectOK(std::string(line.command)), line.clears);
+    }
+    modem.setReplyDelay(milliseconds(0));
+    ASSERT_TRUE(modem.waitUntilHandled());
+    local.Link->Close();
   }
 }
 
@@ -277,6 +290,13 @@ TEST_F(Tries, RepliesThatCannotBeTrusted) {
       {"status_reply_without_ok", Operation::Status,
        [](auto& m) { m.answerWith("007\r\n009\r\n064\r\n120\r\n121\r\n002\r\n050\r\n"); }},
       {"status_reply_in_error", Operation::Status, [](auto& m) { m.answerWith("ERROR\r\n"); }},
+      // A value "0" or "4" is no result: the result is the line after the values.
+      {"status_values_without_a_result", Operation::Status,
+       [](auto& m) { m.answerWith("7\r\n0\r\n64\r\n"); }},
+      {"status_values_ending_in_0_without_a_result", Operation::Status,
+       [](auto& m) { m.answerWith("7\r\n9\r\n64\r\n120\r\n121\r\n2\r\n0\r\n"); }},
+      {"status_values_then_error", Operation::Status,
+       [](auto& m) { m.answerWith("007\r\n009\r\n064\r\n120\r\n121\r\n002\r\n050\r\nERROR\r\n"); }},
       // Last: its answer comes after the operation gave up.
       {"late_answer", Operation::Read, [](auto& m) { m.answerLate(1, milliseconds(2500)); }},
   };
@@ -363,8 +383,9 @@ TEST_F(Tries, SendOperationsOnTheWire) {
 }
 
 // A first line that is not the echo of the query is the reply's first line, as a unit with echo
-// off sends it; another command's echo, or a garbled one, is no routing entry, and the query that
-// read it fails. Whatever the reply held before is gone.
+// off sends it, and a garbled echo is a line the grammar does not know; another command's echo
+// belongs to another command's answer, and the query that read it fails. Whatever the reply held
+// before is gone.
 TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
   openLocal(ShortTimings());
   modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
@@ -376,7 +397,7 @@ TEST_F(Tries, QueryLinesWhoseFirstLineIsNotTheEcho) {
     std::string reply;
   } cases[] = {
       {"echo", [] {}, true, "&P3=5:3,12\r\nOK\r"},
-      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, false, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
+      {"garbled_echo", [this] { modem.garbleNextEchoes(1); }, true, "@U'Q>\r\n&P3=5:3,12\r\nOK\r"},
       {"unit_without_echo", echoOff, true, "&P3=5:3,12\r\nOK\r"},
       {"another_commands_echo",
        [&] {

@@ -123,7 +123,7 @@ TEST_F(WriteItems, ChangeSummaryOverTheRadioComparesWithTheLinkInForce) {
   unit_.Read.Configuration.RemoteAccess = 1;
   edited.RemoteAccess = 1;
   unit_.LinkUnitAddress = 1;
-  unit_.LinkRadioBaud = 2;
+  unit_.LinkSettings.RadioBaud = 2;
   EXPECT_EQ(unit_.ChangeSummary(), "");
 
   edited.SRegisters[24] = 1;

@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "command_table.h"
 #include "fake_unit_match.h"
+#include "temp_dir.h"
 #include "unit_on_fake_modem.h"
 #include "wait_until.h"
 
@@ -20,6 +22,16 @@ using ::testing::IsEmpty;
 
 class ResultCodes : public UnitOnFakeModem {
  protected:
+  // `remote` over the radio, in the fake's session, or `local` on its cable, as the unit
+  // operations find them.
+  model::TK762Runit& useUnit(bool radio) {
+    if (radio) {
+      useRemote(ShortTimings());
+      return remote;
+    }
+    useLocal(ShortTimings());
+    return local;
+  }
   testsupport::FakeUnit fakeUnit(bool radio) const {
     return radio ? *modem.network().remote(kRemoteAddress) : modem.local();
   }
@@ -74,12 +86,8 @@ TEST_F(ResultCodes, NumberedResultsAndNoEchoAreAnswers) {
 TEST_F(ResultCodes, AfterWritingEchoAndVerboseOffTheUnitStillReadsAndWrites) {
   for (const bool radio : {false, true}) {
     SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
-    if (radio) {
-      ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
-    } else {
-      useLocal(ShortTimings());
-    }
-    model::TK762Runit& unit = radio ? remote : local;
+    model::TK762Runit& unit = useUnit(radio);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(unit.ReadConnectedFull());
     unit.Edited.ResultCodes.Echo = 0;
     unit.Edited.ResultCodes.Verbose = 0;
@@ -173,6 +181,67 @@ TEST_F(ResultCodes, WithEchoOffTheLinkCommandsAndPromptsStillWork) {
   }
 }
 
+// Every exchange reads its first line and tells the echo from the answer, whatever the engine
+// believed of the unit's echo, and each opened link starts without a belief: a unit whose echo
+// comes back on with a reset, or one the engine last heard set its echo off, is still hung up.
+TEST_F(ResultCodes, TheEchoIsToldApartInEveryExchange) {
+  const auto echoOffInForceOnStored = [this] {
+    modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.set("E", 0); });
+  };
+  const struct {
+    std::string_view name;
+    std::function<void()> steps;
+  } cases[] = {
+      {"reset_brings_the_echo_back_then_hang_up_on_one_link",
+       [&] {
+         echoOffInForceOnStored();
+         openLocal(ShortTimings());
+         EXPECT_TRUE(local.IdentifyConnected());
+         EXPECT_TRUE(local.ResetUnit());
+         EXPECT_TRUE(local.HangUp());
+         local.Link->Close();
+       }},
+      {"read_reset_and_hang_up_each_on_its_link",
+       [&] {
+         echoOffInForceOnStored();
+         useLocal(ShortTimings());
+         EXPECT_TRUE(local.ReadConnectedFull());
+         EXPECT_TRUE(local.ResetVerified());
+         EXPECT_TRUE(local.Disconnect());
+       }},
+      {"hang_up_on_the_link_that_wrote_echo_off_over_the_radio",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+         EXPECT_TRUE(remote.IdentifyConnected());
+         EXPECT_TRUE(remote.SendAndExpectOK("ATE0\r"));
+         EXPECT_TRUE(remote.HangUp());
+         EXPECT_FALSE(modem.inSession());
+         remote.Link->Close();
+       }},
+      {"remote_disconnect_after_writing_echo_off",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(useRemote(ShortTimings()));
+         ASSERT_TRUE(remote.ReadConnectedFull());
+         remote.Edited.ResultCodes.Echo = 0;
+         EXPECT_TRUE(remote.WriteChangesVerified());
+         EXPECT_TRUE(remote.Disconnect());
+         EXPECT_FALSE(modem.inSession());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.local() = testsupport::FakeUnit();
+      network.endSession();
+    });
+    modem.transcript().clear();
+    c.steps();
+    EXPECT_TRUE(modem.transcript().sent().find("ATH\r\nOK\r\n") != std::string::npos)
+        << "the hang-up echoed and answered";
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
 // Once it takes Quiet Response on, a unit sends no results: the write that turns it on warns and
 // asks first, and sends nothing when the user cancels; going on, the write goes out whole without
 // awaiting results from there. A write that leaves Quiet Response off, or on as the unit already
@@ -223,7 +292,44 @@ TEST_F(ResultCodes, AWriteThatTurnsQuietOnAsksFirst) {
   EXPECT_EQ(modem.transcript().commandLines().back(), "ATZ\r");
   EXPECT_EQ(modem.local().saved.get("Q"), 1);
   EXPECT_EQ(modem.local().saved.registers[7], 8);
-  EXPECT_FALSE(local.ReadConnectedFull()) << "as the warning said";
+  // The next session finds Quiet Response on and switches results on for itself.
+  EXPECT_TRUE(local.ReadConnectedFull());
+}
+
+// A unit set to Quiet Response on (stored), here from elsewhere after a read, echoes a command and
+// sends no result. The first exchange of the next session finds it so and switches results on
+// with "ATQ0", once, without storing it, and says so in the link's log: the read shows the unit's
+// values, and a write stores what the page then holds, Quiet Response off. On the cable and over
+// the radio alike.
+TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
+  testsupport::TempDir logs;
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "over_the_radio" : "on_the_cable");
+    model::TK762Runit& unit = useUnit(radio);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    modem.edit([radio](testsupport::RadioNetwork& network) {
+      testsupport::FakeUnit& fake = radio ? *network.remote(kRemoteAddress) : network.local();
+      ASSERT_TRUE(testsupport::applyItems(fake, "Q1"));
+      fake.saved = fake.settings;
+    });
+    const std::filesystem::path log = logs.path() / (radio ? "radio.log" : "cable.log");
+    (radio ? unit.RadioLink : unit.OwnLink)->CommsLogFileName = log.string();
+    modem.transcript().clear();
+
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_THAT(Differences(unit.Read, fakeUnit(radio)), IsEmpty());
+    EXPECT_EQ(unit.Read.ResultCodes.Quiet, 1) << "results are on for the session";
+    EXPECT_EQ(modem.transcript().count("ATQ0\r"), 1);
+    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 1) << "switched on for the session only";
+    EXPECT_NE(logs.read(log).find("Quiet Response is on"), std::string::npos);
+
+    unit.Edited.Configuration.SRegisters[7] = 8;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.registers[7] == 8; }));
+    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 0);
+    EXPECT_TRUE(host.messages.empty());
+  }
 }
 
 }  // namespace

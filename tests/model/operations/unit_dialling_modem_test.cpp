@@ -76,10 +76,10 @@ TEST_F(Dialling, SessionThroughTwoRepeaters) {
   local.Edited.Configuration.RadioBaud = 1;
   remote.CopyRemoteLinkSettings();
   EXPECT_EQ(remote.LinkUnitAddress, kRemoteAddress);
-  EXPECT_EQ(remote.LinkSystemAddressHigh, 1);
-  EXPECT_EQ(remote.LinkSystemAddressLow, 2);
-  EXPECT_EQ(remote.LinkEncryption, 2);
-  EXPECT_EQ(remote.LinkRadioBaud, 1);
+  EXPECT_EQ(remote.LinkSettings.SystemAddressHigh, 1);
+  EXPECT_EQ(remote.LinkSettings.SystemAddressLow, 2);
+  EXPECT_EQ(remote.LinkSettings.Encryption, 2);
+  EXPECT_EQ(remote.LinkSettings.RadioBaud, 1);
 
   modem.transcript().clear();
   ASSERT_TRUE(remote.ReadConnected());
@@ -175,6 +175,36 @@ TEST_F(Dialling, Answers) {
   }
 }
 
+// A remote unit whose verbose results are off greets "<12>0", with or without its password, and
+// is dialled as one that greets "<12>OK"; the session then reads it.
+TEST_F(Dialling, ARemoteWithNumberedResults) {
+  const struct {
+    std::string_view name, path;
+    int address;
+    std::optional<model::PasswordAnswer> password;
+  } cases[] = {
+      {"without_a_password", "3,12", kRemoteAddress, std::nullopt},
+      {"with_a_password", "3,20", kGuardedRemote, model::PasswordAnswer{false, kRemotePassword}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.endSession();
+    modem.edit([&c](RadioNetwork& network) { network.remote(c.address)->settings.set("V", 0); });
+    host.passwordAnswers.clear();
+    if (c.password) host.passwordAnswers.push_back(*c.password);
+    ASSERT_TRUE(local.DialPath.SetText(c.path));
+    modem.transcript().clear();
+
+    ASSERT_TRUE(local.Connect());
+    EXPECT_TRUE(modem.transcript().sent().ends_with(">0\r\n")) << modem.transcript().sent();
+    EXPECT_TRUE(modem.inSession());
+    useSession();
+    remote.StoredIdentity.SerialNumber = 10'000'000'000 + c.address;
+    EXPECT_TRUE(remote.ReadConnectedFull());
+    EXPECT_EQ(remote.Read.ResultCodes.Verbose, 0);
+  }
+}
+
 // A path that was never checked as a typed one (a file's, another program's) is refused with the
 // message a typed path gets, before anything is sent: out of range, an address would be cut from
 // the text and another unit dialled.
@@ -248,8 +278,8 @@ TEST_F(Dialling, TheLinkRunsOnWhatTheViaUnitsModemHolds) {
   };
   const auto link = [this] {
     remote.CopyRemoteLinkSettings();
-    return Settings{remote.LinkSystemAddressHigh, remote.LinkSystemAddressLow,
-                    remote.LinkEncryption, remote.LinkRadioBaud};
+    return Settings{remote.LinkSettings.SystemAddressHigh, remote.LinkSettings.SystemAddressLow,
+                    remote.LinkSettings.Encryption, remote.LinkSettings.RadioBaud};
   };
   const Settings edited{1, 2, 2, 1};
   const Settings factory{0, 0, 0, 2};

@@ -240,15 +240,16 @@ TEST_F(Reading, RadioAndStatusRead) {
   EXPECT_TRUE(local.ConfigurationRead);
   EXPECT_TRUE(local.Firmware3Features);
 
-  // A reply that lacks items is no configuration: nothing of it is taken, and the values shown
-  // stay those read from the unit's own answer before.
+  // A reply that lists some of the items: those are taken, the others keep the values read
+  // from the unit before.
   const model::TReadBlock before = local.Read;
   modem.answerWith("B3 S31:9\r\nOK\r\n");
-  EXPECT_FALSE(local.ReadRadioAndStatus());
+  EXPECT_TRUE(local.ReadRadioAndStatus());
   EXPECT_EQ(local.Read.Radio, before.Radio);
-  EXPECT_EQ(local.Read.Configuration.RadioBaud, 1);
-  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 1);
-  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 131);
+  EXPECT_EQ(local.Read.Configuration.RadioBaud, 3);
+  EXPECT_EQ(local.Edited.Configuration.RadioBaud, 3);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[31], 9);
+  EXPECT_EQ(local.Read.Configuration.SRegisters[36], 136);
 }
 
 // However a unit lays out its settings, a read gives the same record: a line for each kind of
@@ -283,6 +284,82 @@ TEST_F(Reading, EveryLayoutOfTheSettingsReadsTheSameRecord) {
     ASSERT_TRUE(local.ReadRadioAndStatus());
     EXPECT_THAT(Differences(local.Read, modem.local()), IsEmpty());
   }
+}
+
+// The names of the items that differ, from Differences' "name: model ..., unit ...".
+std::vector<std::string> ItemsThatDiffer(const std::vector<std::string>& differences) {
+  std::vector<std::string> names;
+  for (const std::string& difference : differences)
+    names.push_back(difference.substr(0, difference.find(':')));
+  return names;
+}
+
+// Every spelling of an answer that the reply grammar reads gives the unit's values, on the cable
+// and over the radio: registers and values with leading zeros, items of a line apart by a CR,
+// words of the unit's own, a header before the routing entries, an empty date line. An item the
+// unit leaves out keeps the value the read block held; a value that is no number takes its
+// fall-back, as the grammar says.
+TEST_F(Reading, EveryDialectOfAnAnswerReadsTheUnitsValues) {
+  using Dialect = testsupport::Dialect;
+  const struct {
+    std::string_view name;
+    void (*dialect)(Dialect&);
+    std::string_view date;
+    std::vector<std::string> differ;  // the items the read leaves as they were, or clamps
+    std::string_view unknown, clamped;
+  } cases[] = {
+      {"as_the_fake_speaks", [](Dialect&) {}, "Date: 2011-03-14", {}, "", ""},
+      {"registers_with_leading_zeros", [](Dialect& d) { d.zeroPaddedRegisters = true; }, "x", {},
+       "", ""},
+      {"values_in_three_digits", [](Dialect& d) { d.paddedValues = true; }, "x", {}, "", ""},
+      {"items_left_out", [](Dialect& d) { d.leftOut = {"\\K", "#O", "S7"}; }, "x",
+       {"\\K", "#O", "S7"}, "", ""},
+      {"words_of_its_own", [](Dialect& d) { d.extraItems = "&Q1 Zork"; }, "x", {}, " &Q1 Zork", ""},
+      {"a_letter_item_without_a_digit",
+       [](Dialect& d) {
+         d.leftOut = {"B"};
+         d.extraItems = "B-1";
+       },
+       "x", {"B"}, "", " B-1"},
+      {"items_apart_by_a_cr", [](Dialect& d) { d.crBetweenItems = true; }, "x", {}, "", ""},
+      {"routing_header", [](Dialect& d) { d.routingHeader = "Routing Table"; }, "x", {}, "", ""},
+      {"empty_date_line", [](Dialect&) {}, "", {}, "", ""},
+  };
+  modem.edit([](testsupport::RadioNetwork& network) {
+    MakeNonDefault(network.local());
+    testsupport::FakeUnit& far = *network.remote(kRemoteAddress);
+    MakeNonDefault(far);
+    far.settings.set("&U", kRemoteAddress);  // the address it is dialled by
+  });
+  for (const bool radio : {false, true}) {
+    if (radio) {
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(openLocal(ShortTimings()));
+    }
+    model::TK762Runit& unit = radio ? remote : local;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(radio ? "over_the_radio/" : "on_the_cable/") + std::string(c.name));
+      modem.edit([&c, radio](testsupport::RadioNetwork& network) {
+        testsupport::FakeUnit& fake = radio ? *network.remote(kRemoteAddress) : network.local();
+        fake.dialect = {};
+        c.dialect(fake.dialect);
+        fake.identity.date = c.date;
+      });
+      unit.Read = model::TReadBlock();
+      ASSERT_TRUE(unit.IdentifyConnected());
+      EXPECT_EQ(unit.LinkIdentity.Date, c.date);
+      EXPECT_EQ(unit.LinkIdentity.SerialNumber, radio ? kRemoteSerial : kLocalSerial);
+      ASSERT_TRUE(unit.ReadConfiguration());
+      const testsupport::FakeUnit fake =
+          radio ? *modem.network().remote(kRemoteAddress) : modem.local();
+      EXPECT_EQ(ItemsThatDiffer(Differences(unit.Read, fake)), c.differ);
+      EXPECT_EQ(unit.UnknownTokenText, c.unknown);
+      EXPECT_EQ(unit.ClampedTokenText, c.clamped);
+    }
+    unit.Link->Close();
+  }
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 2 * std::size(cases)) << "each at its first try";
 }
 
 // Units that put an empty line before each line of an answer are read all the same.

@@ -41,7 +41,7 @@ std::string ChangeSummary() {
   unit.ConnectionChannel = model::TConnectionChannel::OverRadio;
   unit.Read.Configuration.UnitAddress = unit.LinkUnitAddress = 1;
   unit.Edited.Configuration.UnitAddress = 5;
-  unit.Read.Configuration.RadioBaud = unit.LinkRadioBaud = 2;
+  unit.Read.Configuration.RadioBaud = unit.LinkSettings.RadioBaud = 2;
   unit.Edited.Configuration.RadioBaud = 1;
   unit.Read.Configuration.RemoteAccess = 1;
   unit.Edited.Configuration.RemoteAccess = 0;

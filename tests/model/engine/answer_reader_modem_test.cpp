@@ -1,0 +1,179 @@
+// What keeps each answer the command's own, against the fake modem: what a unit still sends after
+// a try, a line not awaited or a stream is drained before the next command, what waits unread is
+// purged before each try, a result before the echo of a unit that echoes is no answer, a set
+// command's answer is its result alone, and the echo a unit was set to is the echo awaited.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "command_table.h"
+#include "fake_unit_match.h"
+#include "unit_on_fake_modem.h"
+#include "wait_until.h"
+
+namespace modeltest {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::IsEmpty;
+
+class Answers : public UnitOnFakeModem {};
+
+// Over a slow radio path the first try's answer comes after the try gave up (at 1500 ms, past the
+// 1000 ms of silence that end a try), and the path is quick again for the next; the unit's
+// settings change meanwhile. The line is drained until quiet before the second try, which reads
+// the unit's answer to itself, never the first try's that came late.
+TEST_F(Answers, ALateAnswerToATryIsDrainedBeforeTheNext) {
+  openRemote(ShortTimings());
+  ASSERT_TRUE(remote.IdentifyConnected());
+  host.onShowRetries = [this](int count) {
+    if (count != 1) return;
+    modem.deliverLate(milliseconds(0));
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.remote(kRemoteAddress)->settings.registers[7] = 99;
+    });
+  };
+  modem.deliverLate(milliseconds(1500));
+  ASSERT_TRUE(remote.ReadConfiguration());
+  EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
+  EXPECT_EQ(remote.Read.Configuration.SRegisters[7], 99);
+  EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
+}
+
+// The answer to a line not awaited, to the lines sent to a unit with Quiet Response on, and the
+// end of a stream come a moment after the command that made them (here every byte 100 ms late,
+// or the answer 300 ms late): the next command waits for the line to fall quiet, and is answered
+// at its first try.
+TEST_F(Answers, WhatAnUnawaitedLineOrAStreamLeavesIsDrainedBeforeTheNextCommand) {
+  const struct {
+    std::string_view name;
+    bool radio;
+    std::function<void()> leave;
+    std::string_view next;  // the command that follows, answered at its first try
+  } cases[] = {
+      {"last_group_of_a_write_over_the_radio", true,
+       [this] {
+         modem.setReplyDelay(milliseconds(300));
+         EXPECT_TRUE(remote.SendRemoteSettings("ATS7=6 &W\r", 0, false));
+         EXPECT_TRUE(modem.waitUntilHandled());
+         modem.setReplyDelay(milliseconds(0));
+       },
+       "ATI4\r"},
+      {"lines_to_a_unit_with_quiet_response_on", false,
+       [this] {
+         modem.deliverLate(milliseconds(100));
+         EXPECT_TRUE(local.SendUnanswered("ATQ1\r"));
+         EXPECT_TRUE(local.SendUnanswered("ATS7=6\r"));
+         EXPECT_TRUE(local.SendUnanswered("ATQ0\r"));
+       },
+       "ATI4\r"},
+      {"end_of_a_stream", false,
+       [this] {
+         modem.deliverLate(milliseconds(100));
+         host.finishStreamAt("-87 dBm");
+         EXPECT_TRUE(local.RSSI());
+       },
+       "ATI4\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    model::TK762Runit& unit = c.radio ? remote : local;
+    modem.endSession();
+    if (c.radio) {
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(openLocal(ShortTimings()));
+    }
+    ASSERT_TRUE(unit.IdentifyConnected());
+    c.leave();
+    modem.transcript().clear();
+    EXPECT_TRUE(unit.IdentifyConnected());
+    EXPECT_EQ(modem.transcript().count(std::string(c.next)), 1);
+    modem.deliverLate(milliseconds(0));
+    drain(unit);
+    unit.Link->Close();
+  }
+  EXPECT_EQ(modem.network().remote(kRemoteAddress)->saved.registers[7], 6);
+  EXPECT_EQ(modem.local().settings.registers[7], 6);
+}
+
+// An answer that came whole and more after its result (a unit that said "OK" twice) leaves the
+// rest unread: it is purged before the next command's try, never read as its answer.
+TEST_F(Answers, WhatWaitsUnreadIsPurgedBeforeATry) {
+  openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.answerWith("OK\r\nOK\r\n");
+  ASSERT_TRUE(local.SendAndExpectOK("ATS7=8\r"));
+  ASSERT_NO_FATAL_FAILURE(waitForUnreadAnswer("OK\r\n"));
+  EXPECT_TRUE(local.SendAndExpectOK("ATS7=9\r"));
+  EXPECT_EQ(modem.local().settings.registers[7], 9);
+  EXPECT_EQ(modem.transcript().count("ATS7=9\r"), 1);
+}
+
+// The answer to the command before comes late, after the next command went out (the drain gave
+// up after 200 ms of quiet, the answer comes at 1500 ms). A command the unit refuses ("AT&Q0") is
+// never taken for answered by it: not by a lone "OK" before its echo, not by another command's
+// lines that end in "OK", as a set command's answer is its result alone.
+TEST_F(Answers, ALateAnswerIsNotTheAnswerOfTheCommandAfter) {
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
+  const struct {
+    std::string_view name;
+    std::function<bool(model::TK762Runit&)> before;
+  } cases[] = {
+      {"a_result_before_the_echo", [](auto& unit) { return unit.SendAndExpectOK("ATS7=9\r"); }},
+      {"lines_and_a_result_where_the_result_alone_is_due",
+       [](auto& unit) {
+         std::string reply;
+         return unit.QueryLines("AT&P?\r", reply, model::AnswerShape::Routing);
+       }},
+  };
+  openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.setReplyDelay(milliseconds(1500));
+    EXPECT_FALSE(c.before(local));
+    modem.setReplyDelay(milliseconds(0));
+    EXPECT_FALSE(local.SendAndExpectOK("AT&Q0\r"));
+    drain(local);
+  }
+}
+
+// The items that set the unit's echo set the echo the engine awaits: after "E1" the echo of a
+// line that is not sent until it came back (the last group of a write over the radio) must come
+// back unaltered; after "E0" no echo is awaited and the line goes out.
+TEST_F(Answers, TheEchoAUnitIsSetToIsTheEchoAwaited) {
+  const struct {
+    std::string_view name, unitEcho, setEcho;
+    bool garbled, sent;
+  } cases[] = {
+      {"echo_turned_on", "E0", "ATE1\r", true, false},
+      {"echo_turned_off", "E1", "ATE0\r", false, true},
+  };
+  openLocal(ShortTimings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.editLocal([&c](testsupport::FakeUnit& unit) {
+      ASSERT_TRUE(testsupport::applyItems(unit, c.unitEcho));
+      unit.settings.registers[7] = 5;
+    });
+    ASSERT_TRUE(local.IdentifyConnected());
+    ASSERT_TRUE(local.SendAndExpectOK(std::string(c.setEcho)));
+    if (c.garbled) modem.garbleNextEchoes(1);
+    EXPECT_EQ(local.SendCommandEchoed("ATS7=7", "\r"), c.sent);
+    if (c.sent) {
+      EXPECT_TRUE(
+          testsupport::WaitUntil([this] { return modem.local().settings.registers[7] == 7; }));
+    } else {
+      EXPECT_TRUE(modem.transcript().received().ends_with("ATS7=7")) << "no CR after it";
+      EXPECT_TRUE(local.Link->Write("\r"));  // ends the line the unit holds
+    }
+    drain(local);
+  }
+}
+
+}  // namespace
+}  // namespace modeltest
