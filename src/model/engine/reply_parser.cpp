@@ -592,8 +592,13 @@ TK762Runit::ReplyItemResult TK762Runit::ParseReplyItem(std::string_view token, T
       LastBadValueToken = std::string(token);
       ClampedTokenText += " " + LastBadValueToken;
       break;
-    case Result::Parsed:
     case Result::Skipped:
+      // An item the grammar knows whose value could not be taken ("&P0=10", an entry cut at a
+      // blank) kept nothing of the unit's: listed, so that the user learns the setting was not
+      // read. Noise and words that name no item pass without a trace.
+      if (ReplyTokenKindOf(token) != ReplyTokenKind::Other) UnknownTokenText += " " + std::string(token);
+      break;
+    case Result::Parsed:
       break;
   }
   // A range after "FT=" or "FR=" that was taken for one and did not read.

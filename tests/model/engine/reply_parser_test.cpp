@@ -308,7 +308,9 @@ TEST_F(ReplyParser, LayoutOfTheReplyDoesNotMatter) {
   EXPECT_EQ(lined.Radio.TxMin, 450.0);
 }
 
-// Entries and stored numbers whose index or text does not parse leave the old value whole.
+// Entries and stored numbers whose index or text does not parse leave the old value whole, and
+// those that name an entry are listed with the tokens not understood, so the user learns that the
+// entry was not read. An entry a unit writes with blanks in it is cut into such tokens.
 TEST_F(ReplyParser, StoredNumbersAndRoutingEntries) {
   TUnitConfiguration& c = block_.Configuration;
   c.StoredNumbers.SetEntryText(1, "5");
@@ -316,7 +318,8 @@ TEST_F(ReplyParser, StoredNumbersAndRoutingEntries) {
   c.RoutingPaths.SetPathText(2, "1:2");
   ASSERT_TRUE(
       unit_.ParseReplyText("&Z0=3,12 &Z1= &Z2=a,b &Z4=1 &Zx=1 &Z3\r\n"
-                           "&P0=5:3,12 &P1=10-19:3,4,140 &P100=1:2 &P2=x:1 &P3=:2 &P=",
+                           "&P0=5:3,12 &P1=10-19:3,4,140 &P100=1:2 &P2=x:1 &P3=:2 &P=\r\n"
+                           "&P4=10 - 19:3,4",
                            block_));
   EXPECT_EQ(c.StoredNumbers.EntryText(0), "3,12");
   EXPECT_EQ(c.StoredNumbers.EntryText(1), "");
@@ -325,7 +328,8 @@ TEST_F(ReplyParser, StoredNumbersAndRoutingEntries) {
   EXPECT_EQ(c.RoutingPaths.PathText(1), "10-19:3,4,140");
   EXPECT_EQ(c.RoutingPaths.PathText(2), "1:2");
   EXPECT_EQ(c.RoutingPaths.PathText(3), ":2");
-  EXPECT_EQ(unit_.UnknownTokenText, "");
+  EXPECT_EQ(c.RoutingPaths.PathText(4), "");
+  EXPECT_EQ(unit_.UnknownTokenText, " &Z2=a,b &Z4=1 &P100=1:2 &P2=x:1 &P4=10 19:3,4");
 }
 
 // Random token soup, most of it made of the grammar's own keys with awkward values: never a
