@@ -290,6 +290,7 @@ void FakeModem::readInput() {
   ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
   if (n <= 0) return;
   transcript_.record(Transcript::Direction::Received, std::string_view(buffer, n));
+  if (Clock::now() < deafUntil_) return;
   if (inputPos_ == input_.size()) {
     input_.clear();
     inputPos_ = 0;
@@ -401,7 +402,7 @@ void FakeModem::finishLine(Clock::time_point now) {
   } else if (chatters(line_.bytes)) {
     startInteraction(chatter(knobs_.chatter->line, knobs_.chatter->period));
   } else {
-    chunks = answer(line_.bytes);
+    chunks = answer(line_.bytes, now);
   }
   if (knobs_.vanishAfter) cutForVanishing(chunks);
   if (line_.late) {
@@ -444,11 +445,15 @@ class FakeModem::AnswerBuilder {
 };
 
 // Runs the line on the answering unit and turns the outcome into timed chunks.
-std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line) {
+std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line, Clock::time_point now) {
   dropLinkWhenDue();
   FakeUnit& unit = network_.answering();
   bool session = network_.inSession();
   LineOutcome outcome = runCommandLine(unit, line, knobs_.routingClearDelay);
+  if (outcome.delay > Clock::duration{}) {
+    deafUntil_ = now + knobs_.replyDelay + outcome.delay;
+    inputPos_ = input_.size();
+  }
   // A unit whose link settings changed, or no longer match the local unit's, answers on a link
   // the local unit does not hear.
   bool dropped = session && ((outcome.linkChanged && knobs_.dropSessionOnLinkChange) ||

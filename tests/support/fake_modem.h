@@ -70,7 +70,8 @@ class FakeModem {
   // Knobs that hold until changed.
   void setReplyDelay(std::chrono::milliseconds delay);         // before each answer
   void setLineGap(std::chrono::milliseconds gap);              // between answer lines
-  void setRoutingClearDelay(std::chrono::milliseconds delay);  // extra time for "&P="
+  // Extra time a line with "&P=" takes, during which the unit hears nothing.
+  void setRoutingClearDelay(std::chrono::milliseconds delay);
   void setUnprefixedAnswers(bool on);                          // results without "<d>" in a session
   void setPacing(bool on);                   // each sent byte takes its time at the line's speed
   // &U, B, #E, S24, S25 or the radio (FT, FR, \C) changed: the session drops.
@@ -179,7 +180,7 @@ class FakeModem {
   void echo(std::string bytes, Clock::time_point now);
   void finishLine(Clock::time_point now);
   class AnswerBuilder;
-  std::vector<OutputQueue::Chunk> answer(const std::string& line);
+  std::vector<OutputQueue::Chunk> answer(const std::string& line, Clock::time_point now);
   void dropLinkWhenDue();
   void addStep(AnswerBuilder& answer, const InteractionStep& step);
   void addResult(AnswerBuilder& answer, InteractionResult result);
@@ -211,6 +212,9 @@ class FakeModem {
   DelayLine delivery_;  // between the output and the program's end of the line
   std::string input_;
   std::size_t inputPos_ = 0;
+  // A unit clearing its routing table hears nothing until it is done: bytes that come meanwhile
+  // are lost.
+  Clock::time_point deafUntil_{};
   LineState line_;
   std::unique_ptr<Interaction> interaction_;  // a prompt, stream or dial that has the line
   Clock::time_point nextTick_{};

@@ -316,8 +316,12 @@ TryEnd AnswerReader::ReadSilentAnswer(const std::string& command, std::size_t li
                                       : std::string_view(text).substr(cr + 1);
   };
   if (!EndsInResult(afterEcho(), lines)) {
+    // The reply's first byte has the echo's wait again, from the end of the echo: over a slow
+    // path the unit's answer comes as late after its echo as the echo after the command.
+    const Clock::time_point replyBy =
+        std::min(Clock::now() + unit_.EchoTimeout + unit_.LongerWait, end);
     std::string more;
-    ReadBySilence(more, unit_.ReplyGapTimeout, firstBy, end, cut);
+    ReadBySilence(more, unit_.ReplyGapTimeout, replyBy, end, cut);
     if (cut) return TryEnd::Retry;
     text += more;
   }
@@ -394,24 +398,78 @@ int AnswerReader::ReadBySilence(std::string& text, milliseconds gap, Clock::time
   }
 }
 
-// The line has fallen quiet once nothing came for the gap that ends a reply; over the radio,
-// where answers come late, once nothing came for as long as a silence that fails a line. Each
-// read ends within a slice, so that the abort is looked at between them.
+void AnswerReader::DrainBeforeNext() {
+  if (pending_ == Pending::None) pending_ = Pending::Quiet;
+}
+
+void AnswerReader::AwaitAnswerBeforeNext() {
+  const Clock::time_point now = Clock::now();
+  pending_ = Pending::Answer;
+  answerSent_ = now;
+  answerSettled_ = now + unit_.LongerWait;
+  answerDue_ = now + unit_.EchoTimeout + unit_.LongerWait;
+}
+
 void AnswerReader::DrainUnitTalk() {
-  if (!std::exchange(drainPending_, false)) return;
+  switch (std::exchange(pending_, Pending::None)) {
+    case Pending::None:
+      return;
+    case Pending::Quiet:
+      DrainUntilQuiet();
+      return;
+    case Pending::Answer:
+      AwaitUnreadAnswer();
+      return;
+  }
+}
+
+void AnswerReader::DropSlice(std::string& kept) {
+  // Enough of the tail to hold a result line and the line ends around it.
+  constexpr std::size_t kTailKept = 4 * kResultLineBytes;
   const milliseconds gap = unit_.ReplyGapTimeout;
-  const milliseconds quiet =
-      unit_.ConnectionChannel == TConnectionChannel::OverRadio ? unit_.PortReadConstant() : gap;
+  std::string came;
+  unit_.Link->ReadWithTimeouts(came, kMaxSilenceAnswer, Ms(gap), Ms(kWaitSlice),
+                               Ms(kWaitSlice + gap));
+  kept += came;
+  if (kept.size() > kTailKept) kept.erase(0, kept.size() - kTailKept);
+}
+
+// The line has fallen quiet once nothing came for the gap that ends a reply; over the radio,
+// where answers come late, once nothing came for as long as a silence that fails a line. The quiet
+// counts from the last byte that came, whoever read it: silence already waited out is not waited
+// again. Each read ends within a slice, so that the abort is looked at between them.
+void AnswerReader::DrainUntilQuiet() {
+  const milliseconds quiet = unit_.ConnectionChannel == TConnectionChannel::OverRadio
+                                 ? unit_.PortReadConstant()
+                                 : unit_.ReplyGapTimeout;
   const Clock::time_point end = Clock::now() + quiet + unit_.FirstLineTimeout();
-  Clock::time_point quietFrom = Clock::now();
   std::string dropped;
-  bool cut = false;
   while (!unit_.WaitAborted() && !unit_.Link->IsLost()) {
     const Clock::time_point now = Clock::now();
-    if (now >= end || now - quietFrom >= quiet) return;
-    const Clock::time_point step = std::min({end, now + std::max(kWaitSlice, gap)});
-    if (ReadBySilence(dropped, gap, std::min(step, quietFrom + quiet), step, cut) > 0)
-      quietFrom = Clock::now();
+    if (now >= end || now - unit_.Link->LastReceived() >= quiet) return;
+    DropSlice(dropped);
+  }
+}
+
+// The answer of a line not read ends at its result; from a unit that sends no results, once its
+// echo came and the line fell quiet, or at once when it echoes nothing either; else after one
+// round trip. Never before the unit is done clearing its routing table, when the line did that.
+bool AnswerReader::UnreadAnswerCame(std::string_view came, Clock::time_point now) const {
+  if (now < answerSettled_) return false;
+  if (IsAnyResultLine(LastTextLine(came))) return true;
+  const Clock::time_point quietFrom = std::max(unit_.Link->LastReceived(), answerSent_);
+  if (now - quietFrom < unit_.ReplyGapTimeout) return false;
+  if (results_ == Results::Off && (echo_ == Echo::Off || !came.empty())) return true;
+  return now >= answerDue_;
+}
+
+void AnswerReader::AwaitUnreadAnswer() {
+  const Clock::time_point end = answerDue_ + unit_.FirstLineTimeout();
+  std::string came;
+  while (!unit_.WaitAborted() && !unit_.Link->IsLost()) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end || UnreadAnswerCame(came, now)) return;
+    DropSlice(came);
   }
 }
 

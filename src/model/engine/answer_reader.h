@@ -43,10 +43,15 @@ class AnswerReader {
   // Before each try of a command: what the unit still sends for an earlier one is drained when
   // that one may have left some, then what waits unread is purged.
   void PrepareTry();
-  // The unit may still be sending for a command whose answer was not read to its end (a failed
-  // try, a line not awaited, a stream): the next command drains first.
-  void DrainBeforeNext() { drainPending_ = true; }
-  // Drains now, when a drain is pending, until the line falls quiet.
+  // The unit may still be sending for a command whose answer was not read to its end (a try cut
+  // short, a stream): the next command first waits until the line has been quiet, counted from
+  // the last byte that came, so that a try that ended in silence costs nothing more.
+  void DrainBeforeNext();
+  // A line just went out whose answer is not read (a line to a unit with Quiet Response on, the
+  // last group of a write over the radio): the next command first waits for that answer.
+  void AwaitAnswerBeforeNext();
+  // Drains now, when a drain is pending: until the line falls quiet, or until the answer of a
+  // line not read came.
   void DrainUnitTalk();
 
   // The whole answer to one try after its command went out: lines up to the result, the first
@@ -124,7 +129,21 @@ class AnswerReader {
   // Whether the unit sends results, as its answers showed and as "Q0", "Q1" left it.
   enum class Results { Unknown, On, Off };
   Results results_ = Results::Unknown;
-  bool drainPending_ = false;
+  // What the next command waits for first, if anything.
+  enum class Pending { None, Quiet, Answer };
+  Pending pending_ = Pending::None;
+  // For an answer not read: when it has come whole at the latest (one round trip, and the longer
+  // wait of a line that clears the routing table), and when at the earliest (the unit hears
+  // nothing while it clears its table).
+  std::chrono::steady_clock::time_point answerDue_{};
+  std::chrono::steady_clock::time_point answerSettled_{};
+  std::chrono::steady_clock::time_point answerSent_{};
+  void DrainUntilQuiet();
+  void AwaitUnreadAnswer();
+  // Whether what came of an answer not read is all of it.
+  bool UnreadAnswerCame(std::string_view came, std::chrono::steady_clock::time_point now) const;
+  // Reads what comes within a slice of waiting, for a drain: appended to kept's tail.
+  void DropSlice(std::string& kept);
   // The line read where a command's echo was awaited that was not its echo: the first line of
   // the answer, which the next line read of the exchange takes.
   std::optional<std::string> held_;

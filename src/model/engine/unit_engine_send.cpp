@@ -94,13 +94,16 @@ bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
   RetryCount = 0;
   TryEnd end = TryEnd::Retry;
   {
-    RetriesDialog dialog(Host, limit, ConnectionChannel == TConnectionChannel::OverRadio,
-                         Timings.retriesWindowAfter);
+    // Over a path of many hops every answer takes longer: the window waits as much longer.
+    const bool radio = ConnectionChannel == TConnectionChannel::OverRadio;
+    RetriesDialog dialog(Host, limit, radio,
+                         Timings.retriesWindowAfter + (radio ? ExtraRadioDelay : milliseconds(0)));
     RetriesDialog* const outer = std::exchange(Retries, &dialog);
     while (RetryCount <= limit && !dialog.aborted()) {
       // What the unit still sent for a failed try is no answer to this one: the line must fall
-      // quiet first, and what waits unread then is purged.
+      // quiet first, and what waits unread then is purged. An abort meanwhile sends nothing more.
       Reader.PrepareTry();
+      if (dialog.aborted()) break;
       end = attempt();
       // The unit took the command and sent no result: with results on, the same try again.
       if (end == TryEnd::Quiet) {
@@ -193,10 +196,14 @@ bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool 
     return Exchange(command, AnswerShape::Result, limit, answer);
   }
   // The unit applies the new link settings at once and may answer on a changed link, or not;
-  // an answer that comes is no answer to the next command.
-  Reader.DrainBeforeNext();
+  // an answer that comes is no answer to the next command, which waits for it first.
   const bool sent = SendCommandEchoed(Trimmed(command), "\r");
   Reader.NoteSent(command);
+  if (sent) {
+    Reader.AwaitAnswerBeforeNext();
+  } else {
+    Reader.DrainBeforeNext();  // the unit may still echo what it got of the line
+  }
   return sent;
 }
 
@@ -204,8 +211,9 @@ bool TK762Runit::SendUnanswered(const std::string& command) {
   LongerWaitScope wait(*this, command);
   const bool sent = Link->Write(command);
   Reader.NoteSent(command);
-  // The echo, if any, is read and dropped, and the line is quiet before the next command.
-  Reader.DrainBeforeNext();
+  // Its echo, if any, is read and dropped, and the unit has taken the line (a line that clears the
+  // routing table keeps it deaf for its longer wait) before the next command goes out.
+  Reader.AwaitAnswerBeforeNext();
   Reader.DrainUnitTalk();
   RestorePortTimeouts();
   return sent;

@@ -247,6 +247,7 @@ void TVVComm2::ShowUnreadInMonitor() {
 }
 
 void TVVComm2::DataReceived(const std::string& text) {
+  lastReceived_ = std::chrono::steady_clock::now();
   const std::string shown = maskEcho(text);
   AppendToMonitor(shown);
   if (OnReceiveData) OnReceiveData(text, static_cast<std::uint16_t>(text.size()));

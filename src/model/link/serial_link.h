@@ -120,6 +120,8 @@ class TVVComm2 {
   // and the number ended (a byte that is not a digit, which is lost, or silence) within max bytes
   // read and timeoutMs: a unit sending digits without end gives false.
   bool ReadNumber(std::string& text, std::string_view skipSet, int max, int timeoutMs);
+  // When the last byte came from the unit, through any read; the clock's epoch before the first.
+  std::chrono::steady_clock::time_point LastReceived() const { return lastReceived_; }
   // Discards what was received and not yet read (the monitor shows it first); the output side
   // is left alone.
   void PurgeInput();
@@ -184,6 +186,7 @@ class TVVComm2 {
 
   UnitHost& host_;
   std::chrono::steady_clock::time_point lastPump_{};
+  std::chrono::steady_clock::time_point lastReceived_{};
   platform::SerialDevice device_;
   std::unique_ptr<TCommsDebugger> debugger_;
   std::uint32_t dcbFlags_;

@@ -189,7 +189,8 @@ class TK762Runit {
   // unit whose echo is off both go out unchecked.
   bool SendCommandEchoed(const std::string& text, const std::string& suffix);
   // A line to a unit that sends no results (Quiet Response on): written, and what the unit echoes
-  // read until the line falls quiet; true when it went out.
+  // read until the unit has taken the line (a line that clears the routing table: its longer wait
+  // too); true when it went out.
   bool SendUnanswered(const std::string& command);
   // SendAndReadReply with the limit; true when the reply holds the answer "OK".
   bool SendAndCheckReply(const std::string& command, int limit);

@@ -1,13 +1,16 @@
-// What keeps each answer the command's own, against the fake modem: what a unit still sends after
-// a try, a line not awaited or a stream is drained before the next command, what waits unread is
-// purged before each try, a result before the echo of a unit that echoes is no answer, a set
-// command's answer is its result alone, and the echo a unit was set to is the echo awaited.
+// What keeps each answer the command's own, against the fake modem, and what it costs: what a unit
+// still sends after a try cut short, a line not awaited or a stream is drained before the next
+// command, and a silence is waited once; what waits unread is purged before each try; a result
+// before the echo of a unit that echoes is no answer; a set command's answer is its result alone;
+// the echo a unit was set to is the echo awaited; a reply read by silence waits for its values
+// from the end of its echo.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "command_table.h"
 #include "fake_unit_match.h"
@@ -23,23 +26,25 @@ using ::testing::IsEmpty;
 class Answers : public UnitOnFakeModem {};
 
 // Over a slow radio path the first try's answer comes after the try gave up (at 1500 ms, past the
-// 1000 ms of silence that end a try), and the path is quick again for the next; the unit's
-// settings change meanwhile. The line is drained until quiet before the second try, which reads
-// the unit's answer to itself, never the first try's that came late.
-TEST_F(Answers, ALateAnswerToATryIsDrainedBeforeTheNext) {
+// 1000 ms of silence that end a try), and the path is quick again for the next. The silence was
+// waited once: the second try goes out at once, not after a drain. The answer the read takes is
+// the unit's answer to the same command, whichever of the two tries it came for, and the command
+// after it reads its own.
+TEST_F(Answers, ATryThatMetSilenceIsSentAgainAtOnce) {
   openRemote(ShortTimings());
   ASSERT_TRUE(remote.IdentifyConnected());
   host.onShowRetries = [this](int count) {
-    if (count != 1) return;
-    modem.deliverLate(milliseconds(0));
-    modem.edit([](testsupport::RadioNetwork& network) {
-      network.remote(kRemoteAddress)->settings.registers[7] = 99;
-    });
+    if (count == 1) modem.deliverLate(milliseconds(0));
   };
   modem.deliverLate(milliseconds(1500));
+  modem.transcript().clear();
   ASSERT_TRUE(remote.ReadConfiguration());
+  const std::vector<testsupport::Transcript::Line> lines = modem.transcript().commands();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "AT&V\r");
+  EXPECT_EQ(lines[1].text, "AT&V\r");
+  EXPECT_LT(lines[1].time - lines[0].time, milliseconds(1400));
   EXPECT_EQ(modem.transcript().count("AT&V\r"), 2);
-  EXPECT_EQ(remote.Read.Configuration.SRegisters[7], 99);
   EXPECT_THAT(Differences(remote.Read, *modem.network().remote(kRemoteAddress)), IsEmpty());
 }
 
@@ -173,6 +178,68 @@ TEST_F(Answers, TheEchoAUnitIsSetToIsTheEchoAwaited) {
     }
     drain(local);
   }
+}
+
+// The last group of a remote write is not awaited: the hang-up after it waits for the group's
+// answer, and goes out as soon as it came; from a unit that answers nothing, after one round trip
+// (the echo's wait, 1000 ms here).
+TEST_F(Answers, AHangUpAfterARemoteWriteWaitsForTheWritesAnswerOnly) {
+  const struct {
+    std::string_view name;
+    bool answered;
+    milliseconds atLeast, below;  // from the group's CR to the hang-up
+  } cases[] = {
+      {"answered_at_once", true, milliseconds(0), milliseconds(500)},
+      {"never_answered", false, milliseconds(950), milliseconds(1700)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    ASSERT_TRUE(remote.IdentifyConnected());
+    if (!c.answered) modem.answerWith("");
+    modem.transcript().clear();
+    ASSERT_TRUE(remote.SendRemoteSettings("ATS7=6 &W\r", 0, false));
+    remote.HangUp();
+    const std::vector<testsupport::Transcript::Line> lines = modem.transcript().commands();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, "ATH\r");
+    const auto gap = std::chrono::duration_cast<milliseconds>(lines[1].time - lines[0].time);
+    EXPECT_GE(gap, c.atLeast);
+    EXPECT_LT(gap, c.below);
+    drain(remote);
+    remote.Link->Close();
+    modem.startSession(kRemoteAddress);
+  }
+}
+
+// A unit with Quiet Response on clearing its routing table hears nothing until it is done (800 ms
+// here): the line after the clearing one waits the clearing line's longer wait (1000 ms), so that
+// "&W" is heard and the unit stores what was written.
+TEST_F(Answers, AnUnawaitedLineThatClearsTheRoutingTableWaitsItsLongerWait) {
+  modem.editLocal([](testsupport::FakeUnit& unit) { unit.settings.routing[3] = {5, -1, {3, 12}}; });
+  openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
+  modem.setRoutingClearDelay(milliseconds(800));
+  for (const char* line : {"ATQ1\r", "ATS30=5 &P=\r", "AT&W\r", "ATQ0\r"})
+    EXPECT_TRUE(local.SendUnanswered(line)) << line;
+  ASSERT_TRUE(modem.waitUntilHandled());
+  const testsupport::FakeUnit unit = modem.local();
+  EXPECT_EQ(unit.saved.registers[30], 5);
+  EXPECT_EQ(unit.saved.routing, unit.settings.routing) << "the cleared table is stored";
+}
+
+// Over a slow path the status query's echo comes late (600 ms) and its values as late after it
+// (700 ms): the values have the echo's wait (1000 ms) from the end of the echo, and are read at
+// the first try.
+TEST_F(Answers, AStatusReplyHasTheEchosWaitFromTheEndOfItsEcho) {
+  openRemote(ShortTimings());
+  ASSERT_TRUE(remote.IdentifyConnected());
+  modem.deliverLate(milliseconds(600));
+  modem.setReplyDelay(milliseconds(700));
+  modem.transcript().clear();
+  EXPECT_TRUE(remote.ReadStatusRegisters());
+  EXPECT_EQ(modem.transcript().commandLines().size(), 1u) << "read at its first try";
+  EXPECT_FALSE(remote.StatusStale);
 }
 
 }  // namespace

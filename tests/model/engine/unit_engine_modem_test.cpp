@@ -46,6 +46,84 @@ TEST_F(Tries, SixTriesOverTheRadioWithTheRetriesDialog) {
   ExpectSameReadBlock(remote.Read, before);
 }
 
+// A try over the radio that met silence is sent again at once: the silence that ended it (the
+// port's read time-out and the path's extra delay) is not waited again. Over one hop at a quarter
+// of the program's waits, and over seven hops (1500 ms a hop after the first) at a twentieth.
+TEST_F(Tries, SilentTriesOverTheRadioFollowOneAnotherAtOnce) {
+  const struct {
+    std::string_view name;
+    model::ProtocolTimings timings;
+    milliseconds extraDelay;
+  } paths[] = {
+      {"one_hop", ShortTimings(), milliseconds(0)},
+      {"seven_hops", SilenceTimings(), milliseconds(9000 / 20)},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(std::string(path.name));
+    remote.ExtraRadioDelay = path.extraDelay;
+    ASSERT_NO_FATAL_FAILURE(openRemote(path.timings));
+    const milliseconds silence = path.timings.For(1).portReadConstant + path.extraDelay;
+    modem.transcript().clear();
+    modem.silenceNext(6);
+    EXPECT_FALSE(remote.ReadConfiguration());
+    const std::vector<testsupport::Transcript::Line> tries = modem.transcript().commands();
+    ASSERT_EQ(tries.size(), 6u);
+    for (std::size_t i = 1; i < tries.size(); ++i) {
+      const auto gap = std::chrono::duration_cast<milliseconds>(tries[i].time - tries[i - 1].time);
+      EXPECT_GE(gap, silence * 9 / 10) << "try " << i + 1;
+      EXPECT_LT(gap, silence * 3 / 2) << "try " << i + 1;
+    }
+    remote.Link->Close();
+  }
+}
+
+// Over seven hops (a path's extra delay of 2250 ms at a quarter of the waits) an answer that comes
+// 1500 ms late, past the plain time before the retries window shows (1250 ms), is no long command:
+// the window's delay grows with the path's.
+TEST_F(Tries, TheRetriesWindowWaitsAsMuchLongerAsThePath) {
+  remote.ExtraRadioDelay = milliseconds(2250);
+  openRemote(ShortTimings());
+  modem.deliverLate(milliseconds(1500));
+  EXPECT_TRUE(remote.IdentifyConnected());
+  EXPECT_EQ(host.retriesShows, 0);
+  EXPECT_THAT(host.retryCounts, IsEmpty());
+}
+
+// The user aborts while the window shows during the drain after a try the unit kept talking
+// through: the command is not sent again, and nothing after it goes out (a write stops at its
+// line).
+TEST_F(Tries, AbortDuringTheDrainSendsNothingMore) {
+  const struct {
+    std::string_view name;
+    std::function<bool()> run;
+  } cases[] = {
+      {"set_command", [this] { return remote.SendAndExpectOK("ATS7=9\r"); }},
+      {"write", [this] { return remote.WriteConnected(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    remote.StoredIdentity.SerialNumber = kRemoteSerial;
+    ASSERT_TRUE(remote.IdentifyConnected());
+    Clock::time_point shownAt{};
+    host.onShowRetries = [&shownAt](int) { shownAt = Clock::now(); };
+    host.onPump = [this, &shownAt] {
+      if (host.retriesShown && Clock::now() - shownAt > milliseconds(300)) host.aborted = true;
+    };
+    modem.chatterAfter("AT", milliseconds(100));
+    modem.transcript().clear();
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(modem.transcript().commandLines().size(), 1u);
+    EXPECT_THAT(host.retryCounts, ElementsAre(1));
+    host.onPump = nullptr;
+    host.onShowRetries = nullptr;
+    host.retryCounts.clear();
+    modem.chatterOff();
+    drain(remote);
+    remote.Link->Close();
+  }
+}
+
 TEST_F(Tries, OneTryAndNoDialogOnTheCable) {
   openLocal(SilenceTimings());
   modem.silenceNext(1);
