@@ -36,9 +36,12 @@ bool HoldsToken(const std::vector<std::string>& lines, TokenKind kind) {
                      [kind](const std::string& line) { return HoldsToken(line, kind); });
 }
 
+bool IsModelLine(std::string_view line) {
+  return line.find(kModelMarker) != std::string_view::npos;
+}
+
 bool IsIdentificationLine(std::string_view line) {
-  return line.find(kModelMarker) != std::string_view::npos ||
-         TK762Runit::IsIdentificationKeyLine(line);
+  return IsModelLine(line) || TK762Runit::IsIdentificationKeyLine(line);
 }
 
 // Lines that are no information line of any answer: another command's echo, a result of another
@@ -55,7 +58,7 @@ bool HoldsIdentificationLine(const std::vector<std::string>& lines) {
 }
 
 bool IsIdentification(const std::vector<std::string>& lines) {
-  if (lines.empty() || lines.front().find(kModelMarker) == std::string::npos) return false;
+  if (lines.empty() || !IsModelLine(lines.front())) return false;
   return lines.size() == kIdentificationLines || LacksDateLine(lines);
 }
 
@@ -73,7 +76,7 @@ bool AnswerFits(AnswerShape shape, const std::vector<std::string>& lines) {
     case AnswerShape::Result:
       return lines.empty();
     case AnswerShape::ModelLine:
-      return lines.size() == 1 && lines.front().find(kModelMarker) != std::string::npos;
+      return lines.size() == 1 && IsModelLine(lines.front());
     case AnswerShape::Identification:
       return IsIdentification(lines);
     case AnswerShape::Settings:

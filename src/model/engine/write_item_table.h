@@ -13,10 +13,6 @@
 // writes and the stored configuration text all loop over this one table.
 namespace model {
 
-// The first firmware version (major x 256 + minor, V3.0) with the version-3 items #D and #T,
-// dual redundancy and host protocols.
-inline constexpr int kFirmware3Version = 768;
-
 // The groups a write sends single-valued items in, in the order of the table.
 enum class WriteGroup : std::uint8_t { Main, RS232, RS485, ResultCodes };
 

@@ -8,8 +8,6 @@
 namespace model {
 namespace {
 
-// First firmware (V3.0) with dual redundancy.
-constexpr int kFirmware3 = 768;
 constexpr int kLastTestMode = 5;
 constexpr int kLastPowerLevel = 3;
 constexpr int kStandbyPrimary = 5;
@@ -23,7 +21,8 @@ bool ForceStandby(TK762Runit& unit, int n, bool& result, bool& supported) {
     bool ok = false;
     return unit.SendDIOCommand(command, ok) && ok;
   };
-  return unit.RunIfFirmwareWithArg(true, true, true, kFirmware3, standby, n, result, supported);
+  return unit.RunIfFirmwareWithArg(true, true, true, kFirmware3Version, standby, n, result,
+                                   supported);
 }
 
 }  // namespace

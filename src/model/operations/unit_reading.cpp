@@ -15,9 +15,6 @@
 namespace model {
 namespace {
 
-// First firmware (V3.0) with S36, the duty cycle and the dual-redundancy items.
-constexpr int kFirmware3 = 768;
-constexpr int kDutyCycleRegister = 36;
 constexpr int kFirstStatusRegister = 31;
 constexpr int kLastStatusRegisterBeforeV3 = 35;
 // The status registers in the order the status query asks for them.
@@ -112,7 +109,7 @@ bool TK762Runit::ReadConfiguration() {
   ReplyText += " " + routing;
   if (!ParseReplyText(EntryLines(routing), block)) return false;
 
-  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
+  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3Version;
   if (!firmware3) block.Configuration.SRegisters[kDutyCycleRegister] = 0;
   Read = std::move(block);
   NoteSettingsOnUnit();
@@ -154,7 +151,7 @@ bool TK762Runit::ReadRadioAndStatus() {
   TReadBlock scratch = Read;
   if (!ParseReplyText(settings, scratch)) return false;
 
-  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3;
+  const bool firmware3 = LinkIdentity.FirmwareVersion >= kFirmware3Version;
   TUnitConfiguration& read = Read.Configuration;
   Read.Radio = scratch.Radio;
   read.RadioBaud = scratch.Configuration.RadioBaud;
@@ -175,7 +172,7 @@ bool TK762Runit::ReadRadioAndStatus() {
 
 bool TK762Runit::ReadStatusRegisters() {
   std::vector<int> registers(std::begin(kStatusQuery), std::end(kStatusQuery));
-  if (LinkIdentity.FirmwareVersion >= kFirmware3) registers.push_back(kDutyCycleRegister);
+  if (LinkIdentity.FirmwareVersion >= kFirmware3Version) registers.push_back(kDutyCycleRegister);
   const bool ok = QuerySRegisters(registers);
   StatusStale = !ok;
   return ok;

@@ -16,7 +16,6 @@ namespace {
 constexpr int kMaxPromptLength = 200;
 constexpr int kSystemStringSecurity = 1;
 constexpr int kKeySecurity = 2;
-constexpr int kSystemChannelDutyCycleRegister = 36;
 // The item that turns Quiet Response on: from it on the unit sends no results.
 constexpr std::string_view kQuietOnItem = "Q1";
 constexpr std::string_view kQuietWarning =
@@ -60,7 +59,7 @@ bool KeySavedResult(TK762Runit& unit, std::string_view restOfLine) {
 void ForgetVersion3Reads(TK762Runit& unit) {
   if (unit.LinkIdentity.FirmwareVersion >= kFirmware3Version) return;
   unit.Firmware3Features = false;
-  unit.Read.Configuration.SRegisters[kSystemChannelDutyCycleRegister] = 0;
+  unit.Read.Configuration.SRegisters[kDutyCycleRegister] = 0;
 }
 
 // Sends the lines built and then the last group; true when every line was taken. From the line

@@ -78,6 +78,10 @@ struct TRadioSettings {
   bool operator==(const TRadioSettings&) const = default;
 };
 
+// The first firmware version (major x 256 + minor, V3.0) with the version-3 items #D and #T,
+// dual redundancy, host protocols and the status register S36.
+inline constexpr int kFirmware3Version = 768;
+
 // What a unit says of itself in its "ATI4" answer. A default record is the reset state.
 struct TUnitIdentification {
   std::string ModemFirmware;        // line 1 after its first 11 characters

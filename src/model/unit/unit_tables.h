@@ -75,6 +75,8 @@ constexpr std::array<std::uint8_t, kSRegisterCount> DefaultSRegisters() {
 inline constexpr int kDefaultSystemAddressRegister = 22;  // S22/S23
 inline constexpr int kSystemAddressRegister = 24;         // S24/S25
 inline constexpr int kDigitalInputStateRegister = 33;
+// The system channel's duty cycle, which units hold from firmware version 3 on.
+inline constexpr int kDutyCycleRegister = 36;
 
 struct BaudRateInfo {
   int bitsPerSecond;
