@@ -21,6 +21,11 @@ enum class AnswerShape {
   Routing,         // "AT&P?": routing entries, none for an empty table, and header lines
 };
 
+// The longest line of a unit's answer: a line read fails once it has gathered more characters
+// than this before its line end (the engine's answer lines) or as many (the other line reads):
+// a line still coming then is no answer.
+inline constexpr int kMaxLineLength = 200;
+
 // Every 762R-M unit's model line holds this; its firmware text follows it.
 inline constexpr std::string_view kModelMarker = "KARVO K762R";
 // The lines of an identification after its model line: the date and three key lines.

@@ -107,7 +107,21 @@ milliseconds TK762Runit::AnswerTimeout(int lines) const {
 }
 
 bool TK762Runit::ReadLine(std::string& line, int max, milliseconds deadline) {
-  return Reader.ReadLine(line, max, deadline);
+  return Answers().ReadLine(line, max, deadline);
+}
+
+AnswerWaits TK762Runit::ChannelWaits() const {
+  AnswerWaits waits;
+  waits.firstLine = FirstLineTimeout();
+  waits.furtherLine = FurtherLineTimeout();
+  waits.lineSilence = PortReadConstant();
+  waits.echo = EchoTimeout + LongerWait;
+  waits.replyGap = ReplyGapTimeout;
+  waits.echoGap = Timings.echoGap;
+  waits.longerWait = LongerWait;
+  waits.answerWireTimes = Timings.answerWireTimes;
+  waits.overRadio = IsRadio(ConnectionChannel);
+  return waits;
 }
 
 bool TK762Runit::NextLine(std::string& line) {

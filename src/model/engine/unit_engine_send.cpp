@@ -21,12 +21,12 @@ const std::string kResultsOn = "ATQ0\r";
 }  // namespace
 
 // The retries window around one command: shown at the first failure of a command that may be
-// retried and, over the radio, once the command has run long; it counts the failed tries and is
+// retried and, on every channel, once the command has run long; it counts the failed tries and is
 // closed at the end when this command showed it. Its abort flag is cleared as the command starts.
 class TK762Runit::RetriesDialog {
  public:
-  RetriesDialog(UnitHost& host, int limit, bool showWhenLong, milliseconds showAfter)
-      : host_(host), limit_(limit), showWhenLong_(showWhenLong), showAt_(Clock::now() + showAfter) {
+  RetriesDialog(UnitHost& host, int limit, milliseconds showAfter)
+      : host_(host), limit_(limit), showAfter_(showAfter) {
     host_.clearRetriesAborted();
   }
   ~RetriesDialog() {
@@ -39,10 +39,14 @@ class TK762Runit::RetriesDialog {
 
   // While a try waits: the window shows once the command has run long.
   bool tick() {
-    if (showWhenLong_ && !shown_ && Clock::now() >= showAt_ && !host_.retriesVisible())
+    if (!shown_ && Clock::now() >= showAt_ && !host_.retriesVisible())
       show(failed_);
     return aborted();
   }
+
+  // The command goes out now: the time before the window shows counts from here, not from the
+  // wait for what earlier commands still owed.
+  void commandSent() { showAt_ = Clock::now() + showAfter_; }
 
   // After the failure of try number count.
   void failed(int count) {
@@ -64,8 +68,8 @@ class TK762Runit::RetriesDialog {
 
   UnitHost& host_;
   int limit_;
-  bool showWhenLong_;
-  Clock::time_point showAt_;
+  milliseconds showAfter_;
+  Clock::time_point showAt_ = Clock::time_point::max();
   int failed_ = 0;
   bool shown_ = false;
 };
@@ -86,68 +90,108 @@ class TK762Runit::LongerWaitScope {
 
 bool TK762Runit::WaitAborted() { return Retries != nullptr && Retries->tick(); }
 
+AnswerReader& TK762Runit::Answers() {
+  Reader.Use(*Link, ChannelWaits(), ReplyPrefix);
+  return Reader;
+}
+
 bool TK762Runit::SendLine(const std::string& command, std::string& echo) {
   return SendWithRetries(command, echo, RetryLimit);
 }
 
-bool TK762Runit::RunTries(int limit, const std::function<TryEnd()>& attempt) {
+bool TK762Runit::RunTries(const std::string& command, int limit,
+                          const std::function<TryEnd()>& read) {
+  AnswerReader& reader = Answers();
   RetryCount = 0;
   TryEnd end = TryEnd::Retry;
+  std::optional<QuietCause> quiet;
   {
     // Over a path of many hops every answer takes longer: the window waits as much longer.
-    const bool radio = ConnectionChannel == TConnectionChannel::OverRadio;
-    RetriesDialog dialog(Host, limit, radio,
-                         Timings.retriesWindowAfter + (radio ? ExtraRadioDelay : milliseconds(0)));
+    const milliseconds radio =
+        ConnectionChannel == TConnectionChannel::OverRadio ? ExtraRadioDelay : milliseconds(0);
+    RetriesDialog dialog(Host, limit, Timings.retriesWindowAfter + radio);
     RetriesDialog* const outer = std::exchange(Retries, &dialog);
+    // What the unit may still send for earlier commands is no answer to this one.
+    reader.BeginCommand();
+    dialog.commandSent();
     while (RetryCount <= limit && !dialog.aborted()) {
-      // What the unit still sent for a failed try is no answer to this one: the line must fall
-      // quiet first, and what waits unread then is purged. An abort meanwhile sends nothing more.
-      Reader.PrepareTry();
+      // What the unit still sent for a try cut short is no answer to this one either; what waits
+      // unread then is purged. An abort meanwhile sends nothing more.
+      reader.PrepareTry();
       if (dialog.aborted()) break;
-      end = attempt();
-      // The unit took the command and sent no result: with results on, the same try again.
-      if (end == TryEnd::Quiet) {
-        if (SwitchResultsOn()) continue;
-        end = TryEnd::Retry;
-      }
+      end = SendTry(command, read);
+      if (end == TryEnd::Quiet || end == TryEnd::Unheard) end = TryWithResultsOn(command, read, end, quiet);
       if (end != TryEnd::Retry) break;
       // A try that ended on its result left nothing behind; any other may have.
-      Reader.DrainBeforeNext();
+      reader.DrainBeforeNext();
       ++RetryCount;
       if (dialog.aborted()) break;
       dialog.failed(RetryCount);
     }
     Retries = outer;
   }
+  if (quiet && end == TryEnd::Answered) NoteQuietResponse(*quiet);
+  if (reader.TakePlainAnswerSeen()) PlainAnswerSeen = true;
   RestorePortTimeouts();
   return end == TryEnd::Answered;
 }
 
-// Within the try that found Quiet Response on, so that the try's retries window and abort hold.
-bool TK762Runit::SwitchResultsOn() {
-  Link->LogNote(
-      "The unit echoed a command and sent no result: Quiet Response is on. Results are switched "
-      "on for this session (ATQ0, not stored).");
-  Reader.NoteResultsOn();
+TryEnd TK762Runit::SendTry(const std::string& command, const std::function<TryEnd()>& read) {
+  return Link->Write(command) ? read() : TryEnd::Retry;
+}
+
+// The try met silence where a unit with Quiet Response on would. A slow unit's answer may still
+// come after an echo: the line is listened to once more, and what comes is the try's answer.
+// Then results are switched on for the session and the command is tried once more: only its
+// answer then shows that the unit was quiet.
+TryEnd TK762Runit::TryWithResultsOn(const std::string& command, const std::function<TryEnd()>& read,
+                                    TryEnd silence, std::optional<QuietCause>& quiet) {
+  if (silence == TryEnd::Quiet) {
+    Reader.ListenForLateAnswer();
+    const TryEnd late = read();
+    if (late != TryEnd::Quiet) return late;
+  }
+  if (!SwitchResultsOn()) return TryEnd::Retry;
+  // A unit that echoed "ATQ0" sends an echo: the silence before was a unit slow or deaf for a
+  // moment, not one without echo and results.
+  const bool quietShown = silence == TryEnd::Quiet || Reader.EchoOff();
   Reader.PrepareTry();
+  const TryEnd end = SendTry(command, read);
+  if (end == TryEnd::Answered && quietShown) {
+    Reader.NoteQuietConfirmed();
+    quiet = silence == TryEnd::Quiet ? QuietCause::EchoWithoutResult : QuietCause::NothingAtAll;
+  }
+  return end == TryEnd::Quiet || end == TryEnd::Unheard ? TryEnd::Retry : end;
+}
+
+// "ATQ0" in one try, within the try that found the unit quiet, so that the try's retries window
+// and abort hold: once on each link, not stored.
+bool TK762Runit::SwitchResultsOn() {
+  Reader.NoteSwitchingResultsOn();
+  Reader.BeginCommand();
   CommandAnswer answer;
-  const TryEnd end = Link->Write(kResultsOn)
-                         ? Reader.ReadAnswer(kResultsOn, AnswerShape::Result, answer)
-                         : TryEnd::Retry;
+  const TryEnd end = SendTry(kResultsOn, [&] {
+    return Reader.ReadAnswer(kResultsOn, AnswerShape::Result, answer);
+  });
   if (end != TryEnd::Answered) Reader.DrainBeforeNext();
   return end == TryEnd::Answered;
 }
 
+void TK762Runit::NoteQuietResponse(QuietCause cause) {
+  constexpr std::string_view kSwitched =
+      ": Quiet Response is on. Results are switched on for this session (ATQ0, not stored).";
+  const std::string_view what = cause == QuietCause::EchoWithoutResult
+                                    ? "The unit echoed a command and sent no result"
+                                    : "The unit sent neither echo nor result";
+  Link->LogNote(std::string(what) + std::string(kSwitched));
+}
+
 bool TK762Runit::SendWithRetries(const std::string& command, std::string& echo, int limit) {
-  return RunTries(limit, [&] {
-    return Link->Write(command) ? Reader.ReadFirstLine(command, echo) : TryEnd::Retry;
-  });
+  return RunTries(command, limit, [&] { return Reader.ReadFirstLine(command, echo); });
 }
 
 bool TK762Runit::SendAndReadLine(const std::string& command, std::string& line, int limit) {
-  return RunTries(limit, [&] {
-    return Link->Write(command) ? Reader.ReadAnswerLine(command, line) : TryEnd::Retry;
-  });
+  return RunTries(command, limit, [&] { return Reader.ReadAnswerLine(command, line); });
 }
 
 bool TK762Runit::SendAndRead(const std::string& command, std::string& echo, std::string& reply) {
@@ -163,17 +207,13 @@ bool TK762Runit::SendAndReadLines(const std::string& command, std::size_t lines,
                                   std::string& echo, std::string& reply) {
   Link->SetNonBlocking();
   Link->AllowAppProcessMessages = true;
-  return RunTries(limit, [&] {
-    return Link->Write(command) ? Reader.ReadSilentAnswer(command, lines, echo, reply)
-                                : TryEnd::Retry;
-  });
+  return RunTries(command, limit,
+                  [&] { return Reader.ReadSilentAnswer(command, lines, echo, reply); });
 }
 
 bool TK762Runit::Exchange(const std::string& command, AnswerShape shape, int limit,
                           CommandAnswer& answer) {
-  return RunTries(limit, [&] {
-    return Link->Write(command) ? Reader.ReadAnswer(command, shape, answer) : TryEnd::Retry;
-  });
+  return RunTries(command, limit, [&] { return Reader.ReadAnswer(command, shape, answer); });
 }
 
 bool TK762Runit::QueryLines(const std::string& command, std::string& reply, AnswerShape shape) {
@@ -197,32 +237,41 @@ bool TK762Runit::SendRemoteSettings(const std::string& command, int limit, bool 
   }
   // The unit applies the new link settings at once and may answer on a changed link, or not;
   // an answer that comes is no answer to the next command, which waits for it first.
+  AnswerReader& reader = Answers();
+  reader.BeginCommand();
   const bool sent = SendCommandEchoed(Trimmed(command), "\r");
-  Reader.NoteSent(command);
+  reader.NoteSent(command);
   if (sent) {
-    Reader.AwaitAnswerBeforeNext();
+    reader.AwaitAnswerBeforeNext();
   } else {
-    Reader.DrainBeforeNext();  // the unit may still echo what it got of the line
+    reader.DrainBeforeNext();  // the unit may still echo what it got of the line
   }
   return sent;
 }
 
 bool TK762Runit::SendUnanswered(const std::string& command) {
   LongerWaitScope wait(*this, command);
+  AnswerReader& reader = Answers();
+  reader.BeginCommand();
   const bool sent = Link->Write(command);
-  Reader.NoteSent(command);
+  reader.NoteSent(command);
   // Its echo, if any, is read and dropped, and the unit has taken the line (a line that clears the
   // routing table keeps it deaf for its longer wait) before the next command goes out.
-  Reader.AwaitAnswerBeforeNext();
-  Reader.DrainUnitTalk();
+  reader.AwaitAnswerBeforeNext();
+  reader.DrainUnitTalk();
   RestorePortTimeouts();
   return sent;
+}
+
+bool TK762Runit::WriteCommandLine(const std::string& command) {
+  Answers().BeginCommand();
+  return Link->Write(command);
 }
 
 bool TK762Runit::SendCommandEchoed(const std::string& text, const std::string& suffix) {
   bool ok = Link->Write(text);
   // A unit whose echo is off sends nothing back to compare.
-  const bool echoes = !Reader.EchoOff();
+  const bool echoes = !Answers().EchoOff();
   std::string echo;
   while (ok && echoes && echo.size() < text.size()) {
     std::string part;

@@ -19,6 +19,7 @@ constexpr std::size_t kChangesReserve = 1;
 
 constexpr std::string_view kRoutingClearItem = " &P= ";
 constexpr std::string_view kStoreItem = " &W";
+constexpr std::string_view kQuietOnItem = " Q1";
 constexpr int kDefaultAddressHigh = kDefaultSystemAddressRegister;
 constexpr int kDefaultAddressLow = kDefaultSystemAddressRegister + 1;
 constexpr int kLineFeedRegister = 4;
@@ -122,8 +123,11 @@ void AddRouting(const TK762Runit& unit, LinePacker& lines, const WriteKind& kind
 
 // The settings that the link to the unit depends on, whatever the kind of write, and "&W":
 // over the radio the system address, unit address, radio rate, remote access and encryption;
-// on the serial ports the line-feed and carriage-return characters.
-std::string LastGroupText(const TK762Runit& unit) {
+// on the serial ports the line-feed and carriage-return characters. A unit that stores Quiet
+// Response on may send results only because the program switched them on for the session: it
+// gets Quiet Response back before "&W" when a changes-only write would not send it, so that the
+// write stores what the page shows.
+std::string LastGroupText(const TK762Runit& unit, const WriteKind& kind) {
   std::string group;
   if (IsRadio(unit)) {
     group = unit.SRegisterItemAll(kSystemAddressRegister) +
@@ -136,6 +140,7 @@ std::string LastGroupText(const TK762Runit& unit) {
     group =
         unit.SRegisterItemAll(kLineFeedRegister) + unit.SRegisterItemAll(kCarriageReturnRegister);
   }
+  if (kind.changesOnly && unit.QuietResponseToRestore()) group += kQuietOnItem;
   group += kStoreItem;
   return "AT" + std::string(TextFields::TrimControls(group));
 }
@@ -148,7 +153,7 @@ void BuildCommands(TK762Runit& unit, const WriteKind& kind) {
     lines.add(GroupText(unit, group, kind));
   AddRegisters(unit, lines, kind);
   AddRouting(unit, lines, kind);
-  unit.LastWriteGroup = LastGroupText(unit);
+  unit.LastWriteGroup = LastGroupText(unit, kind);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ bool TK762Runit::CalibrateRadio(int step) {
 }
 
 bool TK762Runit::CalibrationStep(int step) {
-  if (!Link->Write("AT#C" + std::to_string(step) + "\r")) return false;
+  if (!WriteCommandLine("AT#C" + std::to_string(step) + "\r")) return false;
   const StepTexts& texts = kStepTexts[step];
   const std::string caption =
       step <= kLastPowerStep ? CalibrationCaption(step) : std::string(texts.caption);
@@ -149,7 +149,7 @@ bool TK762Runit::FinalAnswerIsOK() {
 
 bool TK762Runit::CalibrateSignalStrength() {
   const bool ok =
-      Link->Write("AT#C8\r") &&
+      WriteCommandLine("AT#C8\r") &&
       Expect(*Link, "*** WARNING ***", kMaxWarning, FirstLineTimeout()) &&
       Expect(*Link, "This Procedure Will change Radio Signal Strength Calibration",
              kMaxSignalStrengthLine, FurtherLineTimeout()) &&
@@ -168,7 +168,7 @@ bool TK762Runit::CalibrateSignalStrengthVerified() {
 
 bool TK762Runit::ProbeCalibration() {
   CalibrationAccess = false;
-  if (!Link->Write("AT#C0\r")) return false;
+  if (!WriteCommandLine("AT#C0\r")) return false;
   Link->SetNonBlocking();
   std::string answer;
   bool cut = false;

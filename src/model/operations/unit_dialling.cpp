@@ -70,10 +70,7 @@ bool TK762Runit::DialAndAnswer() {
   const std::int32_t destination = DialPath.Destination();
   const std::string command = "ATD" + DialPath.AsText() + "\r";
   std::string answer;
-  if (!RunTries(0, [&] {
-        return Link->Write(command) ? Reader.ReadAnswerStart(command, kAnswerStart, answer)
-                                    : TryEnd::Retry;
-      }))
+  if (!RunTries(command, 0, [&] { return Reader.ReadAnswerStart(command, kAnswerStart, answer); }))
     return false;
   std::string rest;
   switch (answer[0]) {

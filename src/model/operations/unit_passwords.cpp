@@ -29,7 +29,7 @@ bool TK762Runit::SendProtectedModePassword(const std::string& password) {
   PasswordRefused = false;
   std::string line;
   std::string answer;
-  const bool answered = Link->Write("AT#R\r") &&
+  const bool answered = WriteCommandLine("AT#R\r") &&
                         Expect(*Link, "Password : ", kMaxPromptText, FirstLineTimeout()) &&
                         Link->WriteSecret(password, "\r") &&
                         ReadLine(line, kMaxPromptText, FirstLineTimeout()) && NextLine(answer);
@@ -69,7 +69,7 @@ bool TK762Runit::RemoteAccess() {
 bool TK762Runit::SendPassword() {
   std::string line;
   const bool ok =
-      Link->Write("AT#P\r") &&
+      WriteCommandLine("AT#P\r") &&
       Expect(*Link, "Password", kMaxPromptText, FirstLineTimeout()) &&
       Expect(*Link, ":", kMaxPromptText, FurtherLineTimeout()) &&
       Link->WriteSecret(RemotePassword, "\r") &&

@@ -101,6 +101,9 @@ bool TK762Runit::ReadConfiguration() {
   // The read block changes only when the whole read succeeded.
   TReadBlock block = Read;
   if (!ParseReplyText(settings, block)) return false;
+  // The unit lists the Quiet Response in force, which the program switched off for the session;
+  // the page shows, and a write keeps, what the unit stores.
+  if (Reader.QuietStored()) block.ResultCodes.Quiet = 0;
   AdjustRadioFrequencies(block.Radio);
   block.Configuration.RoutingPaths.Clear();
 

@@ -18,7 +18,7 @@ constexpr int kStreamReadSize = 255;
 
 bool TK762Runit::StreamToDisplay(const std::string& command, const std::string& caption,
                                  int headerLines) {
-  if (!Link->Write(command)) return false;
+  if (!WriteCommandLine(command)) return false;
   Host.openStreamMonitor(caption);
   std::string line;
   bool started = ReadLine(line, kMaxLineLength, FirstLineTimeout());

@@ -16,8 +16,6 @@ namespace {
 constexpr int kMaxPromptLength = 200;
 constexpr int kSystemStringSecurity = 1;
 constexpr int kKeySecurity = 2;
-// The item that turns Quiet Response on: from it on the unit sends no results.
-constexpr std::string_view kQuietOnItem = "Q1";
 constexpr std::string_view kQuietWarning =
     "With Quiet Response on, the program will receive no results from the unit until Quiet "
     "Response is turned off again.\r\n\r\nDo you want to continue?";
@@ -64,12 +62,12 @@ void ForgetVersion3Reads(TK762Runit& unit) {
 
 // Sends the lines built and then the last group; true when every line was taken. From the line
 // that turns Quiet Response on, the unit answers nothing: the lines go out without awaiting a
-// result, as the user agreed before the write.
+// result, as the user agreed before the write (or as the unit stores it).
 bool SendWriteLines(TK762Runit& unit) {
-  bool answered = true;
-  auto send = [&unit, &answered](const std::string& line) {
-    answered = answered && !CommandHoldsItem(line, kQuietOnItem);
-    return answered ? unit.SendAndExpectOK(line + "\r") : unit.SendUnanswered(line + "\r");
+  auto send = [&unit](const std::string& line) {
+    const std::string command = line + "\r";
+    return unit.ExpectsResult(command) ? unit.SendAndExpectOK(command)
+                                       : unit.SendUnanswered(command);
   };
   for (const std::string& line : unit.WriteLines) {
     if (!send(line)) return false;
@@ -159,7 +157,7 @@ bool TK762Runit::WriteAESKey() {
   const int further = static_cast<int>(FurtherLineTimeout().count());
   std::string text;
   bool ok =
-      Link->Write("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
+      WriteCommandLine("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
   for (const std::uint8_t byte : Edited.Configuration.AESKey) {
     if (!ok) break;
     ok = Link->WriteSecret(ThreeDigits(byte)) &&
@@ -171,6 +169,11 @@ bool TK762Runit::WriteAESKey() {
   return ok;
 }
 
-bool TK762Runit::ResetUnit() { return SendAndCheckReply("ATZ\r", 0); }
+// A unit that stores Quiet Response on takes it back with the reset, and answers with its echo
+// alone.
+bool TK762Runit::ResetUnit() {
+  const std::string reset = "ATZ\r";
+  return ExpectsResult(reset) ? SendAndCheckReply(reset, 0) : SendUnanswered(reset);
+}
 
 }  // namespace model

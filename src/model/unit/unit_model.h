@@ -30,11 +30,6 @@ enum class TConnectionChannel : std::uint8_t { ConfigPort = 0, OverRadio = 1, RS
 // "Config Port", "Over Radio", "RS232", "RS485"; empty for another value.
 std::string_view ConnectionChannelText(TConnectionChannel channel);
 
-// The longest line of a unit's answer: a line read fails once it has gathered more characters
-// than this before its line end (the engine's answer lines) or as many (the other line reads):
-// a line still coming then is no answer.
-inline constexpr int kMaxLineLength = 200;
-
 // The model of one radio modem: its identity, how the program reaches it, and its whole
 // configuration held twice, as the user edits it (Edited) and as it was last read from or
 // written to the unit (Read). One per modem page and per unit of a system.
@@ -200,6 +195,15 @@ class TK762Runit {
   // "AT#O" + n, tried once; ok tells whether the answer was "OK". True when an answer ("OK" or
   // "ERROR") came.
   bool SendDIOCommand(int n, bool& ok);
+  // Whether the unit answers the command with a result, as far as the link has shown: not once
+  // the command, or the stored settings a reset brings back, turn Quiet Response on.
+  bool ExpectsResult(const std::string& command) const { return Reader.ExpectsResult(command); }
+  // Whether the unit stores Quiet Response on, as last read or written, and the page keeps it on:
+  // a changes-only write then puts it back before it stores, since the unit may send results
+  // only because the program switched them on for the session.
+  bool QuietResponseToRestore() const {
+    return Read.ResultCodes.Quiet == 0 && Edited.ResultCodes.Quiet == 0;
+  }
 
   // --- Write items and change summaries (unit_write_items.cpp) ---
 
@@ -713,8 +717,6 @@ class TK762Runit {
   bool PasswordRefused = false;
 
  private:
-  friend class AnswerReader;
-
   // Engine internals (unit_engine.cpp).
   // WaitForOK and WaitForError for the result.
   bool HoldsAnswer(std::string_view text, const ResultWords& result);
@@ -737,12 +739,23 @@ class TK762Runit {
 
   // Engine tries (unit_engine_send.cpp).
   class RetriesDialog;
-  // Runs tries until one does not ask to be tried again, at most limit + 1, with the retries
-  // window; before each the unit's talk is drained and the input purged. A try that found Quiet
-  // Response on is made again once results are switched on. True when a try answered.
-  bool RunTries(int limit, const std::function<TryEnd()>& attempt);
-  // "ATQ0" in one try, noted in the link's log: the unit sends results again, for the session.
+  // Runs tries of the command until one does not ask to be tried again, at most limit + 1, with
+  // the retries window: what earlier commands may still bring is awaited first, and before each
+  // try the input is purged; read reads one try's answer after the command went out. A try that
+  // found the unit quiet is made again once results are switched on. True when a try answered.
+  bool RunTries(const std::string& command, int limit, const std::function<TryEnd()>& read);
+  // Writes the command and reads the try's answer.
+  TryEnd SendTry(const std::string& command, const std::function<TryEnd()>& read);
+  // Why a unit was taken for one with Quiet Response on, for the link's log.
+  enum class QuietCause { EchoWithoutResult, NothingAtAll };
+  // After a try met the silence of a quiet unit: a late answer listened for, then results
+  // switched on and the command tried again; quiet is set when that answered.
+  TryEnd TryWithResultsOn(const std::string& command, const std::function<TryEnd()>& read,
+                          TryEnd silence, std::optional<QuietCause>& quiet);
+  // "ATQ0" in one try: the unit sends results again, for the session.
   bool SwitchResultsOn();
+  // The note in the link's log that results were switched on for the session.
+  void NoteQuietResponse(QuietCause cause);
   // While the engine waits for the unit: shows the retries window when the command has run long;
   // true when the user aborted.
   bool WaitAborted();
@@ -752,7 +765,14 @@ class TK762Runit {
   // SendAndReadReply for an answer of `lines` lines before its result.
   bool SendAndReadLines(const std::string& command, std::size_t lines, int limit, std::string& echo,
                         std::string& reply);
-  AnswerReader Reader{*this};
+  // Writes a command line that opens a prompt or a stream, which the engine's tries do not send:
+  // what earlier commands may still bring is awaited, and the input purged, first.
+  bool WriteCommandLine(const std::string& command);
+  // The waits of the channel in force, for the answer reader.
+  AnswerWaits ChannelWaits() const;
+  // The reader, reading through Link with the channel's waits and the reply prefix in force.
+  AnswerReader& Answers();
+  AnswerReader Reader{[this] { return WaitAborted(); }};
 
   // Radio connection internals (unit_dialling.cpp, unit_radio_config.cpp).
   bool CheckDialPath();

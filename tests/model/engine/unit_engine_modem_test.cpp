@@ -17,6 +17,7 @@ namespace modeltest {
 namespace {
 
 using std::chrono::milliseconds;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Clock = std::chrono::steady_clock;
@@ -124,17 +125,19 @@ TEST_F(Tries, AbortDuringTheDrainSendsNothingMore) {
   }
 }
 
-TEST_F(Tries, OneTryAndNoDialogOnTheCable) {
+// On the cable a command is tried once. A unit that sends nothing at all to the first command of
+// a link may be one with neither echo nor results: it is asked once for results ("ATQ0"), and a
+// unit silent to that too fails the command; the link's next command is tried once alone.
+TEST_F(Tries, OneTryOnTheCable) {
   openLocal(SilenceTimings());
-  modem.silenceNext(1);
+  modem.silenceNext(2);
   EXPECT_FALSE(local.ReadConfiguration());
   modem.silenceNext(1);
   EXPECT_FALSE(local.ReadStatusRegisters());
   EXPECT_TRUE(local.StatusStale);
   EXPECT_EQ(modem.transcript().commandLines(),
-            (std::vector<std::string>{"AT&V\r", "ATS31?S9?S32?S34?S35?S33?\r"}));
-  EXPECT_THAT(host.retryCounts, IsEmpty());
-  EXPECT_EQ(host.retriesShows, 0);
+            (std::vector<std::string>{"AT&V\r", "ATQ0\r", "ATS31?S9?S32?S34?S35?S33?\r"}));
+  EXPECT_THAT(host.retryCounts, Each(0)) << "no try counted as retried";
 }
 
 // The status query reads its answer by silence and is tried as often as any other command.
@@ -196,8 +199,9 @@ TEST_F(Tries, LateAnswerOfATryIsPurgedBeforeTheNext) {
 }
 
 // An earlier command's answer that came after it gave up waits in the input when the next
-// command goes out. It is purged before that command's first try: its "OK" is never taken for the
-// answer of a command the unit refuses, nor its echo for the echo of a query.
+// command goes out. It is taken for the answer it owed and dropped before that command's first
+// try: its "OK" is never taken for the answer of a command the unit refuses, nor its echo for the
+// echo of a query.
 TEST_F(Tries, LateAnswerOfAnEarlierCommandIsPurgedBeforeTheFirstTry) {
   const struct {
     std::string_view name;
@@ -211,6 +215,7 @@ TEST_F(Tries, LateAnswerOfAnEarlierCommandIsPurgedBeforeTheFirstTry) {
        {"AT&V\r", "AT&P?\r"}},
   };
   openLocal(ShortTimings());
+  ASSERT_TRUE(local.IdentifyConnected());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     modem.answerLate(1, milliseconds(2500));
@@ -284,16 +289,19 @@ TEST_F(Tries, RoutingTableClearPutsTheStoredTimeOutsBack) {
 }
 
 // Over several hops every answer may come ExtraRadioDelay later: the line deadlines grow with
-// the port's read time-out.
+// the port's read time-out. (The link has shown the unit's results first, so that a silence
+// after the echo is no reason to listen for a quiet unit's answer.)
 TEST_F(Tries, ExtraRadioDelayLengthensTheLineDeadlines) {
-  modem.setReplyDelay(milliseconds(1500));
   remote.RetryLimitOverRadio = 0;  // one try: every try's answer would come as late
   // The answer that comes too late is the last: it would still be on its way to the next one.
   for (const int extra : {1000, 0}) {
     SCOPED_TRACE(extra);
     remote.ExtraRadioDelay = milliseconds(extra);
     openRemote(ShortTimings());
+    ASSERT_TRUE(remote.IdentifyConnected());
+    modem.setReplyDelay(milliseconds(1500));
     EXPECT_EQ(remote.IdentifyConnected(), extra > 0);
+    modem.setReplyDelay(milliseconds(0));
     remote.Link->Close();
   }
 }

@@ -296,11 +296,19 @@ TEST_F(ResultCodes, AWriteThatTurnsQuietOnAsksFirst) {
   EXPECT_TRUE(local.ReadConnectedFull());
 }
 
+// The unit as it stores its settings: what a read shows once the program switched results on for
+// the session, which the settings in force then no longer show.
+testsupport::FakeUnit AsStored(testsupport::FakeUnit unit) {
+  unit.settings = unit.saved;
+  return unit;
+}
+
 // A unit set to Quiet Response on (stored), here from elsewhere after a read, echoes a command and
 // sends no result. The first exchange of the next session finds it so and switches results on
-// with "ATQ0", once, without storing it, and says so in the link's log: the read shows the unit's
-// values, and a write stores what the page then holds, Quiet Response off. On the cable and over
-// the radio alike.
+// with "ATQ0", once, without storing it, and says so in the link's log. The read shows what the
+// unit stores, Quiet Response on; a write of another setting keeps it on, a reset is answered by
+// its echo alone, and a write with Quiet Response unticked sets it back. On the cable and over the
+// radio alike.
 TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
   testsupport::TempDir logs;
   for (const bool radio : {false, true}) {
@@ -318,8 +326,8 @@ TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
     modem.transcript().clear();
 
     ASSERT_TRUE(unit.ReadConnectedFull());
-    EXPECT_THAT(Differences(unit.Read, fakeUnit(radio)), IsEmpty());
-    EXPECT_EQ(unit.Read.ResultCodes.Quiet, 1) << "results are on for the session";
+    EXPECT_THAT(Differences(unit.Read, AsStored(fakeUnit(radio))), IsEmpty());
+    EXPECT_EQ(unit.Read.ResultCodes.Quiet, 0) << "shown as the unit stores it: on";
     EXPECT_EQ(modem.transcript().count("ATQ0\r"), 1);
     EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 1) << "switched on for the session only";
     EXPECT_NE(logs.read(log).find("Quiet Response is on"), std::string::npos);
@@ -327,7 +335,76 @@ TEST_F(ResultCodes, AUnitWithQuietResponseOnIsReadAndSetBack) {
     unit.Edited.Configuration.SRegisters[7] = 8;
     ASSERT_TRUE(unit.WriteChangesVerified());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.registers[7] == 8; }));
-    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 0);
+    EXPECT_EQ(fakeUnit(radio).saved.get("Q"), 1) << "a write of another setting keeps it on";
+    if (!radio) {
+      EXPECT_TRUE(unit.ResetVerified()) << "the reset's echo is its whole answer";
+    }
+
+    unit.Edited.ResultCodes.Quiet = 1;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(radio).saved.get("Q") == 0; }));
+    EXPECT_EQ(fakeUnit(radio).saved.registers[7], 8);
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+// A unit with neither echo nor results (E0 Q1) answers the first command of a link with nothing
+// at all, or with its lines alone: it is asked once for results, for the session, and is read,
+// written, reset and set back as any other. Whether the page wrote that pair or the unit was set
+// so elsewhere; on the cable and, where only the remote unit is set so, over the radio.
+TEST_F(ResultCodes, AUnitWithNeitherEchoNorResultsIsReadAndSetBack) {
+  const struct {
+    std::string_view name;
+    bool radio, pageWritesIt;
+  } cases[] = {
+      {"written_by_the_page", false, true},
+      {"found_so", false, false},
+      {"remote_written_by_the_page", true, true},
+      {"remote_found_so", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.local() = testsupport::FakeUnit();
+      ASSERT_TRUE(testsupport::applyItems(*network.remote(kRemoteAddress), "E1 Q0"));
+      network.remote(kRemoteAddress)->saved = network.remote(kRemoteAddress)->settings;
+    });
+    host.messages.clear();
+    model::TK762Runit& unit = useUnit(c.radio);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.pageWritesIt) {
+      ASSERT_TRUE(unit.ReadConnectedFull());
+      unit.Edited.ResultCodes.Echo = 0;
+      unit.Edited.ResultCodes.Quiet = 0;
+      host.messageAnswer = model::MessageAnswer::Ok;
+      ASSERT_TRUE(unit.ConfirmLinkChangesDetailed());
+      ASSERT_TRUE(unit.WriteChangesVerified());
+      ASSERT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(c.radio).saved.get("Q") == 1; }));
+      host.messages.clear();
+    } else {
+      modem.edit([&c](testsupport::RadioNetwork& network) {
+        testsupport::FakeUnit& fake = c.radio ? *network.remote(kRemoteAddress) : network.local();
+        ASSERT_TRUE(testsupport::applyItems(fake, "E0 Q1"));
+        fake.saved = fake.settings;
+      });
+    }
+    EXPECT_EQ(fakeUnit(c.radio).saved.get("E"), 0);
+
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_THAT(Differences(unit.Read, AsStored(fakeUnit(c.radio))), IsEmpty());
+    EXPECT_EQ(unit.Read.ResultCodes.Quiet, 0);
+    EXPECT_TRUE(unit.VerifyConnectedUnit()) << "identified";
+    if (!c.radio) {
+      EXPECT_TRUE(unit.ResetVerified());
+    }
+
+    unit.Edited.ResultCodes.Echo = 1;
+    unit.Edited.ResultCodes.Quiet = 1;
+    ASSERT_TRUE(unit.WriteChangesVerified());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fakeUnit(c.radio).saved.get("Q") == 0; }));
+    EXPECT_EQ(fakeUnit(c.radio).saved.get("E"), 1);
+    ASSERT_TRUE(unit.ReadConnectedFull());
+    EXPECT_THAT(Differences(unit.Read, fakeUnit(c.radio)), IsEmpty());
     EXPECT_TRUE(host.messages.empty());
   }
 }

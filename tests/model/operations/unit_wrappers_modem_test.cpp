@@ -138,12 +138,12 @@ TEST_F(Wrappers, EveryFailureMarksTheUnit) {
        [&] { return local.RunOnConnectedUnit(true, [] { return true; }); }, {}, false},
       {"same_operation_fails", [] {}, [&] { return local.RunOnSameUnit(true, fails); },
        {"\r", "ATI4\r"}, true},
-      {"same_silent_unit", [&] { modem.silenceNext(1); },
-       [&] { return local.RunOnSameUnit(true, [] { return true; }); }, {"\r"}, true},
+      {"same_silent_unit", [&] { modem.silenceNext(2); },
+       [&] { return local.RunOnSameUnit(true, [] { return true; }); }, {"\r", "ATQ0\r"}, true},
       {"same_port_not_present", [&] { local.OwnLink->CommPort = 9; },
        [&] { return local.RunOnSameUnit(true, [] { return true; }); }, {}, true},
-      {"opts_marking_on", [&] { modem.silenceNext(1); },
-       [&] { return local.RunOnSameUnitOpts(true, true, true); }, {"\r"}, true},
+      {"opts_marking_on", [&] { modem.silenceNext(2); },
+       [&] { return local.RunOnSameUnitOpts(true, true, true); }, {"\r", "ATQ0\r"}, true},
       {"firmware_operation_fails", [] {},
        [&] {
          bool result = true;
