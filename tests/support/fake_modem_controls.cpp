@@ -254,7 +254,9 @@ constexpr Control kControls[] = {
      "a line AT&P? sends before its entries, e.g. \"Routing Table\"", nullptr,
      [](FakeUnit& u, std::string_view v) { u.dialect.routingHeader = v; }},
     {"set", "ITEMS", ControlValue::Value, ControlUse::Both,
-     "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\"", nullptr, setItems},
+     "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\", or \"E0 Q1\" for a unit that "
+     "sends neither echo nor result",
+     nullptr, setItems},
     {"status", "ITEMS", ControlValue::Value, ControlUse::Both,
      "status register values, e.g. \"S31=5 S32=65 S9=40\" (S9, S13, S31 to S36)", nullptr,
      setStatus},

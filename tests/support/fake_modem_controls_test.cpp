@@ -57,6 +57,12 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
       {"switch_on", {"hayes-framing on"}, "AT\r", "AT\r\r\nOK\r\n"},
       {"slow_path_later_on", {"deliver-late 200:1"}, "AT\r", "AT\r\nOK\r\n"},
       {"jitter", {"jitter 20:7"}, "AT\r", "AT\r\nOK\r\n"},
+      // A unit with neither echo nor result: a set command shows nothing, a query its value
+      // alone, and Q0 is in force for its own result.
+      {"unit_without_echo_or_result", {"set E0 Q1"}, "ATS7=9\rATS7?\rATQ0\r", "009\r\nOK\r\n"},
+      {"remote_unit_without_echo_or_result",
+       {"remote 12", "remote-set 12 E0 Q1", "set E0", "session 12"}, "ATS7=9\rATS7?\rATQ0\r",
+       "009\r\n<12>OK\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
