@@ -30,6 +30,7 @@ class DelayLine {
 
   // When deliver() has something to do next; nullopt when nothing is on its way.
   std::optional<Clock::time_point> nextTime() const;
+  bool idle() const { return onItsWay_.empty(); }
   // The writer would block: wait for the device to take bytes.
   bool blocked() const { return blocked_; }
 

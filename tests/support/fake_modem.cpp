@@ -6,7 +6,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -128,6 +130,21 @@ void FakeModem::setPacing(bool on) {
   knobs_.pacing = on;
 }
 
+void FakeModem::deliverInPieces(std::chrono::milliseconds every, std::size_t maxBytes) {
+  {
+    std::lock_guard lock(mutex_);
+    knobs_.piecesEvery = std::max(every, std::chrono::milliseconds(0));
+    knobs_.pieceBytes = maxBytes;
+  }
+  wake();  // what is held goes at once when it ends
+}
+
+void FakeModem::setJitter(std::chrono::milliseconds upTo, unsigned seed) {
+  std::lock_guard lock(mutex_);
+  knobs_.jitter = std::max(upTo, std::chrono::milliseconds(0));
+  knobs_.jitterDraws.seed(seed);
+}
+
 void FakeModem::setDropSessionOnLinkChange(bool on) {
   std::lock_guard lock(mutex_);
   knobs_.dropSessionOnLinkChange = on;
@@ -158,6 +175,12 @@ void FakeModem::answerLate(int commands, std::chrono::milliseconds after) {
   std::lock_guard lock(mutex_);
   knobs_.late = commands;
   knobs_.lateBy = after;
+}
+
+void FakeModem::answerLateAfterEcho(std::chrono::milliseconds by, int commands) {
+  std::lock_guard lock(mutex_);
+  knobs_.answerLateBy = by;
+  knobs_.answersLate = by > std::chrono::milliseconds(0) ? commands : 0;
 }
 
 void FakeModem::dropLinkAfter(int commands) {
@@ -248,7 +271,7 @@ bool FakeModem::waitForEvents() {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
   nfds_t count = 1;
   if (!vanished_) {
-    const bool blocked = output_.blocked() || delivery_.blocked();
+    const bool blocked = output_.blocked() || delivery_.blocked() || latency_.blocked();
     fds[1] = {pty_.masterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
     count = 2;
   }
@@ -273,12 +296,17 @@ bool FakeModem::waitForEvents() {
   return true;
 }
 
-// The earliest of: queued output falling due, delayed bytes arriving, the interaction's tick.
+// The earliest of: queued output falling due, delayed bytes arriving, the adapter's next piece,
+// the interaction's tick, a held answer that may go out.
 std::optional<FakeModem::Clock::time_point> FakeModem::nextWake() const {
   std::optional<Clock::time_point> wake = output_.nextTime();
   auto earliest = [&wake](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
   if (auto delivery = delivery_.nextTime()) earliest(*delivery);
+  if (auto piece = latency_.nextTime()) earliest(*piece);
   if (interaction_ && interaction_->tickEvery() && output_.idle()) earliest(nextTick_);
+  // A held answer waits for the line to be free; the byte or write that frees it wakes us.
+  if (auto answer = output_.nextAnswer(); answer && output_.idle() && !line_.started)
+    earliest(*answer);
   return wake;
 }
 
@@ -298,16 +326,15 @@ void FakeModem::readInput() {
   input_.append(buffer, n);
 }
 
-// Sends what is due, then handles received bytes one at a time while nothing waits to go out:
-// like a serial modem, it reads the next command only once it has answered the last.
 void FakeModem::work(Clock::time_point now) {
   if (vanished_) return;
   if (knobs_.vanishNow) {
     vanish();
     return;
   }
+  latency_.setSchedule(knobs_.piecesEvery, knobs_.pieceBytes);
   if (vanishFrom_) {
-    if (readerHasTaken(now)) vanish();
+    finishVanishing(now);
     return;
   }
   // A unit that talks on stops when it hears the next command (or is told to), even while the
@@ -317,24 +344,61 @@ void FakeModem::work(Clock::time_point now) {
     endChatter();
   }
   knobs_.silenceChatter = false;
+  passOn(now);
+  if (serveLine(now)) vanishFrom_ = now;
+}
+
+// Sends what is due, then handles received bytes one at a time while nothing waits to go out:
+// like a serial modem, it reads the next command only once it has answered the last. Returns
+// true when the last bytes before vanishing have gone out.
+bool FakeModem::serveLine(Clock::time_point now) {
   Clock::duration byteTime{};
   if (knobs_.pacing) byteTime = characterTime(pty_.keeperFd());
-  auto toMaster = [this](std::string_view bytes) { return writeToMaster(bytes); };
-  delivery_.deliver(now, toMaster);
-  auto write = [&](std::string_view bytes) { return delivery_.send(bytes, now, toMaster); };
+  const OutputQueue::Writer write = toPath(now);
   while (true) {
-    if (output_.send(now, byteTime, write)) {
-      vanishFrom_ = now;
-      return;
-    }
-    if (!output_.idle()) return;
+    if (output_.send(now, byteTime, write)) return true;
+    if (!output_.idle()) return false;
+    // A held answer goes out between command lines, never into one.
+    if (!line_.started && output_.releaseAnswer(now)) continue;
     if (inputPos_ == input_.size()) {
       tickInteraction(now);
-      if (output_.idle()) return;
+      if (output_.idle()) return false;
       continue;
     }
     handleByte(input_[inputPos_++], now);
   }
+}
+
+// The bytes still on their way reach the program before the master closes: the reader gets its
+// time to take them from when the last of them was handed over.
+void FakeModem::finishVanishing(Clock::time_point now) {
+  if (onItsWay()) {
+    passOn(now);
+    vanishFrom_ = now;
+    return;
+  }
+  if (readerHasTaken(now)) vanish();
+}
+
+// The way out: the output queue, the slow path, the adapter's pieces, the pty master. Bytes the
+// path or the adapter hold are passed on when due.
+void FakeModem::passOn(Clock::time_point now) {
+  delivery_.deliver(now, toAdapter(now));
+  latency_.deliver(now, toMaster());
+}
+
+bool FakeModem::onItsWay() const { return !delivery_.idle() || latency_.holds(); }
+
+OutputQueue::Writer FakeModem::toPath(Clock::time_point now) {
+  return [this, now](std::string_view bytes) { return delivery_.send(bytes, now, toAdapter(now)); };
+}
+
+OutputQueue::Writer FakeModem::toAdapter(Clock::time_point now) {
+  return [this, now](std::string_view bytes) { return latency_.send(bytes, now, toMaster()); };
+}
+
+OutputQueue::Writer FakeModem::toMaster() {
+  return [this](std::string_view bytes) { return writeToMaster(bytes); };
 }
 
 void FakeModem::handleByte(char byte, Clock::time_point now) {
@@ -367,6 +431,10 @@ void FakeModem::startLine() {
   line_.garbled =
       !line_.silent && knobs_.garble > 0 && !take(knobs_.garbleAfter) && take(knobs_.garble);
   line_.late = !line_.silent && take(knobs_.late);
+  if (!line_.silent && knobs_.answersLate != 0) {
+    line_.answerAfter = knobs_.answerLateBy;
+    if (knobs_.answersLate > 0) --knobs_.answersLate;
+  }
   if (knobs_.lateDelivery && !take(knobs_.lateDelivery->after)) {
     delivery_.setDelay(knobs_.lateDelivery->by);
     knobs_.lateDelivery.reset();
@@ -398,20 +466,38 @@ void FakeModem::finishLine(Clock::time_point now) {
   echo(knobs_.framing == Framing::Compact ? "\r\n" : "\r", now);
   std::vector<OutputQueue::Chunk> chunks;
   if (line_.scripted) {
-    chunks.push_back({std::move(*line_.scripted), knobs_.replyDelay});
+    chunks.push_back({std::move(*line_.scripted), replyPause()});
   } else if (chatters(line_.bytes)) {
     startInteraction(chatter(knobs_.chatter->line, knobs_.chatter->period));
   } else {
     chunks = answer(line_.bytes, now);
   }
   if (knobs_.vanishAfter) cutForVanishing(chunks);
+  sendAnswer(std::move(chunks), now);
+  line_ = {};
+}
+
+// A late line's echo and answer go out together at their time; an answer late after the echo
+// waits beside the queue; any other answer follows the echo.
+void FakeModem::sendAnswer(std::vector<OutputQueue::Chunk> chunks, Clock::time_point now) {
   if (line_.late) {
     for (const auto& chunk : chunks) line_.heldBack += chunk.bytes;
     output_.pushLate(std::move(line_.heldBack), now + knobs_.lateBy);
+  } else if (line_.answerAfter && !interaction_) {
+    output_.holdAnswer(std::move(chunks), now + *line_.answerAfter);
   } else {
     for (auto& chunk : chunks) output_.push(std::move(chunk), now);
   }
-  line_ = {};
+}
+
+// The pause before an answer: the reply delay, and the jitter's next draw when it is on. The
+// draw is taken from the generator's raw output, so a seed gives the same delays on any library.
+FakeModem::Clock::duration FakeModem::replyPause() {
+  if (knobs_.jitter <= std::chrono::milliseconds(0)) return knobs_.replyDelay;
+  const std::chrono::microseconds upTo = knobs_.jitter;
+  const auto draw = static_cast<std::chrono::microseconds::rep>(
+      knobs_.jitterDraws() % static_cast<std::uint64_t>(upTo.count() + 1));
+  return knobs_.replyDelay + std::chrono::microseconds(draw);
 }
 
 // Assembles an answer as timed chunks: bytes with no pause between them go out in one write.
@@ -450,8 +536,9 @@ std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line, Clock
   FakeUnit& unit = network_.answering();
   bool session = network_.inSession();
   LineOutcome outcome = runCommandLine(unit, line, knobs_.routingClearDelay);
+  const Clock::duration pause = replyPause();
   if (outcome.delay > Clock::duration{}) {
-    deafUntil_ = now + knobs_.replyDelay + outcome.delay;
+    deafUntil_ = now + pause + outcome.delay;
     inputPos_ = input_.size();
   }
   // A unit whose link settings changed, or no longer match the local unit's, answers on a link
@@ -461,7 +548,7 @@ std::vector<OutputQueue::Chunk> FakeModem::answer(const std::string& line, Clock
   if (session && knobs_.linkDropAfter) --*knobs_.linkDropAfter;
   if (outcome.hangUp) network_.endSession();  // the local unit answers once the link is down
 
-  AnswerBuilder answer(*this, knobs_.replyDelay + outcome.delay);
+  AnswerBuilder answer(*this, pause + outcome.delay);
   for (const std::string& text : outcome.lines) answer.line(text);
   if (outcome.interaction) {
     InteractionStep step = outcome.interaction->start(network_);

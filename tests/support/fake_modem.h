@@ -8,11 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "delay_line.h"
 #include "interaction.h"
+#include "latency_timer.h"
 #include "output_queue.h"
 #include "port_holder.h"
 #include "pty_pair.h"
@@ -27,8 +29,10 @@ namespace testsupport {
 // network would. It echoes each byte at once; on CR it echoes CR LF and answers with information
 // lines "text\r\n" and a result "OK\r\n" or "ERROR\r\n" ("<d>OK" in a radio session). Every byte
 // both ways goes into transcript(). Knobs make it slow, silent, late, garbled, chattering or
-// vanish. Serving starts in the constructor and stops (joined) in the destructor; every call is
-// thread-safe. Prompts, streams and ATD take over the line until their result (interaction.h).
+// vanish, and make its bytes reach the program as over real links: in pieces as a USB adapter
+// hands them over, at the line's speed, over a slow path, with the answer late after the echo,
+// with jitter. Serving starts in the constructor and stops (joined) in the destructor; every call
+// is thread-safe. Prompts, streams and ATD take over the line until their result (interaction.h).
 //
 //   FakeModem modem;                                   // local unit with factory settings
 //   setenv("K762_PORTS", modem.portsEntry(7).c_str(), 1);
@@ -74,6 +78,17 @@ class FakeModem {
   void setRoutingClearDelay(std::chrono::milliseconds delay);
   void setUnprefixedAnswers(bool on);                          // results without "<d>" in a session
   void setPacing(bool on);                   // each sent byte takes its time at the line's speed
+  // What the fake sends reaches the program in pieces, as a USB serial adapter hands bytes over
+  // on its latency timer: held from the first byte on and handed over `every` later (`every`
+  // after the piece before, when bytes were left over), at most maxBytes a piece (0: all that is
+  // held). The bytes keep their order and pass the pacing and the slow path (deliverLate) first;
+  // the transcript has each piece when it is handed over. A period of zero hands over what is
+  // held and ends it.
+  void deliverInPieces(std::chrono::milliseconds every, std::size_t maxBytes = 0);
+  // A random extra delay before each answer, uniform in 0..upTo, on top of the reply delay and of
+  // a late answer after the echo (answerLateAfterEcho): the same seed gives the same delays,
+  // answer by answer, counted from this call. Zero ends it.
+  void setJitter(std::chrono::milliseconds upTo, unsigned seed = 1);
   // &U, B, #E, S24, S25 or the radio (FT, FR, \C) changed: the session drops.
   void setDropSessionOnLinkChange(bool on);
   // The link holds only while the remote unit's #E, B, S24 and S25 are the local unit's: a dial to
@@ -87,6 +102,14 @@ class FakeModem {
   // The echo of the commands after the next `after` ones altered (same length); executed as sent.
   void garbleNextEchoes(int commands, int after = 0);
   void answerLate(int commands, std::chrono::milliseconds after);  // echo and answer held back
+  // The local unit echoes at once, while the answer (information lines and result) of the next
+  // `commands` lines (-1: of every line, until this is called with zero) goes out `by` after the
+  // line's CR, as over a radio path slower than the program's wait: the echo of the lines that
+  // follow does not wait for it. The unit runs each line on arrival. A late answer goes out whole
+  // and after the late answers before it, once no command line is being received and nothing
+  // else is going out. A line that starts a prompt, stream or dial counts, but is answered at
+  // once: it takes over the line.
+  void answerLateAfterEcho(std::chrono::milliseconds by, int commands = -1);
   // The radio link drops once the remote unit has answered this many more command lines of a
   // session (0: before the next one), as a unit gone out of reach leaves it: the local unit answers
   // the lines after for itself, without the "<d>" prefix. Only lines of a session count.
@@ -107,7 +130,8 @@ class FakeModem {
                     std::string line = std::string(kChatterLine));
   void chatterOff();
   // During the next answer the master closes after this many answer bytes, as an unplugged
-  // adapter vanishes; the fake serves no more.
+  // adapter vanishes, once the bytes still on their way (slow path, pieces) have reached the
+  // program; the fake serves no more.
   void vanishDuringNextReply(std::size_t answerBytes = 4);
   // The master closes now, between answers, as an adapter pulled out while the line is idle; an
   // answer on its way is cut where it stands.
@@ -142,6 +166,12 @@ class FakeModem {
     int garble = 0;
     int garbleAfter = 0;
     int late = 0;
+    std::chrono::milliseconds answerLateBy{0};
+    int answersLate = 0;  // after the echo; -1: every line
+    std::chrono::milliseconds piecesEvery{0};
+    std::size_t pieceBytes = 0;
+    std::chrono::milliseconds jitter{0};
+    std::mt19937 jitterDraws;
     std::optional<int> linkDropAfter;
     std::optional<std::size_t> vanishAfter;
     bool vanishNow = false;
@@ -166,6 +196,7 @@ class FakeModem {
     bool silent = false;
     bool garbled = false;
     bool late = false;
+    std::optional<std::chrono::milliseconds> answerAfter;  // its answer held after the echo
     std::string bytes;
     std::string heldBack;                 // echo and answer of a late line
     std::optional<std::string> scripted;  // the answer given instead of running the line
@@ -175,10 +206,19 @@ class FakeModem {
   bool waitForEvents();
   void readInput();
   void work(Clock::time_point now);
+  bool serveLine(Clock::time_point now);
+  void finishVanishing(Clock::time_point now);
+  void passOn(Clock::time_point now);
+  bool onItsWay() const;
+  OutputQueue::Writer toPath(Clock::time_point now);
+  OutputQueue::Writer toAdapter(Clock::time_point now);
+  OutputQueue::Writer toMaster();
   void handleByte(char byte, Clock::time_point now);
   void startLine();
   void echo(std::string bytes, Clock::time_point now);
   void finishLine(Clock::time_point now);
+  void sendAnswer(std::vector<OutputQueue::Chunk> chunks, Clock::time_point now);
+  Clock::duration replyPause();
   class AnswerBuilder;
   std::vector<OutputQueue::Chunk> answer(const std::string& line, Clock::time_point now);
   void dropLinkWhenDue();
@@ -209,7 +249,8 @@ class FakeModem {
   std::atomic<bool> vanished_{false};
   // Used by the serving thread only.
   OutputQueue output_;
-  DelayLine delivery_;  // between the output and the program's end of the line
+  DelayLine delivery_;    // between the output and the program's end of the line
+  LatencyTimer latency_;  // the adapter at the program's end, after the delay line
   std::string input_;
   std::size_t inputPos_ = 0;
   // A unit clearing its routing table hears nothing until it is done: bytes that come meanwhile

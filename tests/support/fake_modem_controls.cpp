@@ -71,6 +71,20 @@ std::pair<int, std::string_view> countAndRest(std::string_view value, std::strin
   return {toInt(value.substr(0, colon)), value.substr(colon + 1)};
 }
 
+// "MS[:N]" (as the form names it): a time and a count, the fallback when the count is left out;
+// neither given may be negative.
+std::pair<milliseconds, int> timeAndCount(std::string_view value, std::string_view form,
+                                          int fallback) {
+  auto colon = value.find(':');
+  int ms = toInt(value.substr(0, colon));
+  int count = colon == std::string_view::npos ? fallback : toInt(value.substr(colon + 1));
+  if (ms < 0 || (colon != std::string_view::npos && count < 0)) {
+    throw std::invalid_argument("needs " + std::string(form) + ", not '" + std::string(value) +
+                                "'");
+  }
+  return {milliseconds(ms), count};
+}
+
 // "\r" and "\n" in a control's text become CR and LF.
 std::string unescapeLineEnds(std::string_view text) {
   std::string out;
@@ -240,7 +254,9 @@ constexpr Control kControls[] = {
      "a line AT&P? sends before its entries, e.g. \"Routing Table\"", nullptr,
      [](FakeUnit& u, std::string_view v) { u.dialect.routingHeader = v; }},
     {"set", "ITEMS", ControlValue::Value, ControlUse::Both,
-     "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\"", nullptr, setItems},
+     "write items, applied and saved, e.g. \"&M1 S7=9 FT=460.0125\", or \"E0 Q1\" for a unit that "
+     "sends neither echo nor result",
+     nullptr, setItems},
     {"status", "ITEMS", ControlValue::Value, ControlUse::Both,
      "status register values, e.g. \"S31=5 S32=65 S9=40\" (S9, S13, S31 to S36)", nullptr,
      setStatus},
@@ -266,12 +282,29 @@ constexpr Control kControls[] = {
      "deliver every byte MS late, from the command after the next N (default 0) on, as a slow "
      "radio path does (0: on time again)",
      [](ControlTarget& t, std::string_view v) {
-       auto colon = v.find(':');
-       int after = colon == std::string_view::npos ? 0 : toInt(v.substr(colon + 1));
-       int by = toInt(v.substr(0, colon));
-       if (by < 0 || after < 0)
-         throw std::invalid_argument("needs MS[:N], not '" + std::string(v) + "'");
-       t.modem.deliverLate(milliseconds(by), after);
+       auto [by, after] = timeAndCount(v, "MS[:N]", 0);
+       t.modem.deliverLate(by, after);
+     }},
+    {"late-after-echo", "MS[:N]", ControlValue::Value, ControlUse::Both,
+     "echo at once, but send the answers of the next N lines (default: every line) MS after "
+     "their CR, as over a radio path slower than the program's wait (0: at once again)",
+     [](ControlTarget& t, std::string_view v) {
+       auto [by, commands] = timeAndCount(v, "MS[:N]", -1);
+       t.modem.answerLateAfterEcho(by, commands);
+     }},
+    {"pieces", "MS[:BYTES]", ControlValue::Value, ControlUse::Both,
+     "hand what the fake sends over in pieces, one MS after the first byte held, at most BYTES a "
+     "piece (default: all held), as a USB adapter's latency timer does (0: at once again)",
+     [](ControlTarget& t, std::string_view v) {
+       auto [every, bytes] = timeAndCount(v, "MS[:BYTES]", 0);
+       t.modem.deliverInPieces(every, static_cast<std::size_t>(bytes));
+     }},
+    {"jitter", "MS[:SEED]", ControlValue::Value, ControlUse::Both,
+     "add a random delay of 0 to MS before each answer, the same delays for the same SEED "
+     "(default 1; 0: none)",
+     [](ControlTarget& t, std::string_view v) {
+       auto [upTo, seed] = timeAndCount(v, "MS[:SEED]", 1);
+       t.modem.setJitter(upTo, static_cast<unsigned>(seed));
      }},
     {"answer", "N:TEXT", ControlValue::Value, ControlUse::Both,
      "answer the command after the next N with TEXT instead (\\r and \\n are CR and LF)",

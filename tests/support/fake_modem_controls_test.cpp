@@ -56,6 +56,13 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
       {"switch_on_and_off", {"hayes-framing", "hayes-framing off"}, "AT\r", "AT\r\nOK\r\n"},
       {"switch_on", {"hayes-framing on"}, "AT\r", "AT\r\r\nOK\r\n"},
       {"slow_path_later_on", {"deliver-late 200:1"}, "AT\r", "AT\r\nOK\r\n"},
+      {"jitter", {"jitter 20:7"}, "AT\r", "AT\r\nOK\r\n"},
+      // A unit with neither echo nor result: a set command shows nothing, a query its value
+      // alone, and Q0 is in force for its own result.
+      {"unit_without_echo_or_result", {"set E0 Q1"}, "ATS7=9\rATS7?\rATQ0\r", "009\r\nOK\r\n"},
+      {"remote_unit_without_echo_or_result",
+       {"remote 12", "remote-set 12 E0 Q1", "set E0", "session 12"}, "ATS7=9\rATS7?\rATQ0\r",
+       "009\r\n<12>OK\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +72,18 @@ TEST(FakeModemControlCommands, ChangeTheModemBetweenExchanges) {
     }
     EXPECT_EQ(line.exchange(c.command), c.reply);
   }
+}
+
+// The link's controls: pieces of at most the size asked, and answers late after their echo for as
+// many lines as asked.
+TEST_F(FakeModemControls, LinkControlsShapeWhatArrives) {
+  ASSERT_EQ(runControlLine(target, "pieces 2:1"), "ok");
+  EXPECT_EQ(exchange("ATI\r"), "ATI\r\nKARVO K762R-M V3.10\r\nOK\r\n");
+  for (const auto& piece : sentEntries()) EXPECT_EQ(piece.bytes.size(), 1u) << piece.bytes;
+  ASSERT_EQ(runControlLine(target, "pieces 0"), "ok");
+
+  ASSERT_EQ(runControlLine(target, "late-after-echo 60000:1"), "ok");
+  EXPECT_EQ(exchange("ATS7?\rAT\r"), "ATS7?\r\nAT\r\nOK\r\n");
 }
 
 // A unit's settings layout, here a remote unit's: AT&V lists its items in lines of the width.
@@ -161,6 +180,10 @@ TEST_F(FakeModemControls, RefusedCommandsSayWhy) {
       {"chatter_without_command", "chatter 500:", "error: chatter: needs MS:COMMAND, not '500:'"},
       {"chatter_without_period", "chatter AT&V", "error: chatter: needs MS:COMMAND, not 'AT&V'"},
       {"late_delivery_negative", "deliver-late -5", "error: deliver-late: needs MS[:N], not '-5'"},
+      {"pieces_negative_size", "pieces 4:-1", "error: pieces: needs MS[:BYTES], not '4:-1'"},
+      {"late_after_echo_negative_count", "late-after-echo 100:-1",
+       "error: late-after-echo: needs MS[:N], not '100:-1'"},
+      {"jitter_seed_not_a_number", "jitter 5:x", "error: jitter: not a number: 'x'"},
       {"settings_layout_unknown", "settings-layout rows:3",
        "error: settings-layout: takes by-kind, items:N or width:N, not 'rows:3'"},
       {"settings_layout_empty_lines", "settings-layout items:0",

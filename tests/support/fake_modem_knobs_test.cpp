@@ -15,29 +15,8 @@ namespace testsupport {
 namespace {
 
 using std::chrono::milliseconds;
-using Direction = Transcript::Direction;
 
-class FakeModemKnobs : public ::testing::Test, protected FakeModemLine {
- protected:
-  // Times at which the fake wrote bytes, each with what it wrote.
-  std::vector<Transcript::Entry> sentEntries() const {
-    std::vector<Transcript::Entry> sent;
-    for (auto& entry : modem.transcript().entries()) {
-      if (entry.direction == Direction::Sent) sent.push_back(entry);
-    }
-    return sent;
-  }
-  // When the fake wrote the byte that completed this text of its output.
-  Transcript::Clock::time_point sentTimeOf(std::string_view text) const {
-    std::string sent;
-    for (auto& entry : sentEntries()) {
-      sent += entry.bytes;
-      if (sent.find(text) != std::string::npos) return entry.time;
-    }
-    ADD_FAILURE() << "never sent: " << text;
-    return {};
-  }
-};
+class FakeModemKnobs : public ::testing::Test, protected FakeModemLine {};
 
 TEST_F(FakeModemKnobs, SilenceIgnoresTheNextCommands) {
   modem.silenceNext(2);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fake_modem.h"
 #include "raw_port.h"
@@ -27,6 +30,25 @@ struct FakeModemLine {
       bytes += line;
       if (!line.ends_with("\r\n") || isResult(line.substr(0, line.size() - 2))) return bytes;
     }
+  }
+
+  // The fake's writes to the program's end of the line, each with its time and bytes.
+  std::vector<Transcript::Entry> sentEntries() const {
+    std::vector<Transcript::Entry> sent;
+    for (auto& entry : modem.transcript().entries()) {
+      if (entry.direction == Transcript::Direction::Sent) sent.push_back(entry);
+    }
+    return sent;
+  }
+  // When the fake wrote the byte that completed this text of its output.
+  Transcript::Clock::time_point sentTimeOf(std::string_view text) const {
+    std::string sent;
+    for (auto& entry : sentEntries()) {
+      sent += entry.bytes;
+      if (sent.find(text) != std::string::npos) return entry.time;
+    }
+    ADD_FAILURE() << "never sent: " << text;
+    return {};
   }
 
   static bool isResult(std::string_view line) {

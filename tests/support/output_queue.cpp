@@ -15,9 +15,29 @@ void OutputQueue::pushLate(std::string bytes, Clock::time_point at) {
                    [](const Late& a, const Late& b) { return a.at < b.at; });
 }
 
+void OutputQueue::holdAnswer(std::vector<Chunk> chunks, Clock::time_point at) {
+  if (chunks.empty()) return;
+  // Answers over one path keep their order, whatever delay each was given.
+  if (!held_.empty()) at = std::max(at, held_.back().at);
+  held_.push_back({std::move(chunks), at});
+}
+
+bool OutputQueue::releaseAnswer(Clock::time_point now) {
+  if (held_.empty() || !idle() || now < held_.front().at) return false;
+  for (Chunk& chunk : held_.front().chunks) push(std::move(chunk), now);
+  held_.pop_front();
+  return true;
+}
+
+std::optional<OutputQueue::Clock::time_point> OutputQueue::nextAnswer() const {
+  if (held_.empty()) return std::nullopt;
+  return held_.front().at;
+}
+
 void OutputQueue::clear() {
   queue_.clear();
   late_.clear();
+  held_.clear();
   next_.reset();
   blocked_ = false;
 }
