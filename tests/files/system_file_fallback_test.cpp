@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/xml_messages.h"
+#include "model/link/serial_link.h"
+#include "system_file_fixture.h"
+
+namespace filestest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Values the reader mends rather than refuses. Each value it replaces is named in one warning
+// after the load (the unit, the attribute, the value found and the value used); a missing value
+// takes its default without a word.
+TEST_F(SystemFile, ReaderFallbacks) {
+  struct Case {
+    std::string name, from, to;
+    std::function<void(const PlainSystemTree&)> check;
+    std::vector<std::string> warning;  // the lines after the warning's first
+  };
+  const auto first = [](const PlainSystemTree& t) -> const model::TK762Runit& {
+    return *t.nodes.at(0).unit;
+  };
+  const Case cases[] = {
+      {"retries_above_8", "Retries=\"5\"", "Retries=\"9\"",
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); },
+       {"Unit_1, Retries: '9' replaced with 5"}},
+      {"retries_negative", "Retries=\"5\"", "Retries=\"-1\"",
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 5); },
+       {"Unit_1, Retries: '-1' replaced with 5"}},
+      {"retries_kept", "Retries=\"5\"", "Retries=\" 8 \"",
+       [&](auto& t) { EXPECT_EQ(first(t).RetryLimitOverRadio, 8); }, {}},
+      {"port_0_is_com1", "Port=\"2\"", "Port=\"0\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }, {}},
+      // A unit without a listed port is written with -1.
+      {"port_negative_is_com1", "Port=\"2\"", "Port=\"-3\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); }, {}},
+      {"port_beyond_32_bits_below_is_com1", "Port=\"2\"", "Port=\"-99999999999\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '-99999999999' replaced with 0"}},
+      {"port_beyond_32_bits_is_com1", "Port=\"2\"", "Port=\"99999999999\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '99999999999' replaced with 0"}},
+      {"port_unreadable_is_com1", "Port=\"2\"", "Port=\"two\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: 'two' replaced with 0"}},
+      {"frequency_model_2_kept", "FrequencyModel=\"0\"", "FrequencyModel=\"2\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 2); }, {}},
+      {"frequency_model_9_is_0", "FrequencyModel=\"0\"", "FrequencyModel=\"9\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioBoardType, 0); },
+       {"Unit_1, FrequencyModel: '9' replaced with 0"}},
+      {"pm_out_of_byte_is_0", "PM=\"0\"", "PM=\"300\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.RadioVariant, 0); },
+       {"Unit_1, PM: '300' replaced with 0"}},
+      {"missing_flag_is_true", "RadioDetailsInit=\"True\"", "",
+       [&](auto& t) { EXPECT_TRUE(first(t).ConfigurationRead); }, {}},
+      {"numeric_flag", "DutyCycleInit=\"True\"", "DutyCycleInit=\"0\"",
+       [&](auto& t) { EXPECT_FALSE(first(t).Firmware3Features); }, {}},
+      {"unreadable_flag_is_true", "DutyCycleInit=\"True\"", "DutyCycleInit=\"maybe\"",
+       [&](auto& t) { EXPECT_TRUE(first(t).Firmware3Features); },
+       {"Unit_1, DutyCycleInit: 'maybe' replaced with True"}},
+      {"unreadable_radio_details_flag_is_true", "RadioDetailsInit=\"True\"",
+       "RadioDetailsInit=\"yes\"", [&](auto& t) { EXPECT_TRUE(first(t).ConfigurationRead); },
+       {"Unit_1, RadioDetailsInit: 'yes' replaced with True"}},
+      // A text of the identification that no file holds is left empty.
+      {"firmware_with_a_control_character_is_empty", "ModemFirmware=\"-M V3.10\"",
+       "ModemFirmware=\"-M V3.10&#1;\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.ModemFirmware, ""); },
+       {"Unit_1, ModemFirmware: '-M V3.10?' replaced with ''"}},
+      {"date_with_a_c1_character_is_empty", "Date=\"Jan 10 2020\"", "Date=\"Jan 10 2020&#x8D;\"",
+       [&](auto& t) { EXPECT_EQ(first(t).StoredIdentity.Date, ""); },
+       {"Unit_1, Date: 'Jan 10 2020?' replaced with ''"}},
+      {"advanced_missing_is_true", "AdvancedUser=\"False\"", "",
+       [&](auto& t) { EXPECT_TRUE(t.advanced); }, {}},
+      {"advanced_unreadable_is_true", "AdvancedUser=\"False\"", "AdvancedUser=\"sometimes\"",
+       [&](auto& t) { EXPECT_TRUE(t.advanced); },
+       {"System settings, AdvancedUser: 'sometimes' replaced with True"}},
+      // A system without a chosen port is written with 0.
+      {"comm_port_0_is_1", "CommPort=\"3\"", "CommPort=\"0\"",
+       [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); }, {}},
+      {"comm_port_not_a_number_is_1", "CommPort=\"3\"", "CommPort=\"COM3\"",
+       [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); },
+       {"System settings, CommPort: 'COM3' replaced with 1"}},
+      {"no_units_is_empty_system", "<Units>", "<Units/><Ignored>",
+       [&](auto& t) { EXPECT_THAT(t.nodes, IsEmpty()); }, {}},
+      // One warning for the whole file, in the order the values were read; the port the program
+      // writes itself adds no line.
+      {"several_in_one_warning", "DutyCycleInit=\"True\" Port=\"2\" Retries=\"5\"",
+       "DutyCycleInit=\"maybe\" Port=\"-1\" Retries=\"12\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, DutyCycleInit: 'maybe' replaced with True",
+        "Unit_1, Retries: '12' replaced with 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = Sample("mode0.762S");
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    if (c.name == "no_units_is_empty_system") text.replace(text.find("</Units>"), 8, "</Ignored>");
+    PlainSystemTree tree;
+    ASSERT_TRUE(Open(text, tree)) << ::testing::PrintToString(tree.MessageTexts());
+    c.check(tree);
+    if (c.warning.empty()) {
+      EXPECT_THAT(tree.messages, IsEmpty());
+      continue;
+    }
+    std::string warning = std::string(files::XMLMessages::kReplacedValues) + "\r\n";
+    for (const std::string& line : c.warning) warning += "\r\n" + line;
+    ASSERT_EQ(tree.messages.size(), 1u);
+    EXPECT_EQ(tree.messages[0].kind, model::MessageKind::Warning);
+    EXPECT_EQ(tree.messages[0].text, warning);
+  }
+}
+
+TEST_F(SystemFile, ConnectionsThatCannotBeReadAreLeftOutWithAWarning) {
+  std::string text = Sample("mode0.762S");
+  text.replace(
+      text.find("<Con1 Path=\"2\" Association=\"Unit_2\"/>"), 38,
+      "<Con1 Path=\"2\" Association=\"Unit_2\"/><Con2 Path=\"a,b\" Association=\"\"/>"
+      "<Con3 Association=\"x\"/><Con4 Path=\"7\"/><Con5 Path=\"3,4\" Association=\"Unit_1\"/>");
+  PlainSystemTree tree;
+  ASSERT_TRUE(Open(text, tree));
+  std::vector<std::string> paths;
+  for (const auto& connection : tree.nodes[0].connections)
+    paths.push_back(connection.AsText() + ">" + connection.AssociatedName);
+  EXPECT_THAT(paths, ElementsAre("2>Unit_2", "7>", "3,4>Unit_1"));
+  EXPECT_THAT(tree.MessageTexts(),
+              ElementsAre("These connections could not be read and were left out:\r\n"
+                          "Unit_1, Con2: Path 'a,b' is not a routing path\r\n"
+                          "Unit_1, Con3: Path is missing"));
+}
+
+}  // namespace
+}  // namespace filestest
