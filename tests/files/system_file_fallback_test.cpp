@@ -47,6 +47,12 @@ TEST_F(SystemFile, ReaderFallbacks) {
       {"port_beyond_32_bits_is_com1", "Port=\"2\"", "Port=\"99999999999\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
        {"Unit_1, Port: '99999999999' replaced with 0"}},
+      // The highest COM number there is; one past it would be no COM number at all.
+      {"port_of_the_highest_com_number", "Port=\"2\"", "Port=\"2147483646\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 2147483647); }, {}},
+      {"port_past_the_highest_com_number_is_com1", "Port=\"2\"", "Port=\"2147483647\"",
+       [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
+       {"Unit_1, Port: '2147483647' replaced with 0"}},
       {"port_unreadable_is_com1", "Port=\"2\"", "Port=\"two\"",
        [&](auto& t) { EXPECT_EQ(first(t).OwnLink->CommPort, 1); },
        {"Unit_1, Port: 'two' replaced with 0"}},
