@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "files/attribute_rules.h"
 #include "files/xml_messages.h"
 #include "model/link/serial_link.h"
 #include "system_file_fixture.h"
@@ -93,6 +95,13 @@ TEST_F(SystemFile, ReaderFallbacks) {
       {"comm_port_not_a_number_is_1", "CommPort=\"3\"", "CommPort=\"COM3\"",
        [&](auto& t) { EXPECT_EQ(t.settings.CommPort, 1); },
        {"System settings, CommPort: 'COM3' replaced with 1"}},
+      // Names are unique among the units: a repeated one gets the suffix a new unit would get.
+      {"repeated_name_gets_a_suffix", "Name=\"Unit_2\"", "Name=\"Unit_1\"",
+       [&](auto& t) {
+         EXPECT_EQ(first(t).Name, "Unit_1");
+         EXPECT_EQ(t.nodes.at(1).unit->Name, "Unit_1_(1)");
+       },
+       {"Unit_1, Name: 'Unit_1' replaced with 'Unit_1_(1)'"}},
       {"no_units_is_empty_system", "<Units>", "<Units/><Ignored>",
        [&](auto& t) { EXPECT_THAT(t.nodes, IsEmpty()); }, {}},
       // One warning for the whole file, in the order the values were read; the port the program
@@ -122,6 +131,72 @@ TEST_F(SystemFile, ReaderFallbacks) {
     EXPECT_EQ(tree.messages[0].kind, model::MessageKind::Warning);
     EXPECT_EQ(tree.messages[0].text, warning);
   }
+}
+
+// Units of one name in a file load with names as unique as the tree keeps them, each repeat with
+// the next suffix that no unit or connection of the file names. Every connection stays with the
+// unit it reached in the file: of the units of its name, the one whose address its path ends at,
+// else the first. The system then saves and loads again as it is.
+TEST_F(SystemFile, RepeatedUnitNamesAreMadeUniqueAndConnectionsKeepTheirUnits) {
+  PlainSystemTree original;
+  const auto addUnit = [&original](const std::string& name, int address) {
+    original.AddUnit(name).Edited.Configuration.UnitAddress = address;
+  };
+  addUnit("Base", 1);
+  for (const char* path : {"2", "3", "4", "5,3", "6"}) original.AddConnection(path, "Relay Hill");
+  original.AddConnection("7", "Relay Hill_(1)");
+  addUnit("Relay Hill", 2);
+  addUnit("Relay Hill", 3);
+  original.AddConnection("1", "Base");
+  addUnit("Relay Hill", 4);
+  const std::filesystem::path file = dir.path() / "repeated.762S";
+  ASSERT_TRUE(document.SaveSystemFile(file, original));
+
+  PlainSystemTree tree;
+  ASSERT_TRUE(Open(dir.read("repeated.762S"), tree));
+  std::vector<std::string> connections;  // unit: path>associated unit
+  for (const auto& node : tree.nodes) {
+    for (const auto& connection : node.connections)
+      connections.push_back(node.unit->Name + ": " + connection.AsText() + ">" +
+                            connection.AssociatedName);
+  }
+  EXPECT_THAT(connections,
+              ElementsAre("Base: 2>Relay Hill", "Base: 3>Relay Hill_(2)", "Base: 4>Relay Hill_(3)",
+                          "Base: 5,3>Relay Hill_(2)", "Base: 6>Relay Hill",
+                          "Base: 7>Relay Hill_(1)", "Relay Hill_(2): 1>Base"));
+  EXPECT_THAT(tree.MessageTexts(),
+              ElementsAre(std::string(files::XMLMessages::kReplacedValues) +
+                          "\r\n\r\nRelay Hill, Name: 'Relay Hill' replaced with 'Relay Hill_(2)'"
+                          "\r\nRelay Hill, Name: 'Relay Hill' replaced with 'Relay Hill_(3)'"));
+
+  ASSERT_TRUE(document.SaveSystemFile(file, tree));
+  PlainSystemTree again;
+  ASSERT_TRUE(Open(dir.read("repeated.762S"), again));
+  EXPECT_THAT(again.messages, IsEmpty());
+  ExpectSameSystem(tree, again);
+}
+
+// A name as long as a file holds is cut, at a character, to leave room for its suffix.
+TEST_F(SystemFile, RepeatedNameOfTheLongestLengthIsCutForItsSuffix) {
+  std::string longest = "a";
+  while (longest.size() < files::kMaxAttributeLength) longest += "\xE4\xB8\xAD";
+  ASSERT_EQ(longest.size(), files::kMaxAttributeLength);
+  PlainSystemTree original;
+  original.AddUnit(longest);
+  original.AddUnit(longest);
+  const std::filesystem::path file = dir.path() / "long.762S";
+  ASSERT_TRUE(document.SaveSystemFile(file, original));
+
+  PlainSystemTree tree;
+  ASSERT_TRUE(Open(dir.read("long.762S"), tree));
+  ASSERT_EQ(tree.nodes.size(), 2u);
+  // Compared whole, but not printed: the names are 64 KiB long.
+  const std::string& cut = tree.nodes[1].unit->Name;
+  EXPECT_EQ(cut.size(), files::kMaxAttributeLength - 15 + 4);
+  EXPECT_TRUE(cut == longest.substr(0, files::kMaxAttributeLength - 15) + "_(1)");
+  tree.messages.clear();
+  EXPECT_TRUE(document.SaveSystemFile(file, tree));
+  EXPECT_THAT(tree.messages, IsEmpty());
 }
 
 TEST_F(SystemFile, ConnectionsThatCannotBeReadAreLeftOutWithAWarning) {
