@@ -241,6 +241,8 @@ class TXMLConfigDocument {
   bool BooleanOr(std::string_view owner, const FoundAttribute& found, bool fallback);
   // The attribute's text when it can be read, else the fallback.
   std::string TextOr(std::string_view owner, const FoundAttribute& found, std::string fallback);
+  // A unit name that an earlier unit of the file carries is replaced too (loaded_unit_names.h).
+  void RenameRepeatedUnits();
   void ReportReplacedValues(SystemFileHost& tree);
   void ReportSystemString(SystemFileHost& tree);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "files/xml_text_scan.h"
 #include "model/text/byte_position.h"
 #include "model/text/windows1252.h"
+#include "platform/ascii_case.h"
 #include "platform/system_error.h"
 
 namespace files {
@@ -24,20 +24,13 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kNoDocumentElement = "No document element found";
 constexpr std::string_view kNulReference = "Character reference to the control character 0";
-// Encoding names read as Windows-1252, lower case. Windows programs that declared Latin-1 wrote
-// Windows-1252 bytes, so the two are read alike.
+// Encoding names read as Windows-1252, in any letter case. Windows programs that declared
+// Latin-1 wrote Windows-1252 bytes, so the two are read alike.
 constexpr std::string_view kWindows1252Names[] = {"windows-1252", "cp1252", "iso-8859-1",
                                                   "iso8859-1",    "latin1", "latin-1"};
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // The encoding named in the XML declaration at the start of the bytes, if there is one.
-std::optional<std::string> DeclaredEncoding(std::string_view bytes) {
+std::optional<std::string_view> DeclaredEncoding(std::string_view bytes) {
   if (bytes.substr(0, 5) != "<?xml") return std::nullopt;
   const std::size_t end = bytes.find("?>");
   if (end == std::string_view::npos) return std::nullopt;
@@ -48,14 +41,15 @@ std::optional<std::string> DeclaredEncoding(std::string_view bytes) {
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t close = declaration.find(declaration[open], open + 1);
   if (close == std::string_view::npos) return std::nullopt;
-  return Lower(declaration.substr(open + 1, close - open - 1));
+  return declaration.substr(open + 1, close - open - 1);
 }
 
 bool IsWindows1252(std::string_view bytes) {
   if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return false;
-  const std::optional<std::string> encoding = DeclaredEncoding(bytes);
-  return encoding && std::find(std::begin(kWindows1252Names), std::end(kWindows1252Names),
-                               *encoding) != std::end(kWindows1252Names);
+  const std::optional<std::string_view> encoding = DeclaredEncoding(bytes);
+  return encoding && std::ranges::any_of(kWindows1252Names, [&](std::string_view name) {
+           return platform::EqualsIgnoringCase(*encoding, name);
+         });
 }
 
 class StringWriter : public pugi::xml_writer {

@@ -129,6 +129,7 @@ bool TXMLConfigDocument::LoadSystem(SystemFileHost& tree) {
   for (pugi::xml_node unit = FirstUnitNode(); unit; unit = unit.next_sibling()) {
     if (unit.type() == pugi::node_element && !LoadUnitFrames(unit, tree)) return false;
   }
+  RenameRepeatedUnits();
   // A file without a readable address takes the first unit's.
   if (AddressMissing && !pending_.units.empty()) {
     pending_.settings.SystemAddress = static_cast<std::uint16_t>(

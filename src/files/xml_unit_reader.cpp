@@ -1,10 +1,11 @@
 // Reading units: the unit page's reader of unit files and the system file's reader of one unit
-// element with its connections, port and retries.
+// element with its connections, port and retries; the names a file repeats.
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 
+#include "files/loaded_unit_names.h"
 #include "files/xml_attributes.h"
 #include "files/xml_config_document.h"
 #include "model/link/serial_link.h"
@@ -218,6 +219,13 @@ void TXMLConfigDocument::NoteReplaced(std::string_view owner, const FoundAttribu
   if (found.value == nullptr) return;
   replacedValues_.push_back(std::string(owner) + ", " + found.name + ": '" +
                             ShownText(found.value) + "' replaced with " + std::string(used));
+}
+
+void TXMLConfigDocument::RenameRepeatedUnits() {
+  for (const RenamedUnit& renamed : MakeUnitNamesUnique(pending_.units)) {
+    replacedValues_.push_back(renamed.found + ", Name: '" + ShownText(renamed.found) +
+                              "' replaced with '" + ShownText(renamed.used) + "'");
+  }
 }
 
 std::int64_t TXMLConfigDocument::IntegerOr(std::string_view owner, const FoundAttribute& found,

@@ -35,11 +35,13 @@ bool isPrivateFolder(const std::filesystem::path& folder) {
          info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The per-user store's folder, made when missing with room for the user alone. Something else
-// in its place (a file) is named as the cause, not the lock file that cannot be opened in it.
+// The per-user store's folder, made when missing with room for the user alone. The step that
+// fails is named with its own cause: a parent that cannot be made (a read-only file system), or
+// something else in the folder's place (a file), never the lock file that cannot be opened in it.
 void makeStoreFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder.parent_path(), error);
+  if (error) throw SystemError("Cannot create " + folder.parent_path().string(), error.value());
   if (::mkdir(folder.c_str(), 0700) == 0) return;
   const int cause = errno;
   if (cause == EEXIST && std::filesystem::is_directory(folder, error)) return;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <string_view>
+
+#include "platform/ascii_case.h"
 
 namespace terminal {
 
@@ -27,14 +28,10 @@ namespace {
 constexpr std::array<std::string_view, 5> kTrueWords = {"t", "true", "1", "on", "yes"};
 constexpr std::array<std::string_view, 5> kFalseWords = {"f", "false", "0", "off", "no"};
 
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
+// Whether the word is one of the words, in any letter case.
 bool Contains(const std::array<std::string_view, 5>& words, std::string_view word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
+  return std::ranges::any_of(
+      words, [word](std::string_view w) { return platform::EqualsIgnoringCase(word, w); });
 }
 
 }  // namespace
@@ -42,9 +39,8 @@ bool Contains(const std::array<std::string_view, 5>& words, std::string_view wor
 bool TZlEmuCommandParams::GetBool(const std::string& name, int index, bool defaultValue) const {
   const TZlEmuCommandParamsItem* item = Find(name, index);
   if (item == nullptr) return defaultValue;
-  const std::string word = Lowered(item->Value);
-  if (Contains(kTrueWords, word)) return true;
-  if (Contains(kFalseWords, word)) return false;
+  if (Contains(kTrueWords, item->Value)) return true;
+  if (Contains(kFalseWords, item->Value)) return false;
   return defaultValue;
 }
 

@@ -5,6 +5,7 @@
 // beyond their ranges. The choices come from a function, seeded in the unit tests and fed by the
 // fuzzer's bytes in the fuzz target.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -177,12 +178,17 @@ inline void BuildUnit(SystemGenerator& g, model::TK762Runit& unit, int index) {
 }
 
 // Up to five units, each with up to three connections to one another or to names of their own.
+// The units' names are unique, as the tree keeps them.
 inline void BuildSystem(SystemGenerator& g, PlainSystemTree& tree) {
   BuildSettings(g, tree.settings);
   tree.advanced = g.OneIn(2);
   const std::size_t units = g.Below(6);
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < units; ++i) names.push_back(g.Text());
+  for (std::size_t i = 0; i < units; ++i) {
+    std::string name = g.Text();
+    while (std::find(names.begin(), names.end(), name) != names.end()) name += '~';
+    names.push_back(std::move(name));
+  }
   for (std::size_t i = 0; i < units; ++i) {
     BuildUnit(g, tree.AddUnit(names[i]), static_cast<int>(i + 1));
     for (std::size_t n = g.Below(4); n > 0; --n) {

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
+#include "platform/system_error.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
 
@@ -70,6 +72,30 @@ TEST(NamedMutex, LockFolderIsOneOnlyTheUserCanWrite) {
     if (!c.inRuntime) {
       EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
+  }
+}
+
+// A store folder that cannot be made is reported by the first step that failed and its cause:
+// below a read-only file system that is the parent that could not be made, not the folder that
+// then had no parent to go in.
+TEST(NamedMutex, StoreFolderThatCannotBeMadeNamesTheStepThatFailed) {
+  // sysfs takes no new folders, not even from root.
+  const fs::path parent = "/sys/k762config-test";
+  if (::mkdir(parent.c_str(), 0700) == 0) {
+    ::rmdir(parent.c_str());
+    GTEST_SKIP() << "/sys takes new folders here";
+  }
+  const int cause = errno;
+  if (cause == ENOENT) GTEST_SKIP() << "no /sys here";
+  testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  testsupport::ScopedEnv config("XDG_CONFIG_HOME", parent.string());
+  try {
+    const NamedMutex lock("K762");
+    ADD_FAILURE() << "the lock was taken in " << NamedMutex::lockFolder();
+  } catch (const platform::SystemError& error) {
+    EXPECT_EQ(error.code(), cause);
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create " + parent.string() + ": " + platform::errorText(cause));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "model/text/text_fields.h"
 #include "model/text/windows1252.h"
 #include "model/unit/unit_model.h"
+#include "platform/ascii_case.h"
 
 namespace model {
 namespace {
@@ -26,20 +27,6 @@ std::string DeviceText(std::string_view bytes) {
     return byte >= 0x20 && !Windows1252Text::IsUndefinedByte(byte);
   });
   return Windows1252Text::FromBytes(kept).ToUtf8();
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper;
 }
 
 // The decimal digits at position i, moving i past them; -1 when there are none. A long run of
@@ -76,7 +63,7 @@ bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
     return true;
   }
   record.SerialInvalid = true;
-  if (Lower(value).find("empty") != std::string::npos) record.SerialEmpty = true;
+  if (platform::AsciiLowered(value).find("empty") != std::string::npos) record.SerialEmpty = true;
   record.SerialNumber = 0;
   return false;
 }
@@ -85,7 +72,7 @@ bool ParseSerialNumber(std::string_view value, TUnitIdentification& record) {
 std::string KeyOf(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};
-  return Lower(TextFields::TrimControls(line.substr(0, colon)));
+  return platform::AsciiLowered(TextFields::TrimControls(line.substr(0, colon)));
 }
 
 // The lines of an identification (model line, date, key lines) into the record. An empty date
@@ -129,7 +116,7 @@ bool TK762Runit::IdentifyIntoStored() { return Identify(StoredIdentity); }
 bool TK762Runit::IdentifyConnected() { return Identify(LinkIdentity); }
 
 int TK762Runit::ParseFirmwareVersion(std::string_view text) {
-  const std::string version = Upper(TextFields::TrimControls(text));
+  const std::string version = platform::AsciiUppered(TextFields::TrimControls(text));
   for (std::size_t v = version.find('V'); v != std::string::npos; v = version.find('V', v + 1)) {
     std::size_t i = v + 1;
     const int major = ReadDigits(version, i);

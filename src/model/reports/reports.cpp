@@ -1,16 +1,11 @@
 #include "model/reports/reports.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/ascii_case.h"
 
 namespace model {
 namespace {
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(),
@@ -21,12 +16,12 @@ bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view
 // numbers. The stored numbers are written "&Z0=" everywhere else too, so "AT&Z03,12" would name
 // a command the unit does not know.
 bool TakesEquals(std::string_view command) {
-  return StartsWithAny(UpperCase(command), {"ATS", "AT&P", "AT&Z"});
+  return StartsWithAny(platform::AsciiUppered(command), {"ATS", "AT&P", "AT&Z"});
 }
 
 // Commands that are asked with "?" when their value is read-only.
 bool AsksWithQuestionMark(std::string_view command) {
-  return StartsWithAny(UpperCase(command), {"ATS", "ATP"});
+  return StartsWithAny(platform::AsciiUppered(command), {"ATS", "ATP"});
 }
 
 void AppendPadded(std::string& text, std::string_view column, int width) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/program/unique_name.h"
+
 namespace ui::systemtree {
 
 int NextFreeUnitAddress(std::vector<int> addresses) {
@@ -19,14 +21,11 @@ int NextFreeUnitAddress(std::vector<int> addresses) {
 
 std::string NewUnitName(int address, const std::function<bool(const std::string&)>& taken,
                         std::int32_t& unitNameCounter) {
-  int k = 0;
-  const auto next = [&] {
-    if (address < 1) return "Unit(" + std::to_string(++unitNameCounter) + ")";
-    const std::string base = "Unit_" + std::to_string(address);
-    return k++ == 0 ? base : base + "_(" + std::to_string(k - 1) + ")";
-  };
-  std::string name = next();
-  while (taken(name)) name = next();
+  if (address >= 1) return model::UniqueName("Unit_" + std::to_string(address), taken);
+  std::string name;
+  do {
+    name = "Unit(" + std::to_string(++unitNameCounter) + ")";
+  } while (taken(name));
   return name;
 }
 
