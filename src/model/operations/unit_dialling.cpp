@@ -103,15 +103,24 @@ bool TK762Runit::DialAndAnswer() {
 bool TK762Runit::AwaitGreeting(std::string answer, std::int32_t destination) {
   answer = Trimmed(answer);
   if (Holds(answer, kConnect)) {
-    // The greeting follows on the next line; some units put an empty line before it.
-    if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout())) return false;
-    answer = Trimmed(answer);
-    if (answer.empty()) {
-      if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout())) return false;
+    // The greeting follows on the next line; some units put an empty line before it. A remote
+    // unit with Quiet Response on greets with no result at all: the call stands on the local
+    // unit's CONNECT, and the remote unit's first exchange finds it quiet.
+    for (int line = 0; line < 2 && Trimmed(answer) == kConnect; ++line) {
+      answer.clear();
+      if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout()))
+        return answer.empty() && !Link->IsLost() && NoteGreetingWithoutResult();
       answer = Trimmed(answer);
+      if (!answer.empty()) break;
+      answer = std::string(kConnect);
     }
   }
   return HoldsGreeting(answer, destination);
+}
+
+bool TK762Runit::NoteGreetingWithoutResult() {
+  Link->LogNote("The remote unit sent no result after CONNECT: it has Quiet Response on.");
+  return true;
 }
 
 // The local unit ends the line at once; the connection is made over the radio a while later. The

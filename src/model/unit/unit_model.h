@@ -778,6 +778,8 @@ class TK762Runit {
   bool CheckDialPath();
   bool DialAndAnswer();
   bool AwaitGreeting(std::string answer, std::int32_t destination);
+  // The note in the link's log of a call greeted by no result; true.
+  bool NoteGreetingWithoutResult();
   bool DialPasswordExchange(std::int32_t destination);
   bool SendRadioItemsProtected(const std::string& text);
 

@@ -296,9 +296,12 @@ class RetriesOnSilentModem : public HostOnFakeModem {
 };
 
 TEST_F(RetriesOnSilentModem, TheWindowCountsEveryRetry) {
+  std::string echo;
+  // The unit has answered on the link: its silence from now on is no unit without echo.
+  ASSERT_TRUE(unit.SendWithRetries("ATI\r", echo, 0));
+  modem.transcript().clear();
   modem.silenceNext(4);
   watchRetries("never", {});
-  std::string echo;
   EXPECT_FALSE(unit.SendWithRetries("ATI\r", echo, 3));
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(counts, (QStringList{"1", "2", "3"}));

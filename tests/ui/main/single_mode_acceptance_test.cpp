@@ -412,7 +412,8 @@ TEST_F(SingleModeProgram, AResetTheModemDoesNotAnswerIsACommunicationError) {
   EXPECT_EQ(modem_->transcript().count("ATZ\r"), 1);
   EXPECT_EQ(Panel("Panel_Sychronised"), "  Synchronized");
 
-  modem_->silenceNext(1);
+  // Silent to the first command and to the results asked for after it.
+  modem_->silenceNext(2);
   ModalScript script;
   script.Message("Communication Error", MessageAnswer::Ok, MessageKind::Error);
   Action("ToolButton_ModemReset")->trigger();
