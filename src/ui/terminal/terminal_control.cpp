@@ -54,6 +54,7 @@ TZlTerminal::TZlTerminal(QWidget* parent)
   font.setPointSize(9);
   setFont(font);
 
+  // The wheel is scrolled where it reaches a bar, over the text or over the bar itself.
   verticalScrollBar()->installEventFilter(this);
   horizontalScrollBar()->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {

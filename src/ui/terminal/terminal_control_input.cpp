@@ -145,15 +145,14 @@ void TZlTerminal::ScrollByWheel(QPoint angleDelta) {
   step(horizontalScrollBar(), wheelRest_.rx());
 }
 
-void TZlTerminal::wheelEvent(QWheelEvent* event) {
-  ScrollByWheel(event->angleDelta());
-  event->accept();
-}
-
+// The wheel is taken where it reaches a scroll bar: a turn over the text comes here too, since the
+// scroll area hands the viewport's wheel on to its bar. The bar's own wheel stops at the screen's
+// first row, where a line up must go on into the scroll-back.
 bool TZlTerminal::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel &&
       (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
     ScrollByWheel(static_cast<QWheelEvent*>(event)->angleDelta());
+    event->accept();
     return true;
   }
   return QAbstractScrollArea::eventFilter(watched, event);

@@ -26,6 +26,7 @@
 #include "program_sandbox.h"
 #include "scripted_target.h"
 #include "splitter_drag.h"
+#include "ui/pages/modem_page.h"
 #include "ui/widgets/message_box.h"
 #include "ui_test_support.h"
 #include "user_reach.h"
@@ -586,6 +587,46 @@ TEST_F(MainFormTest, RemoteSessionShowsTheRemotePageInSingleMode) {
   EXPECT_FALSE(window.IsRemoteSessionActive());
   EXPECT_TRUE(local->isEnabled());
   EXPECT_FALSE(remote->isEnabled());
+}
+
+// Single mode has its own BER Test, Configure Over Radio and Disconnect: the first two are the
+// local page's, and open its dial path; Disconnect is the remote page's, shown while a session
+// runs. Each is enabled on its own page only.
+TEST_F(MainFormTest, SingleModeRadioItemsAreThePagesOwn) {
+  program_ = sandbox_.Start({"/single"}).program;  // the program's own single mode
+  ASSERT_NE(program_, nullptr);
+  ui::TMainForm& window = Window();
+  auto* local = window.findChild<ui::TFrame_Modem*>("Frame");
+  ASSERT_NE(local, nullptr);
+  // BER Test, Configure Over Radio and Disconnect as the opened menu shows them.
+  const auto radioItems = [&] {
+    QMenu* menu = window.Actions().communication;
+    OpenMenu(menu);
+    std::string enabled;
+    for (const char* name : {"Menu_BERTest", "Menu_ConfigureOverRadio", "Menu_Disconnect"})
+      enabled += Find(name)->isEnabled() ? '1' : '0';
+    menu->hide();
+    return enabled;
+  };
+  EXPECT_EQ(radioItems(), "110") << "the local page dials";
+  for (const char* item : {"Menu_BERTest", "Menu_ConfigureOverRadio"}) {
+    SCOPED_TRACE(item);
+    uitest::ModalScript script;
+    script.Dialog("Form_DialPath", [local](QWidget* dialog) {
+      EXPECT_EQ(dialog->parentWidget(), local) << "the local page asks for the path";
+      uitest::ClickButton(dialog, "Cancel");
+    });
+    ASSERT_TRUE(uitest::ChooseMenuItem(window.menuBar(), Find(item)));
+    EXPECT_TRUE(script.Finished());
+  }
+
+  uitest::ModalScript script;
+  script.Message("Connected to remote unit", MessageAnswer::Ok, MessageKind::Information);
+  window.RemoteConnected();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(radioItems(), "001") << "the remote page hangs up";
+  window.RemoteDisconnected();
+  EXPECT_EQ(radioItems(), "110");
 }
 
 TEST_F(MainFormTest, NodesShowTheirPages) {

@@ -260,8 +260,9 @@ void ClickUpArrow(QScrollBar* bar) {
 }
 
 // A notch of the wheel turns three lines here, each the line step of the scroll bar's arrow: up
-// from the screen's first row it goes on into the scroll-back, and down out of it again. Line k of
-// the output is k cells long, so the top row drawn tells which line it shows.
+// from the screen's first row it goes on into the scroll-back, and down out of it again, over the
+// text and over the scroll bar alike (the bar on its own stops at the screen's first row). Line k
+// of the output is k cells long, so the top row drawn tells which line it shows.
 TEST_F(TerminalControlTest, TheWheelStepsAsTheScrollBarsArrowsIntoTheScrollback) {
   struct WheelLines {
     int before = QApplication::wheelScrollLines();
@@ -279,6 +280,9 @@ TEST_F(TerminalControlTest, TheWheelStepsAsTheScrollBarsArrowsIntoTheScrollback)
   const auto wheel = [this](int angle) {
     return [this, angle] { TurnWheel(control->viewport(), angle); };
   };
+  const auto bar = [this](int angle) {
+    return [this, angle] { TurnWheel(control->verticalScrollBar(), angle); };
+  };
   struct Step {
     const char* name;
     std::function<void()> act;
@@ -291,10 +295,11 @@ TEST_F(TerminalControlTest, TheWheelStepsAsTheScrollBarsArrowsIntoTheScrollback)
       {"the_arrow_is_one_line_up", [this] { ClickUpArrow(control->verticalScrollBar()); }, 34,
        true},
       {"a_third_of_a_notch_is_one_line", wheel(40), 33, true},
-      {"over_the_scroll_bar_alike", [this] { TurnWheel(control->verticalScrollBar(), 120); }, 30,
-       true},
+      {"over_the_scroll_bar_alike", bar(120), 30, true},
       {"a_notch_down", wheel(-120), 33, true},
       {"further_down_leaves_the_scrollback", wheel(-4 * 120), 45, false},
+      {"over_the_scroll_bar_up_to_the_screens_top", bar(7 * 40), 38, false},
+      {"over_the_scroll_bar_on_into_the_scrollback", bar(120), 35, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
