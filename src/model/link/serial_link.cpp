@@ -1,6 +1,7 @@
 #include "model/link/serial_link.h"
 
 #include <optional>
+#include <string_view>
 
 #include "model/link/monitor_text.h"
 #include "platform/com_port_map.h"
@@ -23,6 +24,12 @@ constexpr platform::StopBits kStopBits[] = {platform::StopBits::One,
 
 constexpr int kRtsShift = 12;
 constexpr int kDtrShift = 4;
+
+// The steps of an open between the handle and the line settings, as the log lists them.
+constexpr std::string_view kPortSettingsSteps[] = {
+    " : Getting comm state.",    " : Getting comm properties.", " : Getting comm mask.",
+    " : Getting comm timeouts.", " : Setting comm timeouts.",
+};
 
 std::string AlreadyInUseText(const std::string& shortName) {
   return shortName + "- This port may be already in use or not present.";
@@ -83,17 +90,22 @@ bool TVVComm2::Open() {
     throw EOpeningPortError(OpenFailureText(shortName, error));
   }
 
+  // Every step of an open is logged, in one order for every port, so that the last line of a
+  // failed open says how far it got. Of the settings read here, a serial device holds only its
+  // state, which configure reads as it sets it; it has no record of its properties and no mask of
+  // the events it signals, and its time-outs are the link's own (its reads and writes keep them):
+  // those steps are their log line alone, and the stored time-outs come into force with the port.
+  for (const std::string_view step : kPortSettingsSteps)
+    debugger->Log(deviceName + std::string(step));
   try {
     applyLineState(deviceName, device, *debugger);
   } catch (const platform::SystemError& error) {
     throw ECommsError(shortName + "- The line settings could not be applied.\r\n" + error.what());
   }
-  // The link waits by its own time-outs; the stored ones are in force from here.
-  debugger->Log(deviceName + " : Setting comm timeouts.");
-  activeTimeouts_ = storedTimeouts_;
   debugger->Log(deviceName + " : Opening Port");
 
   lost_ = false;
+  activeTimeouts_ = storedTimeouts_;
   device_ = std::move(device);
   debugger_ = std::move(debugger);
   return true;

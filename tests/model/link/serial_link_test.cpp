@@ -66,16 +66,24 @@ TEST_F(SerialLinkTest, TheLogRecordsEveryStepInOrder) {
   link_.Close();
   link_.Close();
 
+  // Every step of an open has its line, in one order whatever the port: the handle, the port's
+  // settings read and the stored time-outs set, then the line settings and the state written. A
+  // log sent in from a failed open is read by that order: its last line names the step that
+  // failed (OpenFailuresGiveTheFixedTextsAndTheNextOpenWorks).
   const std::string device = pty_.slavePath() + " (COM7)";
   const std::vector<std::string> expected = {
       "Preparing to open port : " + device,
       device + " : Creating comms file handle.",
+      device + " : Getting comm state.",
+      device + " : Getting comm properties.",
+      device + " : Getting comm mask.",
+      device + " : Getting comm timeouts.",
+      device + " : Setting comm timeouts.",
       device + " : Setting data bits = 8",
       device + " : Setting baud rate = 9600",
       device + " : Setting parity = 0 (0=none, 1=odd, 2=even, 3=mark, 4=space).",
       device + " : Setting stop bits = 0 (0=1sb, 1=1.5sb, 2=2sb).",
       device + " : Setting com state",
-      device + " : Setting comm timeouts.",
       device + " : Opening Port",
       "Writing to communications port - ATI\r",
       "Data received from read thread : OK",
@@ -86,7 +94,7 @@ TEST_F(SerialLinkTest, TheLogRecordsEveryStepInOrder) {
   // Each open replaces the log.
   ASSERT_TRUE(link_.Open());
   link_.Close();
-  EXPECT_EQ(LogMessages(dir_.read("comms.log")).size(), 10u);
+  EXPECT_EQ(LogMessages(dir_.read("comms.log")).size(), 14u);
 }
 
 TEST_F(SerialLinkTest, OpenAppliesTheLineSettingsAndTimeouts) {
@@ -153,8 +161,7 @@ TEST_F(SerialLinkTest, OpenFailuresGiveTheFixedTextsAndTheNextOpenWorks) {
   ASSERT_FALSE(logged.empty());
   EXPECT_EQ(logged.back(), "/dev/null (COM8) : Handle returned does not point a a comms file.");
 
-  // Settings the device refuses: the log ends where the open stopped, before any time-out or
-  // "Opening Port".
+  // Settings the device refuses: the log ends where the open stopped, before "Opening Port".
   link_.CommPort = 7;
   link_.DataBits = model::TDataBits::_4;
   OpenFailure(link_);
