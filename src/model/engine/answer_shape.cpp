@@ -111,13 +111,4 @@ bool IsCommandEcho(std::string_view line) {
          (line[1] == 'T' || line[1] == 't');
 }
 
-bool CommandHoldsItem(std::string_view command, std::string_view item) {
-  command = TextFields::TrimControls(command);
-  if (IsCommandEcho(command)) command.remove_prefix(2);
-  for (const std::string_view piece : TextFields::SplitFields(command, ' ', command.size() + 1)) {
-    if (TextFields::TrimControls(piece) == item) return true;
-  }
-  return false;
-}
-
 }  // namespace model

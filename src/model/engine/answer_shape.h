@@ -53,8 +53,4 @@ std::size_t LongestAnswer(AnswerShape shape);
 // line that is not the echo of the command awaited belongs to another command.
 bool IsCommandEcho(std::string_view line);
 
-// Whether a command line sends the item as it stands ("E0" in "ATE0 Q0 V1", "Q1" in "ATQ1"):
-// items are separated by blanks, the first one after "AT".
-bool CommandHoldsItem(std::string_view command, std::string_view item);
-
 }  // namespace model

@@ -104,7 +104,7 @@ bool TK762Runit::RunTries(const std::string& command, int limit,
   AnswerReader& reader = Answers();
   RetryCount = 0;
   TryEnd end = TryEnd::Retry;
-  std::optional<QuietCause> quiet;
+  QuietCheck quiet;
   {
     // Over a path of many hops every answer takes longer: the window waits as much longer.
     const milliseconds radio =
@@ -120,7 +120,8 @@ bool TK762Runit::RunTries(const std::string& command, int limit,
       reader.PrepareTry();
       if (dialog.aborted()) break;
       end = SendTry(command, read);
-      if (end == TryEnd::Quiet || end == TryEnd::Unheard) end = TryWithResultsOn(command, read, end, quiet);
+      if (end == TryEnd::Quiet || end == TryEnd::Unheard)
+        end = TryWithResultsOn(command, read, end, quiet);
       if (end != TryEnd::Retry) break;
       // A try that ended on its result left nothing behind; any other may have.
       reader.DrainBeforeNext();
@@ -130,7 +131,7 @@ bool TK762Runit::RunTries(const std::string& command, int limit,
     }
     Retries = outer;
   }
-  if (quiet && end == TryEnd::Answered) NoteQuietResponse(*quiet);
+  if (quiet.found && end == TryEnd::Answered) NoteQuietResponse(*quiet.found);
   if (reader.TakePlainAnswerSeen()) PlainAnswerSeen = true;
   RestorePortTimeouts();
   return end == TryEnd::Answered;
@@ -141,15 +142,20 @@ TryEnd TK762Runit::SendTry(const std::string& command, const std::function<TryEn
 }
 
 // The try met silence where a unit with Quiet Response on would. A slow unit's answer may still
-// come after an echo: the line is listened to once more, and what comes is the try's answer.
+// come after an echo: the line is listened to once more, and what comes is the try's answer. Over
+// the radio, where a path may lose an answer, the command is first tried once more as it is.
 // Then results are switched on for the session and the command is tried once more: only its
 // answer then shows that the unit was quiet.
 TryEnd TK762Runit::TryWithResultsOn(const std::string& command, const std::function<TryEnd()>& read,
-                                    TryEnd silence, std::optional<QuietCause>& quiet) {
-  if (silence == TryEnd::Quiet) {
+                                    TryEnd silence, QuietCheck& check) {
+  if (silence == TryEnd::Quiet && !check.triedAsItIs) {
     Reader.ListenForLateAnswer();
     const TryEnd late = read();
     if (late != TryEnd::Quiet) return late;
+  }
+  if (ConnectionChannel == TConnectionChannel::OverRadio && !check.triedAsItIs) {
+    check.triedAsItIs = true;
+    return TryEnd::Retry;
   }
   if (!SwitchResultsOn()) return TryEnd::Retry;
   // A unit that echoed "ATQ0" sends an echo: the silence before was a unit slow or deaf for a
@@ -159,7 +165,8 @@ TryEnd TK762Runit::TryWithResultsOn(const std::string& command, const std::funct
   const TryEnd end = SendTry(command, read);
   if (end == TryEnd::Answered && quietShown) {
     Reader.NoteQuietConfirmed();
-    quiet = silence == TryEnd::Quiet ? QuietCause::EchoWithoutResult : QuietCause::NothingAtAll;
+    check.found =
+        silence == TryEnd::Quiet ? QuietCause::EchoWithoutResult : QuietCause::NothingAtAll;
   }
   return end == TryEnd::Quiet || end == TryEnd::Unheard ? TryEnd::Retry : end;
 }

@@ -748,10 +748,16 @@ class TK762Runit {
   TryEnd SendTry(const std::string& command, const std::function<TryEnd()>& read);
   // Why a unit was taken for one with Quiet Response on, for the link's log.
   enum class QuietCause { EchoWithoutResult, NothingAtAll };
-  // After a try met the silence of a quiet unit: a late answer listened for, then results
-  // switched on and the command tried again; quiet is set when that answered.
+  // How far a command went in finding its unit quiet.
+  struct QuietCheck {
+    bool triedAsItIs = false;  // over the radio, tried again as it is first
+    std::optional<QuietCause> found;
+  };
+  // After a try met the silence of a quiet unit: a late answer listened for, then (over the radio
+  // after one more try as it is) results switched on and the command tried again; found is set
+  // when that answered.
   TryEnd TryWithResultsOn(const std::string& command, const std::function<TryEnd()>& read,
-                          TryEnd silence, std::optional<QuietCause>& quiet);
+                          TryEnd silence, QuietCheck& check);
   // "ATQ0" in one try: the unit sends results again, for the session.
   bool SwitchResultsOn();
   // The note in the link's log that results were switched on for the session.

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "command_table.h"
+#include "temp_dir.h"
 #include "fake_unit_match.h"
 #include "unit_on_fake_modem.h"
 #include "wait_until.h"
@@ -177,6 +179,85 @@ TEST_F(Answers, TheEchoAUnitIsSetToIsTheEchoAwaited) {
       EXPECT_TRUE(local.Link->Write("\r"));  // ends the line the unit holds
     }
     drain(local);
+  }
+}
+
+// The echo a unit stores comes back with a reset, and its factory echo with "AT&F": a unit heard
+// with its echo off before is awaited to echo again, and a line whose echo comes back altered is
+// not sent on. Over the radio the echo is the local unit's, which a remote unit's "E0" leaves on.
+TEST_F(Answers, TheEchoAwaitedAfterAResetOrARemoteUnitsEchoOff) {
+  const struct {
+    std::string_view name;
+    bool radio;
+    std::string_view line;  // sent once the unit has answered with its echo off, or over the radio
+  } cases[] = {
+      {"reset", false, "ATZ\r"},
+      {"factory_settings", false, "AT&F\r"},
+      {"remote_units_echo_off", true, "ATE0\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    model::TK762Runit& unit = c.radio ? remote : local;
+    modem.edit([](testsupport::RadioNetwork& network) {
+      network.endSession();
+      network.local() = testsupport::FakeUnit();
+      network.local().settings.set("E", 0);  // off in force, on as stored
+    });
+    if (c.radio) {
+      modem.editLocal([](testsupport::FakeUnit& fake) { fake.settings.set("E", 1); });
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(openLocal(ShortTimings()));
+    }
+    ASSERT_TRUE(unit.IdentifyConnected());
+    ASSERT_TRUE(unit.SendAndCheckReply(std::string(c.line), 0));
+    modem.garbleNextEchoes(1);
+    EXPECT_FALSE(unit.SendCommandEchoed("ATS7=7", "\r")) << "the echo is awaited and compared";
+    EXPECT_TRUE(unit.Link->Write("\r"));  // ends the line the unit holds
+    drain(unit);
+    unit.Link->Close();
+  }
+}
+
+// A slow unit is not a quiet one. On the cable its answer comes a moment after the try gave up
+// (1025 ms after the echo, past the 1000 ms of silence): the line is listened to once more and the
+// answer read. Over the radio a path loses the first answer: the command is tried again as it is.
+// Neither asks the unit for results. A unit that sends nothing at all to the first command (its
+// echo and answer 1250 ms late) is asked for results, but echoes "ATQ0": none of them is said in
+// the log to be quiet.
+TEST_F(Answers, ASlowUnitIsNotTakenForAQuietOne) {
+  testsupport::TempDir logs;
+  const struct {
+    std::string_view name;
+    bool radio;
+    std::function<void()> slow;
+    int resultsAskedFor;
+  } cases[] = {
+      {"answer_late_on_the_cable", false, [this] { modem.setReplyDelay(milliseconds(1025)); }, 0},
+      {"answer_lost_over_the_radio", true,
+       [this] { modem.answerLateAfterEcho(std::chrono::seconds(60), 1); }, 0},
+      {"echo_and_answer_late_on_the_cable", false,
+       [this] { modem.answerLate(1, milliseconds(1250)); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    model::TK762Runit& unit = c.radio ? remote : local;
+    modem.endSession();
+    const std::filesystem::path log = logs.path() / (std::string(c.name) + ".log");
+    unit.OwnLink->CommsLogFileName = log.string();
+    unit.RadioLink->CommsLogFileName = log.string();
+    if (c.radio) {
+      ASSERT_NO_FATAL_FAILURE(openRemote(ShortTimings()));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(openLocal(ShortTimings()));
+    }
+    modem.transcript().clear();
+    c.slow();
+    EXPECT_TRUE(unit.IdentifyConnected());
+    EXPECT_EQ(modem.transcript().count("ATQ0\r"), c.resultsAskedFor);
+    modem.setReplyDelay(milliseconds(0));
+    unit.Link->Close();
+    EXPECT_EQ(logs.read(log).find("Quiet Response"), std::string::npos);
   }
 }
 

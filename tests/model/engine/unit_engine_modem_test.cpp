@@ -233,7 +233,8 @@ TEST_F(Tries, LateAnswerOfAnEarlierCommandIsPurgedBeforeTheFirstTry) {
 // read time-out and the line deadlines both grow, for the whole exchange, and only for such a
 // line. The unit takes past a line's wait on the channel, within the longer wait: on the cable
 // past 1000 and 1125 ms, within 2000 and 2125 ms; on RS232 and RS485 past 500 and 625 ms, within
-// 1500 and 1625 ms.
+// 1500 and 1625 ms. The other line comes first and fails, its "OK" still on its way: the clearing
+// line is answered by its own "OK", after the unit took its time.
 TEST_F(Tries, RoutingTableClearWaitsLonger) {
   const struct {
     model::TConnectionChannel channel;
@@ -247,17 +248,22 @@ TEST_F(Tries, RoutingTableClearWaitsLonger) {
     std::string_view name, command;
     bool clears;
   } lines[] = {
-      {"clear_gets_the_longer_wait", "ATS30=5 &P=\r", true},
       {"other_lines_do_not", "ATS30=5\r", false},
+      {"clear_gets_the_longer_wait", "ATS30=5 &P=\r", true},
   };
   for (const auto& ch : channels) {
     openLocal(ShortTimings(), ch.channel);
+    ASSERT_TRUE(local.IdentifyConnected());
     for (const auto& line : lines) {
       SCOPED_TRACE(std::string(model::ConnectionChannelText(ch.channel)) + "/" +
                    std::string(line.name));
       modem.setRoutingClearDelay(line.clears ? ch.unitTakes : milliseconds(0));
       modem.setReplyDelay(line.clears ? milliseconds(0) : ch.unitTakes);
+      const Clock::time_point sent = Clock::now();
       EXPECT_EQ(local.SendAndExpectOK(std::string(line.command)), line.clears);
+      if (line.clears) {
+        EXPECT_GE(Clock::now() - sent, ch.unitTakes) << "answered by its own OK";
+      }
     }
     modem.setReplyDelay(milliseconds(0));
     ASSERT_TRUE(modem.waitUntilHandled());
