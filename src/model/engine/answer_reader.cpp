@@ -39,8 +39,7 @@ struct StopBitsOf {
   TStopBits setting;
   int bits;
 };
-constexpr StopBitsOf kStopBits[] = {
-    {TStopBits::_1, 1}, {TStopBits::_1_5, 2}, {TStopBits::_2, 2}};
+constexpr StopBitsOf kStopBits[] = {{TStopBits::_1, 1}, {TStopBits::_1_5, 2}, {TStopBits::_2, 2}};
 
 int CharacterBits(const TVVComm2& link) {
   constexpr int kStartBit = 1;
@@ -126,7 +125,8 @@ AnswerReader::UnitStates AnswerReader::StatesAfter(UnitStates states,
     if (!waits_.overRadio && (item == "E0" || item == "E1"))
       states.inForce.echo = item == "E1" ? Known::On : Known::Off;
     // The unit takes "Q1" for Quiet Response on: it sends no results from then on.
-    if (item == "Q0" || item == "Q1") states.inForce.results = item == "Q0" ? Known::On : Known::Off;
+    if (item == "Q0" || item == "Q1")
+      states.inForce.results = item == "Q0" ? Known::On : Known::Off;
     if (item == "&W") states.stored = states.inForce;
     // A reset brings the stored settings into force, factory settings their own.
     if (item == "Z") states.inForce = states.stored;
@@ -171,7 +171,7 @@ TryEnd AnswerReader::NoteSilence(std::string_view sent, bool somethingCame) {
   // Nothing at all came on the cable, and the link has shown nothing of the unit's echo either.
   // (Over the radio the local unit echoes whatever the remote one does.)
   return states_.inForce.echo == Known::Unknown && !waits_.overRadio ? TryEnd::Unheard
-                                                                      : TryEnd::Retry;
+                                                                     : TryEnd::Retry;
 }
 
 AnswerReader::Result AnswerReader::ResultOf(std::string_view line) const {
@@ -183,8 +183,7 @@ AnswerReader::Result AnswerReader::ResultOf(std::string_view line) const {
   return Result::None;
 }
 
-AnswerReader::FirstLine AnswerReader::Classify(std::string_view line,
-                                               std::string_view sent) const {
+AnswerReader::FirstLine AnswerReader::Classify(std::string_view line, std::string_view sent) const {
   if (line == sent) return FirstLine::Echo;
   if (IsCommandEcho(line)) return FirstLine::Foreign;
   // The echo of the try came before: what comes now is its answer, late.
@@ -201,8 +200,8 @@ AnswerReader::FirstLine AnswerReader::Classify(std::string_view line,
 // --- Bounds ---
 
 milliseconds AnswerReader::WireTime(std::size_t bytes) const {
-  const double seconds = static_cast<double>(bytes) * CharacterBits(*link_) /
-                         BaudRateBitsPerSecond(link_->BaudRate);
+  const double seconds =
+      static_cast<double>(bytes) * CharacterBits(*link_) / BaudRateBitsPerSecond(link_->BaudRate);
   return std::chrono::ceil<milliseconds>(std::chrono::duration<double>(seconds));
 }
 
@@ -221,8 +220,8 @@ AnswerReader::Bounds AnswerReader::BoundsOf(const std::string& command, std::siz
 }
 
 milliseconds AnswerReader::SilenceAnswerTimeout() const {
-  return waits_.firstLine + std::chrono::duration_cast<milliseconds>(
-                                WireTime(kMaxSilenceAnswer) * waits_.answerWireTimes);
+  return waits_.firstLine + std::chrono::duration_cast<milliseconds>(WireTime(kMaxSilenceAnswer) *
+                                                                     waits_.answerWireTimes);
 }
 
 // --- Lines of a try ---
@@ -426,8 +425,7 @@ TryEnd AnswerReader::ReadAnswerStart(const std::string& command, std::size_t cou
     while (start.size() < count) {
       std::string part;
       if (link_->ReadWithTimeouts(part, static_cast<int>(count - start.size()),
-                                  Ms(waits_.furtherLine), Ms(waits_.firstLine),
-                                  Ms(Left(end))) == 0)
+                                  Ms(waits_.furtherLine), Ms(waits_.firstLine), Ms(Left(end))) == 0)
         return false;
       start += part;
       start.erase(0, std::min(start.find_first_not_of(kLineEndBytes), start.size()));

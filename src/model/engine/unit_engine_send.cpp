@@ -39,8 +39,7 @@ class TK762Runit::RetriesDialog {
 
   // While a try waits: the window shows once the command has run long.
   bool tick() {
-    if (!shown_ && Clock::now() >= showAt_ && !host_.retriesVisible())
-      show(failed_);
+    if (!shown_ && Clock::now() >= showAt_ && !host_.retriesVisible()) show(failed_);
     return aborted();
   }
 
@@ -177,9 +176,8 @@ bool TK762Runit::SwitchResultsOn() {
   Reader.NoteSwitchingResultsOn();
   Reader.BeginCommand();
   CommandAnswer answer;
-  const TryEnd end = SendTry(kResultsOn, [&] {
-    return Reader.ReadAnswer(kResultsOn, AnswerShape::Result, answer);
-  });
+  const TryEnd end = SendTry(
+      kResultsOn, [&] { return Reader.ReadAnswer(kResultsOn, AnswerShape::Result, answer); });
   if (end != TryEnd::Answered) Reader.DrainBeforeNext();
   return end == TryEnd::Answered;
 }

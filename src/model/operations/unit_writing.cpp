@@ -156,8 +156,8 @@ bool TK762Runit::WriteAESKey() {
   const int first = static_cast<int>(FirstLineTimeout().count());
   const int further = static_cast<int>(FurtherLineTimeout().count());
   std::string text;
-  bool ok =
-      WriteCommandLine("AT#S\r") && Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
+  bool ok = WriteCommandLine("AT#S\r") &&
+            Link->ReadUntilString(text, "New AES Key:", kMaxPromptLength, first);
   for (const std::uint8_t byte : Edited.Configuration.AESKey) {
     if (!ok) break;
     ok = Link->WriteSecret(ThreeDigits(byte)) &&

@@ -140,14 +140,18 @@ class TK762Runit {
   // --- AT command engine: sending (unit_engine_send.cpp; answers: answer_reader.h) ---
   //
   // Every command is tried with the retries window: it shows from the first failure of a command
-  // that may be retried and, over the radio, once a command has run for
+  // that may be retried and, on every channel, once a command has run for
   // ProtocolTimings::retriesWindowAfter; its abort ends the command within a fraction of a second,
-  // between tries and while the engine waits for the unit. Before each try the input is purged,
-  // and after a failed try what the unit still sends for it is drained until the line falls
-  // quiet, so a late answer to an earlier command or try is never read as this one's. Every
-  // exchange reads the first line of its answer and tells the echo from the answer. A unit that
-  // echoes a command and sends no result (Quiet Response on) is sent "ATQ0" once on the link,
-  // not stored, as the log says, and the try is made again.
+  // between tries and while the engine waits for the unit. Before a command goes out, the answers
+  // still owed to earlier tries that met silence are awaited (each until its result, or a line's
+  // wait of quiet); before each try the input is purged, and after a try cut short what the unit
+  // still sends for it is drained until the line falls quiet, so an answer is taken for its own
+  // command only: a late answer of an earlier try of the same command answers it. Every exchange
+  // reads the first line of its answer whole and tells the echo from the answer. A unit that
+  // echoes a command and sends no result, or on the cable sends nothing at all to the first
+  // command of a link, is sent "ATQ0" once on the link, not stored, and the try is made again;
+  // only when that try answered is the unit taken for one with Quiet Response on, as the log then
+  // says (answer_reader.h).
 
   // Writes the command and reads its echo line, with RetryLimit (SendLine) or the given limit of
   // retries; a first line that is not the echo (a unit with its echo off) leaves echo empty and
@@ -582,7 +586,7 @@ class TK762Runit {
   // message a read tells the user once, after it; empty when every item was taken.
   std::string ItemsNotTakenText() const;
 
-  // --- Reply grammar (reply_parser.cpp) ---
+  // --- Reply grammar (reply_parser.cpp; the items read in place: reply_plain_items.cpp) ---
 
   enum class ReplyItemResult {
     Parsed,      // stored

@@ -2,8 +2,8 @@
 // over in pieces, a radio path that answers later than the wait (the local unit's echo at once and
 // the answer late, or both late together, once or every time, with jitter), and a unit with
 // neither echo nor results. On each, the journeys a user makes (a read, the status query, set
-// commands of which the unit refuses one, a dial) either give the unit's values or fail: a result
-// is never taken for another command's, and a refused line is never counted as taken.
+// commands of which the unit refuses one, a write, a dial) either give the unit's values or fail:
+// a result is never taken for another command's, and a refused line is never counted as taken.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "command_table.h"
 #include "fake_unit_match.h"
 #include "unit_on_fake_modem.h"
+#include "wait_until.h"
 
 namespace modeltest {
 namespace {
@@ -30,57 +31,54 @@ struct LinkCase {
   std::string_view name;
   bool radio;                                         // the remote unit, else the local one
   std::function<void(testsupport::FakeModem&)> link;  // what the link does from now on
-  bool readsAndWrites;  // the read, the status query and the set commands succeed
-  bool dials;           // the local unit dials the remote one
+  bool readsAndSets;  // the read, the status query and the set commands succeed
+  bool writes;        // a write succeeds
+  bool dials;         // the local unit dials the remote one
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
 const LinkCase kLinks[] = {
-    {"usb_adapter_pieces_every_16_ms",
-     false,
+    {"usb_adapter_pieces_every_16_ms", false,
      [](testsupport::FakeModem& m) {
        m.setPacing(true);
        m.deliverInPieces(milliseconds(16));
      },
-     true, true},
-    {"pieces_of_one_byte",
-     false, [](testsupport::FakeModem& m) { m.deliverInPieces(milliseconds(1), 1); }, true, true},
-    {"usb_adapter_over_the_radio",
-     true,
+     true, true, true},
+    {"pieces_of_one_byte", false,
+     [](testsupport::FakeModem& m) { m.deliverInPieces(milliseconds(1), 1); }, true, true, true},
+    {"usb_adapter_over_the_radio", true,
      [](testsupport::FakeModem& m) {
        m.setPacing(true);
        m.deliverInPieces(milliseconds(16));
      },
-     true, true},
+     true, true, true},
     // The local unit's answers come as late as the remote one's: on the cable, where a command is
     // tried once, the checks before the dial fail.
-    {"every_answer_late_after_an_echo_at_once",
-     true, [](testsupport::FakeModem& m) { m.answerLateAfterEcho(kPastTheWait); }, true, false},
-    {"one_answer_late_after_an_echo_at_once",
-     true, [](testsupport::FakeModem& m) { m.answerLateAfterEcho(kPastTheWait, 1); }, true, true},
-    {"late_answers_with_jitter",
-     true,
+    {"every_answer_late_after_an_echo_at_once", true,
+     [](testsupport::FakeModem& m) { m.answerLateAfterEcho(kPastTheWait); }, true, true, false},
+    {"one_answer_late_after_an_echo_at_once", true,
+     [](testsupport::FakeModem& m) { m.answerLateAfterEcho(kPastTheWait, 1); }, true, true, true},
+    {"late_answers_with_jitter", true,
      [](testsupport::FakeModem& m) {
        m.answerLateAfterEcho(milliseconds(1050));
        m.setJitter(milliseconds(300), 5);
      },
-     true, false},
-    {"echo_and_every_answer_late_together",
-     true, [](testsupport::FakeModem& m) { m.deliverLate(kPastTheWait); }, true, false},
-    {"echo_and_one_answer_late_together",
-     true, [](testsupport::FakeModem& m) { m.answerLate(1, kPastTheWait); }, true, true},
-    {"neither_echo_nor_results",
-     false,
+     true, true, false},
+    // The echo of the last group of a write, which is sent once, comes past its wait too.
+    {"echo_and_every_answer_late_together", true,
+     [](testsupport::FakeModem& m) { m.deliverLate(kPastTheWait); }, true, false, false},
+    {"echo_and_one_answer_late_together", true,
+     [](testsupport::FakeModem& m) { m.answerLate(1, kPastTheWait); }, true, true, true},
+    {"neither_echo_nor_results", false,
      [](testsupport::FakeModem& m) {
        m.editLocal([](testsupport::FakeUnit& unit) {
          ASSERT_TRUE(testsupport::applyItems(unit, "E0 Q1"));
          unit.saved = unit.settings;
        });
      },
-     true, true},
-    {"remote_with_neither_echo_nor_results",
-     true,
+     true, true, true},
+    {"remote_with_neither_echo_nor_results", true,
      [](testsupport::FakeModem& m) {
        m.edit([](testsupport::RadioNetwork& network) {
          testsupport::FakeUnit& unit = *network.remote(kRemoteAddress);
@@ -88,7 +86,7 @@ const LinkCase kLinks[] = {
          unit.saved = unit.settings;
        });
      },
-     true, true},
+     true, true, true},
 };
 
 class AnswerLinks : public UnitOnFakeModem, public ::testing::WithParamInterface<LinkCase> {
@@ -136,7 +134,7 @@ TEST_P(AnswerLinks, ReadAndStatus) {
     EXPECT_FALSE(unit().StatusStale);
     EXPECT_EQ(unit().Read.Configuration.SRegisters[9], 77);
   }
-  EXPECT_EQ(read && status, GetParam().readsAndWrites);
+  EXPECT_EQ(read && status, GetParam().readsAndSets);
 }
 
 // Set commands, one of which the unit refuses ("&Q0"): each is taken only when the unit took it.
@@ -162,7 +160,23 @@ TEST_P(AnswerLinks, SetCommandsOfWhichOneIsRefused) {
   if (taken.second) {
     EXPECT_EQ(taken.registerAfterSecond, 10);
   }
-  EXPECT_EQ(ran && taken.first && taken.second, GetParam().readsAndWrites);
+  EXPECT_EQ(ran && taken.first && taken.second, GetParam().readsAndSets);
+}
+
+// A write of what the page changed: when it says the unit took it, the unit stores it.
+TEST_P(AnswerLinks, Write) {
+  ASSERT_NO_FATAL_FAILURE(useUnit());
+  GetParam().link(modem);
+  bool written = unit().ReadConnectedFull();
+  if (written) {
+    unit().Edited.Configuration.SRegisters[7] = 12;
+    written = unit().WriteChangesVerified();
+  }
+  if (written) {
+    // Over the radio the last group's answer is not awaited: the unit stores it a moment later.
+    EXPECT_TRUE(testsupport::WaitUntil([this] { return fakeUnit().saved.registers[7] == 12; }));
+  }
+  EXPECT_EQ(written, GetParam().writes);
 }
 
 // The local unit dials the remote one and is greeted by it.

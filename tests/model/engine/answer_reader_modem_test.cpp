@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "command_table.h"
-#include "temp_dir.h"
 #include "fake_unit_match.h"
+#include "temp_dir.h"
 #include "unit_on_fake_modem.h"
 #include "wait_until.h"
 

@@ -1,12 +1,12 @@
 // Whether the lines of an answer are the answer of the command awaited: every layout a unit may
 // send reads, and each kind of evidence that the lines belong to another command refuses them.
+#include "model/engine/answer_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "model/engine/answer_shape.h"
 
 namespace modeltest {
 namespace {
@@ -22,9 +22,9 @@ struct ShapeCase {
 
 const std::vector<std::string> kSettings = {"&A0 &B0 &C1 &D2 &H3 &K0 &L0 &M0", "S7:9 S24:0 S25:0"};
 const std::vector<std::string> kRouting = {"&P0=5:3,12", "&P3=10-19:3,4"};
-const std::vector<std::string> kIdentification = {
-    "KARVO K762R-M V3.10", "Jan 12 2024", "Serial Number: 01234567890",
-    "Radio Firmware: Q310W-1.2", "Hardware Rev: 3"};
+const std::vector<std::string> kIdentification = {"KARVO K762R-M V3.10", "Jan 12 2024",
+                                                  "Serial Number: 01234567890",
+                                                  "Radio Firmware: Q310W-1.2", "Hardware Rev: 3"};
 
 std::vector<std::string> With(std::vector<std::string> lines, std::string line) {
   lines.push_back(std::move(line));
@@ -34,14 +34,13 @@ std::vector<std::string> With(std::vector<std::string> lines, std::string line) 
 const ShapeCase kCases[] = {
     // Layouts a unit may send.
     {"settings", AnswerShape::Settings, kSettings, true},
-    {"settings_with_a_word_of_the_units_own", AnswerShape::Settings, With(kSettings, "Zork"),
-     true},
+    {"settings_with_a_word_of_the_units_own", AnswerShape::Settings, With(kSettings, "Zork"), true},
     {"routing_entries", AnswerShape::Routing, kRouting, true},
     {"an_empty_routing_table", AnswerShape::Routing, {}, true},
-    {"routing_entries_after_a_header", AnswerShape::Routing,
-     {"Routing Table", "&P0=5:3,12"}, true},
+    {"routing_entries_after_a_header", AnswerShape::Routing, {"Routing Table", "&P0=5:3,12"}, true},
     {"identification", AnswerShape::Identification, kIdentification, true},
-    {"identification_without_its_date", AnswerShape::Identification,
+    {"identification_without_its_date",
+     AnswerShape::Identification,
      {"KARVO K762R-M V3.10", "Serial Number: 01234567890", "Radio Firmware: Q310W-1.2",
       "Hardware Rev: 3"},
      true},
@@ -52,15 +51,13 @@ const ShapeCase kCases[] = {
      false},
     {"another_commands_echo_among_routing_entries", AnswerShape::Routing, With(kRouting, "AT&V"),
      false},
-    {"another_units_result_among_settings", AnswerShape::Settings, With(kSettings, "<5>OK"),
+    {"another_units_result_among_settings", AnswerShape::Settings, With(kSettings, "<5>OK"), false},
+    {"another_units_result_among_routing_entries", AnswerShape::Routing, With(kRouting, "<5>ERROR"),
      false},
-    {"another_units_result_among_routing_entries", AnswerShape::Routing,
-     With(kRouting, "<5>ERROR"), false},
-    {"routing_entries_where_settings_are_due", AnswerShape::Settings,
-     With(kSettings, "&P0=5:3,12"), false},
+    {"routing_entries_where_settings_are_due", AnswerShape::Settings, With(kSettings, "&P0=5:3,12"),
+     false},
     {"routing_entries_alone_where_settings_are_due", AnswerShape::Settings, kRouting, false},
-    {"settings_where_routing_entries_are_due", AnswerShape::Routing, With(kRouting, "S7:9"),
-     false},
+    {"settings_where_routing_entries_are_due", AnswerShape::Routing, With(kRouting, "S7:9"), false},
     {"a_model_line_where_settings_are_due", AnswerShape::Settings,
      With(kSettings, "KARVO K762R-M V3.10"), false},
     {"identification_key_lines_where_settings_are_due", AnswerShape::Settings,

@@ -143,6 +143,29 @@ TEST_F(EndlessAnswers, ReadUnitOnTheCableGivesUpWithinTwentySeconds) {
   EXPECT_TRUE(local.ReadConnectedFull()) << "the unit answers again";
 }
 
+// Every answer on the cable comes late, within the wait (975 ms against 1000 ms of silence, 3.9 s
+// at the program's waits), and "AT&P?" is answered with lines that never end: once a command has
+// run 1250 ms (5 s at the program's waits) the retries window shows, and its abort ends the read
+// at once. Afterwards the unit is read.
+TEST_F(EndlessAnswers, ALongReadOnTheCableShowsTheRetriesWindowAndItsAbortEndsIt) {
+  useLocal(ShortTimings());
+  modem.setReplyDelay(milliseconds(975));
+  modem.chatterAfter("AT&P?", milliseconds(875));
+  Clock::time_point abortedAt{};
+  host.onShowRetries = [&](int) {
+    abortedAt = Clock::now();
+    host.aborted = true;
+  };
+  EXPECT_FALSE(local.ReadConnectedFull());
+  const Clock::time_point ended = Clock::now();
+  EXPECT_EQ(host.retriesShows, 1);
+  EXPECT_LT(ended - abortedAt, milliseconds(1000)) << "the abort ends the read";
+  host.onShowRetries = nullptr;
+  modem.chatterOff();
+  modem.setReplyDelay(milliseconds(0));
+  EXPECT_TRUE(local.ReadConnectedFull());
+}
+
 // What a query keeps of a reply that never ends stays within what its answer can hold, however
 // much came.
 TEST_F(EndlessAnswers, AQueryKeepsNoMoreThanItsAnswerHolds) {
