@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
   fonts-dejavu-core
+  locales
 )
 
 missing=()

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "scoped_env.h"
-#include "temp_dir.h"
+#include "turkish_character_types.h"
 #include "xml_test_support.h"
 
 namespace filestest {
@@ -44,33 +41,6 @@ std::string BinaryJunk(std::size_t size) {
   }
   return bytes;
 }
-
-// The character types of Turkish text for the life of the object, made by localedef in a folder
-// of the object's own: there tolower() keeps 'I', whose lower case is the dotless i. Where no
-// such locale can be made, nothing changes.
-class TurkishCharacterTypes {
- public:
-  TurkishCharacterTypes() {
-    const std::string command = "localedef -i tr_TR -f UTF-8 '" +
-                                (dir_.path() / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    const testsupport::ScopedEnv path("LOCPATH", dir_.path().string());
-    previous_ = std::setlocale(LC_CTYPE, nullptr);
-    active_ = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
-  }
-  ~TurkishCharacterTypes() {
-    if (active_) std::setlocale(LC_CTYPE, previous_.c_str());
-  }
-  TurkishCharacterTypes(const TurkishCharacterTypes&) = delete;
-  TurkishCharacterTypes& operator=(const TurkishCharacterTypes&) = delete;
-
-  bool active() const { return active_; }
-
- private:
-  testsupport::TempDir dir_;
-  std::string previous_;
-  bool active_ = false;
-};
 
 std::string Parse(const std::string& bytes) {
   pugi::xml_document document;
@@ -150,7 +120,7 @@ TEST(ConfigurationText, NulOnlyWhereAReferenceStandsForIt) {
 // The declared encoding is named in any letter case, the same in every locale: under Turkish
 // character types, where tolower() keeps 'I', "LATIN1" still names Latin-1.
 TEST(ConfigurationText, DeclaredEncodingIsNamedInAnyLetterCase) {
-  const TurkishCharacterTypes turkish;
+  const testsupport::TurkishCharacterTypes turkish;
   for (const char* name : {"windows-1252", "WINDOWS-1252", "Latin1", "LATIN1", "ISO-8859-1"}) {
     SCOPED_TRACE(name);
     const std::string text = "<?xml version=\"1.0\" encoding=\"" + std::string(name) +

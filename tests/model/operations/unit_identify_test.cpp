@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/unit/unit_model.h"
+#include "turkish_character_types.h"
 
 namespace model {
 namespace {
@@ -89,6 +90,18 @@ TEST(ParseIdentificationLine, KeyLines) {
     EXPECT_EQ(record.SerialInvalid, c.serialInvalid);
     EXPECT_EQ(record.RadioFirmware, c.radio);
   }
+}
+
+// The keys are read in any letter case, the same in every locale: under Turkish character types,
+// where tolower() keeps 'I', a unit's "SERIAL NUMBER" and "RADIO FIRMWARE" are still its keys.
+TEST(ParseIdentificationLine, KeysInCapitalsUnderEveryLocale) {
+  const testsupport::TurkishCharacterTypes turkish;
+  if (!turkish.active()) GTEST_SKIP() << "no Turkish locale could be made (localedef, locales)";
+  TUnitIdentification record;
+  EXPECT_TRUE(TK762Runit::ParseIdentificationLine("SERIAL NUMBER: 01234567890", record));
+  EXPECT_EQ(record.SerialNumber, 1234567890);
+  EXPECT_TRUE(TK762Runit::ParseIdentificationLine("RADIO FIRMWARE: Q310W V1.07", record));
+  EXPECT_EQ(record.RadioFirmware, " Q310W V1.07");
 }
 
 TEST(ClassifyRadioBoard, BoardTypeAndVariantFromTheRadioText) {
