@@ -274,8 +274,8 @@ AnswerReader::LineEnd AnswerReader::ReadFirstTryLine(const std::string& sent, st
   }
 }
 
-std::optional<TryEnd> AnswerReader::Open(const std::string& command, std::size_t longest,
-                                         Opening& opening) {
+std::optional<TryEnd> AnswerReader::ReadOpening(const std::string& command, std::size_t longest,
+                                                Opening& opening) {
   opening.sent = Trimmed(command);
   opening.bounds = BoundsOf(command, longest);
   const LineEnd end = ReadFirstTryLine(opening.sent, opening.raw, opening.bounds);
@@ -292,7 +292,7 @@ TryEnd AnswerReader::ReadAnswer(const std::string& command, AnswerShape shape,
                                 CommandAnswer& answer) {
   answer = {};
   Opening opening;
-  if (std::optional<TryEnd> end = Open(command, LongestAnswer(shape), opening)) return *end;
+  if (std::optional<TryEnd> end = ReadOpening(command, LongestAnswer(shape), opening)) return *end;
   std::string raw = std::move(opening.raw);
   // Without the echo the first line is the answer's.
   bool lineRead = opening.first != FirstLine::Echo;
@@ -328,7 +328,7 @@ TryEnd AnswerReader::ReadAnswer(const std::string& command, AnswerShape shape,
 TryEnd AnswerReader::ReadFirstLine(const std::string& command, std::string& echo) {
   echo.clear();
   Opening opening;
-  if (std::optional<TryEnd> end = Open(command, kMaxLineLength, opening)) return *end;
+  if (std::optional<TryEnd> end = ReadOpening(command, kMaxLineLength, opening)) return *end;
   NoteAnswered(opening.sent, opening.first, false, true);
   if (opening.first == FirstLine::Echo) {
     echo = std::move(opening.raw);
@@ -341,7 +341,7 @@ TryEnd AnswerReader::ReadFirstLine(const std::string& command, std::string& echo
 TryEnd AnswerReader::ReadAnswerLine(const std::string& command, std::string& line) {
   line.clear();
   Opening opening;
-  if (std::optional<TryEnd> end = Open(command, kMaxLineLength, opening)) return *end;
+  if (std::optional<TryEnd> end = ReadOpening(command, kMaxLineLength, opening)) return *end;
   std::string raw = std::move(opening.raw);
   if (opening.first == FirstLine::Echo) {
     // The answer follows the echo; some units put an empty line before it.

@@ -192,7 +192,8 @@ class AnswerReader {
     std::string raw;  // the first line as read
     FirstLine first = FirstLine::Foreign;
   };
-  std::optional<TryEnd> Open(const std::string& command, std::size_t longest, Opening& opening);
+  std::optional<TryEnd> ReadOpening(const std::string& command, std::size_t longest,
+                                    Opening& opening);
   // Bytes up to a silence of gap, the first by firstBy, all by end; the count. cut tells that
   // bytes still came at the end or the cap.
   int ReadBySilence(std::string& text, std::chrono::milliseconds gap, Clock::time_point firstBy,

@@ -38,21 +38,23 @@ struct LinkCase {
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
+// A USB serial adapter: the bytes at the line's speed, handed over every 16 ms.
+void UsbAdapter(testsupport::FakeModem& modem) {
+  modem.setPacing(true);
+  modem.deliverInPieces(milliseconds(16));
+}
+
+// A unit set to send neither echo nor results, and to keep them so.
+void NeitherEchoNorResults(testsupport::FakeUnit& unit) {
+  ASSERT_TRUE(testsupport::applyItems(unit, "E0 Q1"));
+  unit.saved = unit.settings;
+}
+
 const LinkCase kLinks[] = {
-    {"usb_adapter_pieces_every_16_ms", false,
-     [](testsupport::FakeModem& m) {
-       m.setPacing(true);
-       m.deliverInPieces(milliseconds(16));
-     },
-     true, true, true},
+    {"usb_adapter_pieces_every_16_ms", false, UsbAdapter, true, true, true},
     {"pieces_of_one_byte", false,
      [](testsupport::FakeModem& m) { m.deliverInPieces(milliseconds(1), 1); }, true, true, true},
-    {"usb_adapter_over_the_radio", true,
-     [](testsupport::FakeModem& m) {
-       m.setPacing(true);
-       m.deliverInPieces(milliseconds(16));
-     },
-     true, true, true},
+    {"usb_adapter_over_the_radio", true, UsbAdapter, true, true, true},
     // The local unit's answers come as late as the remote one's: on the cable, where a command is
     // tried once, the checks before the dial fail.
     {"every_answer_late_after_an_echo_at_once", true,
@@ -71,20 +73,11 @@ const LinkCase kLinks[] = {
     {"echo_and_one_answer_late_together", true,
      [](testsupport::FakeModem& m) { m.answerLate(1, kPastTheWait); }, true, true, true},
     {"neither_echo_nor_results", false,
-     [](testsupport::FakeModem& m) {
-       m.editLocal([](testsupport::FakeUnit& unit) {
-         ASSERT_TRUE(testsupport::applyItems(unit, "E0 Q1"));
-         unit.saved = unit.settings;
-       });
-     },
-     true, true, true},
+     [](testsupport::FakeModem& m) { m.editLocal(NeitherEchoNorResults); }, true, true, true},
     {"remote_with_neither_echo_nor_results", true,
      [](testsupport::FakeModem& m) {
-       m.edit([](testsupport::RadioNetwork& network) {
-         testsupport::FakeUnit& unit = *network.remote(kRemoteAddress);
-         ASSERT_TRUE(testsupport::applyItems(unit, "E0 Q1"));
-         unit.saved = unit.settings;
-       });
+       m.edit(
+           [](testsupport::RadioNetwork& n) { NeitherEchoNorResults(*n.remote(kRemoteAddress)); });
      },
      true, true, true},
 };
