@@ -106,14 +106,13 @@ bool TK762Runit::AwaitGreeting(std::string answer, std::int32_t destination) {
     // The greeting follows on the next line; some units put an empty line before it. A remote
     // unit with Quiet Response on greets with no result at all: the call stands on the local
     // unit's CONNECT, and the remote unit's first exchange finds it quiet.
-    for (int line = 0; line < 2 && Trimmed(answer) == kConnect; ++line) {
-      answer.clear();
-      if (!ReadLine(answer, kMaxLineLength, FurtherLineTimeout()))
-        return answer.empty() && !Link->IsLost() && NoteGreetingWithoutResult();
+    bool read = ReadLine(answer, kMaxLineLength, FurtherLineTimeout());
+    answer = Trimmed(answer);
+    if (read && answer.empty()) {
+      read = ReadLine(answer, kMaxLineLength, FurtherLineTimeout());
       answer = Trimmed(answer);
-      if (!answer.empty()) break;
-      answer = std::string(kConnect);
     }
+    if (!read) return answer.empty() && !Link->IsLost() && NoteGreetingWithoutResult();
   }
   return HoldsGreeting(answer, destination);
 }
