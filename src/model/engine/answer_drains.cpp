@@ -15,14 +15,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kWaitSlice{100};
-// The most bytes one slice of a drain reads.
-constexpr int kMaxSlice = 1120;
-// Enough of what came to hold a result line and the line ends around it.
-constexpr std::size_t kTailKept = 64;
+// Keeps of what came only the tail that can hold a result line and the line ends around it.
+void KeepTail(std::string& came, std::size_t resultLineBytes) {
+  const std::size_t kept = 4 * resultLineBytes;
+  if (came.size() > kept) came.erase(0, came.size() - kept);
+}
 
 // Takes the whole lines off the front of text; returns how many of them are results.
-int TakeResultLines(std::string& text) {
+int TakeResultLines(std::string& text, std::size_t resultLineBytes) {
   int results = 0;
   std::size_t lineEnd = 0;
   while ((lineEnd = text.find('\n')) != std::string::npos) {
@@ -30,7 +30,7 @@ int TakeResultLines(std::string& text) {
       ++results;
     text.erase(0, lineEnd + 1);
   }
-  if (text.size() > kTailKept) text.erase(0, text.size() - kTailKept);
+  KeepTail(text, resultLineBytes);
   return results;
 }
 
@@ -81,7 +81,7 @@ void AnswerReader::AwaitAnswerBeforeNext() {
 void AnswerReader::ReadSlice(std::string& came) {
   const int gap = Ms(waits_.replyGap);
   std::string slice;
-  link_->ReadWithTimeouts(slice, kMaxSlice, gap, Ms(kWaitSlice), Ms(kWaitSlice) + gap);
+  link_->ReadWithTimeouts(slice, kMaxSilenceAnswer, gap, Ms(kWaitSlice), Ms(kWaitSlice) + gap);
   came += slice;
 }
 
@@ -92,12 +92,11 @@ void AnswerReader::ReadSlice(std::string& came) {
 void AnswerReader::DrainUntilQuiet() {
   const milliseconds quiet = waits_.overRadio ? waits_.lineSilence : waits_.replyGap;
   const Clock::time_point end = Clock::now() + quiet + waits_.firstLine;
-  std::string dropped;
   while (!Aborted() && !link_->IsLost()) {
     const Clock::time_point now = Clock::now();
     if (now >= end || now - link_->LastReceived() >= quiet) return;
+    std::string dropped;
     ReadSlice(dropped);
-    TakeResultLines(dropped);
   }
 }
 
@@ -122,7 +121,7 @@ void AnswerReader::AwaitUnreadAnswer() {
     const Clock::time_point now = Clock::now();
     if (now >= end || UnreadAnswerCame(came, now)) return;
     ReadSlice(came);
-    if (came.size() > kTailKept) came.erase(0, came.size() - kTailKept);
+    KeepTail(came, kResultLineBytes);
   }
 }
 
@@ -140,7 +139,7 @@ void AnswerReader::AwaitOwedAnswers() {
     const Clock::time_point now = Clock::now();
     if (now >= end || now - link_->LastReceived() >= quiet) break;
     ReadSlice(came);
-    owed_ -= TakeResultLines(came);
+    owed_ -= TakeResultLines(came, kResultLineBytes);
   }
   owed_ = 0;
 }

@@ -15,13 +15,6 @@ using std::chrono::milliseconds;
 using TextFields::TrimControls;
 using TextFields::Trimmed;
 
-// The echo and result lines around the information lines: "<127>ERROR" and the line ends and
-// empty lines around it.
-constexpr std::size_t kResultLineBytes = 16;
-// The most bytes of an answer read by silence: the status query's values and its result.
-constexpr int kMaxSilenceAnswer = 1120;
-// The longest a wait for a piece of the first line goes without looking at the retries window.
-constexpr milliseconds kWaitSlice{100};
 constexpr std::string_view kLineEndBytes = "\r\n";
 
 // The bits of one character on the line, by the link's settings: a start bit, the data bits, a
@@ -73,6 +66,11 @@ std::size_t FirstLineEnd(std::string_view text) {
   return text.find_first_of(kLineEndBytes, start);
 }
 
+// Line ends before a text's first line are no line of it: a unit may frame its lines so.
+void DropLeadingLineEnds(std::string& text) {
+  text.erase(0, std::min(text.find_first_not_of(kLineEndBytes), text.size()));
+}
+
 // Whether a line sent is a command (or the bare CR that asks for the connection state), whose
 // silence may tell of the unit's echo and results; what is typed at a unit's prompt is not.
 bool IsCommandOrBareCR(std::string_view sent) { return sent.empty() || IsCommandEcho(sent); }
@@ -81,11 +79,11 @@ bool IsCommandOrBareCR(std::string_view sent) { return sent.empty() || IsCommand
 // retries window between them; the time-outs in force come back afterwards.
 class SlicedReads {
  public:
-  explicit SlicedReads(TVVComm2& link) : link_(link) {
+  SlicedReads(TVVComm2& link, milliseconds slice) : link_(link) {
     link_.GetTimeouts(saved_);
     TCommTimeouts sliced = saved_;
     sliced.readTotalMultiplier = 0;
-    sliced.readTotalConstant = static_cast<std::uint32_t>(kWaitSlice.count());
+    sliced.readTotalConstant = static_cast<std::uint32_t>(slice.count());
     link_.SetTimeoutsRecord(sliced);
   }
   ~SlicedReads() { link_.SetTimeoutsRecord(saved_); }
@@ -237,7 +235,7 @@ AnswerReader::LineEnd AnswerReader::ReadTryLine(std::string& line, std::size_t m
   const Clock::time_point start = Clock::now();
   const Clock::time_point deadline = std::min(bounds.end, start + waits_.firstLine);
   Clock::time_point lastByte = start;
-  SlicedReads slices(*link_);
+  SlicedReads slices(*link_, kWaitSlice);
   // Silence before a line's first byte, as against a line cut short.
   const auto ended = [&line] { return line.empty() ? LineEnd::Silent : LineEnd::Ended; };
   for (;;) {
@@ -385,8 +383,8 @@ TryEnd AnswerReader::ReadSilentAnswer(const std::string& command, std::size_t li
   // The first line is judged whole: a link hands bytes over in pieces, and a piece of the echo
   // is neither the echo nor an answer.
   JoinFirstLine(text, Clock::now() + waits_.echo, end);
-  // Empty lines before the first are no echo: a unit may frame its lines so.
-  text.erase(0, std::min(text.find_first_not_of(kLineEndBytes), text.size()));
+  // Empty lines before the first are no echo.
+  DropLeadingLineEnds(text);
   const std::size_t firstEnd = std::min(text.find_first_of(kLineEndBytes), text.size());
   const FirstLine first = Classify(TrimControls(std::string_view(text).substr(0, firstEnd)), sent);
   if (first == FirstLine::Foreign) return TryEnd::Retry;
@@ -428,7 +426,7 @@ TryEnd AnswerReader::ReadAnswerStart(const std::string& command, std::size_t cou
                                   Ms(waits_.furtherLine), Ms(waits_.firstLine), Ms(Left(end))) == 0)
         return false;
       start += part;
-      start.erase(0, std::min(start.find_first_not_of(kLineEndBytes), start.size()));
+      DropLeadingLineEnds(start);
     }
     return true;
   };

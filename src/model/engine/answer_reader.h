@@ -139,6 +139,14 @@ class AnswerReader {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // The longest a wait for the unit goes without looking at the retries window.
+  static constexpr std::chrono::milliseconds kWaitSlice{100};
+  // The most bytes of an answer read by silence (the status query's values and its result), and
+  // of one slice of a wait before the next line.
+  static constexpr int kMaxSilenceAnswer = 1120;
+  // The echo and result lines around the information lines: "<127>ERROR" and the line ends and
+  // empty lines around it.
+  static constexpr std::size_t kResultLineBytes = 16;
   enum class Known { Unknown, On, Off };
   struct UnitState {
     Known echo = Known::Unknown;
