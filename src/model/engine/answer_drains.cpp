@@ -38,21 +38,26 @@ int TakeResultLines(std::string& text, std::size_t resultLineBytes) {
 
 void AnswerReader::BeginCommand() {
   DrainUnitTalk();
-  link_->PurgeInput();
-  held_.reset();
-  listening_ = false;
+  StartTry();
 }
 
 void AnswerReader::PrepareTry() {
-  const Pending pending = std::exchange(pending_, Pending::None);
-  if (pending == Pending::Quiet) DrainUntilQuiet();
-  if (pending == Pending::Answer) AwaitUnreadAnswer();
+  DrainPending();
+  StartTry();
+}
+
+void AnswerReader::StartTry() {
   link_->PurgeInput();
   held_.reset();
   listening_ = false;
 }
 
 void AnswerReader::DrainUnitTalk() {
+  DrainPending();
+  AwaitOwedAnswers();
+}
+
+void AnswerReader::DrainPending() {
   switch (std::exchange(pending_, Pending::None)) {
     case Pending::None:
       break;
@@ -63,7 +68,6 @@ void AnswerReader::DrainUnitTalk() {
       AwaitUnreadAnswer();
       break;
   }
-  AwaitOwedAnswers();
 }
 
 void AnswerReader::DrainBeforeNext() {

@@ -209,7 +209,10 @@ class AnswerReader {
   // Reads on until the text holds a line end after its leading ones, by lineBy.
   void JoinFirstLine(std::string& text, Clock::time_point lineBy, Clock::time_point end);
 
-  // The waits before the next line (answer_drains.cpp).
+  // The waits before the next line (answer_drains.cpp): what a try cut short or a line not read
+  // left pending, and the input purged and nothing held as a try starts.
+  void DrainPending();
+  void StartTry();
   void DrainUntilQuiet();
   void AwaitUnreadAnswer();
   void AwaitOwedAnswers();
